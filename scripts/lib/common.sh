@@ -1,0 +1,31 @@
+# Shared by the scripts: the project root, privileged commands and Debian packages.
+ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
+JOBS=$(nproc 2>/dev/null || echo 2)
+
+as_root() {
+  if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
+}
+
+# Installs the Debian packages among the arguments that are not installed yet.
+ensure_packages() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
+  echo "Installing: ${missing[*]}" >&2
+  as_root apt-get update -qq
+  as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends "${missing[@]}"
+}
+
+DESKTOP_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
+  libfontconfig-dev fonts-noto-cjk fonts-nanum python3-fonttools)
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang
+  libclang-rt-14-dev)
+
+# Configures and builds the desktop game in build/ (or the directory given).
+build_desktop() {
+  local dir=${1:-$ROOT/build}; shift || true
+  cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
+  cmake --build "$dir" -j "$JOBS"
+}

@@ -1,0 +1,112 @@
+// The settings of the game, fixed once per run: screen size, font sizes, palette, states,
+// timing and the level plan.
+#pragma once
+
+#include <array>
+#include <functional>
+#include <optional>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "platform/types.h"
+
+namespace ramondi {
+
+// ---- Screen metrics ----------------------------------------------------------------------
+
+struct ScreenMetrics {
+  int SCREEN_WIDTH = 1440;
+  int SCREEN_HEIGHT = 900;
+  int FONT_SIZE_LARGE = 67;
+  int FONT_SIZE_MEDIUM = 49;
+  int FONT_SIZE_SMALL = 34;
+};
+
+// The desktop's current display mode as (width, height); nullopt or an exception means the
+// query failed.
+using DesktopQuery = std::function<std::optional<std::pair<int, int>>()>;
+
+// Reads the desktop mode through SDL, initialising its video subsystem when SDL is not up.
+std::optional<std::pair<int, int>> sdl_desktop_size();
+
+// The play area: (1440, 900) in the browser build; on the desktop the desktop size less a
+// margin, kept within 1100 × 740 to 1440 × 900; (1440, 900) when the query fails.
+std::pair<int, int> get_optimal_screen_size(const DesktopQuery& query = sdl_desktop_size);
+
+// Metrics for a play area of the given size, the font sizes following its height.
+ScreenMetrics make_screen_metrics(int width, int height);
+
+// The run's metrics, computed on the first call and unchanged afterwards.
+const ScreenMetrics& screen_metrics();
+
+// ---- Palette -----------------------------------------------------------------------------
+
+struct Palette {
+  Color WHITE, BLACK, DARK_GRAY, LIGHT_GRAY, BACKGROUND, PANEL, PANEL_BORDER, SUCCESS, ERROR,
+      ACCENT, HEADER, SOFT_BLUE;
+};
+
+inline constexpr Palette COLORS{
+    .WHITE = {255, 255, 255},
+    .BLACK = {48, 50, 62},
+    .DARK_GRAY = {106, 110, 128},
+    .LIGHT_GRAY = {236, 238, 246},
+    .BACKGROUND = {248, 251, 248},
+    .PANEL = {235, 245, 236},
+    .PANEL_BORDER = {158, 194, 162},
+    .SUCCESS = {73, 171, 112},
+    .ERROR = {215, 95, 95},
+    .ACCENT = {250, 191, 96},
+    .HEADER = {92, 142, 100},
+    .SOFT_BLUE = {236, 246, 237},
+};
+
+// ---- States and timing -------------------------------------------------------------------
+
+enum class GameState { MENU, PLAYING, FEEDBACK, LEVEL_COMPLETE, GAME_COMPLETE, LICENSE };
+
+struct GameStateEntry {
+  GameState key;
+  std::string_view value;
+};
+
+inline constexpr std::array<GameStateEntry, 6> GAME_STATES{{
+    {GameState::MENU, "menu"},
+    {GameState::PLAYING, "playing"},
+    {GameState::FEEDBACK, "feedback"},
+    {GameState::LEVEL_COMPLETE, "level_complete"},
+    {GameState::GAME_COMPLETE, "game_complete"},
+    {GameState::LICENSE, "license"},
+}};
+
+// The text value of a state, as the states are named wherever they are compared.
+constexpr std::string_view state_value(GameState state) {
+  for (const GameStateEntry& entry : GAME_STATES) {
+    if (entry.key == state) {
+      return entry.value;
+    }
+  }
+  return {};
+}
+
+inline constexpr int FPS = 60;
+inline constexpr int FEEDBACK_DURATION = 72;
+
+// ---- Level plan --------------------------------------------------------------------------
+
+inline constexpr int TOTAL_LEVELS = 20;
+inline constexpr int OPTION_COUNT = 4;
+inline constexpr int TRIALS_PER_LEVEL = 4;
+
+enum class QuestionKind { first, last, nth, before, after };
+
+struct LevelConfig {
+  int events = 4;
+  std::vector<QuestionKind> kinds;
+};
+
+// The plan of a level; answers every integer (below 0 as the first row, above 19 as the last).
+LevelConfig get_level_config(int level_index);
+
+}  // namespace ramondi

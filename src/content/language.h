@@ -1,0 +1,39 @@
+// The texts of the game's own screens and the LanguageManager through which they are read.
+#pragma once
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace ramondi {
+
+inline constexpr std::string_view GAME_TITLE = "라몬디";
+inline constexpr std::string_view GAME_SUBTITLE = "있었던 일의 차례를 떠올려 보세요.";
+inline constexpr std::string_view PAPER_BASIS = "시간 순서 기억 훈련 · 관련 연구를 참고했습니다";
+inline constexpr std::string_view PAPER_HINT =
+    "연구 힌트: '무슨 일이 있었나'와 '언제 있었나'는 서로 다른 기억입니다.";
+extern const std::string_view LICENSE_TEXT;
+
+struct Translation {
+  std::string_view key;
+  std::string_view text;
+};
+
+extern const std::array<Translation, 21> TRANSLATIONS;
+
+class LanguageManager {
+ public:
+  std::string current_language = "ko";
+
+  // The text of the key; the key itself when the table lacks it.
+  std::string get_text(std::string_view key) const;
+  std::string get_title() const;
+  std::string get_subtitle() const;
+  std::string get_license_text() const;
+  // Always "ko".
+  std::string get_current_language() const;
+  // Korean stays the language; gives the same message on every call.
+  std::string toggle_language();
+};
+
+}  // namespace ramondi

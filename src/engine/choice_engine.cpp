@@ -1,0 +1,277 @@
+// Construction, the frame loop and the engine's states and transitions.
+#include "engine/choice_engine.h"
+
+#include <algorithm>
+#include <stdexcept>
+#include <string>
+
+namespace ramondi {
+
+namespace {
+
+std::runtime_error sdl_failure(std::string_view what) {
+  return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+}
+
+// Where the session file lies when the resource base cannot take it: the user's own data
+// directory for this game.
+std::optional<std::filesystem::path> user_log_dir() {
+  std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath("ramondi", "ramondi"), SDL_free);
+  if (!pref) {
+    return std::nullopt;
+  }
+  return std::filesystem::path(pref.get()) / "session_logs";
+}
+
+}  // namespace
+
+// ---- Frame clock ---------------------------------------------------------------------------
+
+FrameClock::FrameClock(Now now, Sleep sleep) : now_(std::move(now)), sleep_(std::move(sleep)) {}
+
+void FrameClock::tick(int fps) {
+  const std::uint64_t frame_ms = 1000 / static_cast<std::uint64_t>(fps);
+  const std::uint64_t now = now_();
+  if (last_ && now < *last_ + frame_ms) {
+    sleep_(static_cast<std::uint32_t>(*last_ + frame_ms - now));
+  }
+  last_ = now_();
+}
+
+// ---- Construction --------------------------------------------------------------------------
+
+ChoiceGame::SdlSession::SdlSession() {
+  setup_display_environment();
+  // Without a GPU, SDL's default texture-backed window surface costs most of a core; the native
+  // framebuffer is far cheaper. At normal priority, so a user's environment variable still wins.
+  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_NORMAL);
+  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
+    throw sdl_failure("SDL_Init");
+  }
+  if (TTF_Init() != 0) {
+    throw sdl_failure("TTF_Init");
+  }
+}
+
+ChoiceGame::ChoiceGame(EngineOptions options)
+    : ChoiceGame({CAPTION, SESSION_NAME, OPTION_COLUMNS}, std::move(options)) {}
+
+ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
+    : settings(class_settings),
+      metrics(options.metrics.value_or(screen_metrics())),
+      window(SDL_CreateWindow(std::string(settings.CAPTION).c_str(), SDL_WINDOWPOS_CENTERED,
+                              SDL_WINDOWPOS_CENTERED, metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT,
+                              IS_WEB_PLATFORM ? 0 : SDL_WINDOW_RESIZABLE)),
+      clock(std::move(options.frame_clock)),
+      level_manager(std::move(options.content)),
+      session_logger(std::string(settings.SESSION_NAME),
+                     options.log_dir.value_or(get_resource_path("session_logs")),
+                     options.log_dir ? std::nullopt : user_log_dir(), std::move(options.clock)) {
+  if (!window) {
+    throw sdl_failure("SDL_CreateWindow");
+  }
+  if (!level_manager) {
+    throw std::invalid_argument("ChoiceGame needs a content module");
+  }
+  _refresh_screen();
+  ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
+}
+
+ChoiceGame::~ChoiceGame() = default;
+
+void ChoiceGame::_refresh_screen() {
+  // SDL replaces the window surface when the window changes size; the old one is freed on this
+  // call, so every user of the surface must take it from here.
+  SDL_Surface* current = SDL_GetWindowSurface(window.get());
+  if (!current) {
+    throw sdl_failure("SDL_GetWindowSurface");
+  }
+  screen = current;
+  if (ui_renderer) {
+    ui_renderer->screen = current;
+  }
+}
+
+// ---- Frame loop ----------------------------------------------------------------------------
+
+void ChoiceGame::run() {
+  bool running = true;
+  while (running) {
+    running = handle_events();
+    update();
+    draw();
+    clock.tick(FPS);
+  }
+}
+
+void ChoiceGame::update() {
+  if (overlay) {
+    overlay->wrapped_update();
+  } else {
+    engine_update();
+  }
+}
+
+void ChoiceGame::draw() {
+  if (overlay) {
+    overlay->wrapped_draw();
+  } else {
+    engine_draw();
+  }
+}
+
+void ChoiceGame::engine_update() {
+  if (feedback_timer > 0) {
+    --feedback_timer;
+    if (feedback_timer == 0 && state == GameState::FEEDBACK) {
+      _advance_after_feedback();
+    }
+  }
+}
+
+// ---- States and transitions ----------------------------------------------------------------
+
+void ChoiceGame::start_level(int level_index) {
+  _ensure_session_started();
+  level_manager->start_level(level_index);
+  study_screens = level_manager->study_screens;
+  study_index = 0;
+  _prepare_trial();
+}
+
+bool ChoiceGame::level_study_active() const {
+  return !study_screens.empty() && study_index < static_cast<int>(study_screens.size());
+}
+
+void ChoiceGame::_advance_study() { ++study_index; }
+
+void ChoiceGame::_prepare_trial() {
+  const Trial& trial = level_manager->get_current_trial();
+  _layout(static_cast<int>(trial.options.size()));
+  keyboard_focus_index = 0;
+  pending_advance = false;
+  study_phase = !trial.study_text.empty();
+  state = GameState::PLAYING;
+}
+
+void ChoiceGame::_set_feedback(std::string_view message_key, Color color) {
+  feedback_text = language_manager.get_text(message_key);
+  feedback_color = color;
+  feedback_timer = IS_WEB_PLATFORM ? std::min(FEEDBACK_DURATION, FPS) : FEEDBACK_DURATION;
+}
+
+void ChoiceGame::_handle_choice(int option_index) {
+  const bool answering = state == GameState::PLAYING && !study_phase && !level_study_active();
+  if (!answering || option_index < 0 || option_index >= static_cast<int>(option_rects.size())) {
+    return;
+  }
+  const bool correct = level_manager->check_answer(option_index);
+  ++total_trials;
+  if (correct) {
+    ++total_score;
+    session_logger.increment("correct_actions");
+    _set_feedback("correct", COLORS.SUCCESS);
+  } else {
+    session_logger.increment("wrong_actions");
+    _set_feedback("wrong", COLORS.ERROR);
+  }
+  session_logger.set_metric("score", total_score);
+  pending_advance = true;
+  state = GameState::FEEDBACK;
+}
+
+void ChoiceGame::_advance_after_feedback() {
+  if (!pending_advance) {
+    state = GameState::PLAYING;
+    return;
+  }
+  if (level_manager->next_trial()) {
+    _prepare_trial();
+    return;
+  }
+  const LevelInfo info = level_manager->get_level_info();
+  summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
+                   std::to_string(info.total_questions)};
+  if (level_manager->is_last_level()) {
+    state = GameState::GAME_COMPLETE;
+    _finish_session("completed");
+  } else {
+    state = GameState::LEVEL_COMPLETE;
+  }
+}
+
+void ChoiceGame::_start_new_game() {
+  total_score = 0;
+  total_trials = 0;
+  start_level(0);
+}
+
+void ChoiceGame::_go_next_level() {
+  level_manager->next_level();
+  start_level(level_manager->current_level);
+}
+
+void ChoiceGame::_ensure_session_started() {
+  if (!session_active) {
+    session_logger.start(language_manager.get_current_language());
+    session_active = true;
+  }
+}
+
+void ChoiceGame::_finish_session(std::string_view status) {
+  if (session_active) {
+    session_logger.finish(status);
+    session_active = false;
+  }
+}
+
+void ChoiceGame::_leave_game() {
+  _finish_session("stopped");
+  feedback_timer = 0;
+  feedback_text.clear();
+  state = GameState::MENU;
+}
+
+// ---- Layout --------------------------------------------------------------------------------
+
+void ChoiceGame::_layout(int option_count) {
+  constexpr int gap = 24;
+  constexpr int top_margin = 130;
+  constexpr int board_gap = 26;
+  constexpr int bottom_margin = 40;
+  constexpr int min_board_height = 170;
+  constexpr int min_button = 60;
+
+  const int board_width = std::min(1120, metrics.SCREEN_WIDTH - 80);
+  const int board_x = (metrics.SCREEN_WIDTH - board_width) / 2;
+  const int columns = settings.OPTION_COLUMNS;
+  const int rows = std::max(1, (option_count + columns - 1) / columns);
+
+  const std::string prompt =
+      level_manager->current_trial ? level_manager->current_trial->prompt : std::string();
+  const int prompt_lines = static_cast<int>(std::count(prompt.begin(), prompt.end(), '\n')) + 1;
+  const bool tall = prompt_lines > 4;
+  const int max_button = tall ? 96 : 126;
+  const int max_board = tall ? 460 : 380;
+
+  const int space = metrics.SCREEN_HEIGHT - top_margin - board_gap - bottom_margin;
+  const int button_height = std::clamp((space - min_board_height - gap * (rows - 1)) / rows,
+                                       min_button, max_button);
+  const int buttons_height = rows * button_height + gap * (rows - 1);
+  const int board_height = std::clamp(space - buttons_height, min_board_height, max_board);
+
+  board_rect = {board_x, top_margin, board_width, board_height};
+  prompt_rect = board_rect.inflate(-56, -40);
+  const int button_width = (board_width - gap * (columns - 1)) / columns;
+  const int top = board_rect.bottom() + board_gap;
+
+  option_rects.clear();
+  for (int i = 0; i < option_count; ++i) {
+    const int row = i / columns;
+    const int column = i % columns;
+    option_rects.push_back({board_x + column * (button_width + gap),
+                            top + row * (button_height + gap), button_width, button_height});
+  }
+}
+
+}  // namespace ramondi

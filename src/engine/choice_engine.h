@@ -1,0 +1,199 @@
+// ChoiceGame: the engine for a game of questions with several options. It owns the window,
+// the states of a game, input dispatch, the question-screen layout and the drawing of the
+// question and study screens; it reaches its content only through LevelContent.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "content/constants.h"
+#include "content/content_contract.h"
+#include "content/language.h"
+#include "platform/font.h"
+#include "platform/platform_utils.h"
+#include "platform/types.h"
+#include "presentation/ui.h"
+#include "session_log/shared_session_logger.h"
+
+namespace ramondi {
+
+// The three settings through which a game configures the engine.
+struct ClassSettings {
+  std::string_view CAPTION;
+  std::string_view SESSION_NAME;
+  int OPTION_COLUMNS = 2;
+};
+
+// Paces the frame loop: each tick waits for what remains of 1000 / fps milliseconds since the
+// previous tick ended; a frame that took longer is not made up.
+class FrameClock {
+ public:
+  using Now = std::function<std::uint64_t()>;        // milliseconds, monotonic
+  using Sleep = std::function<void(std::uint32_t)>;  // blocks for milliseconds
+  explicit FrameClock(Now now = SDL_GetTicks64, Sleep sleep = SDL_Delay);
+  void tick(int fps);
+
+ private:
+  Now now_;
+  Sleep sleep_;
+  std::optional<std::uint64_t> last_;
+};
+
+// Seams for tests; a default-constructed value gives the real game.
+struct EngineOptions {
+  std::optional<ScreenMetrics> metrics;         // default: the run's screen metrics
+  std::unique_ptr<LevelContent> content;        // default: the game's own content
+  std::optional<std::filesystem::path> log_dir;  // default: session_logs under the resource base
+  LocalClock clock = local_now;
+  FrameClock frame_clock;
+};
+
+// A value of a content block's style: an integer, a fraction, a text or an RGB(+) sequence.
+using StyleValue = std::variant<std::int64_t, double, std::string, std::vector<int>>;
+struct StyleEntry {
+  std::string key;
+  StyleValue value;
+};
+// One text box that the host page draws in the browser build.
+struct ContentBlock {
+  int x = 0, y = 0, w = 0, h = 0;
+  std::string text;
+  std::vector<StyleEntry> style;
+};
+
+class ChoiceGame;
+
+// The browser build's adapter; while installed, the game's update and draw run through it.
+class FrameOverlay {
+ public:
+  virtual ~FrameOverlay() = default;
+  virtual void wrapped_update() = 0;
+  virtual void wrapped_draw() = 0;
+};
+
+// A picture from assets/icons fitted into a square of max_size, from a process-wide cache that
+// also remembers failed loads. Null when absent.
+SDL_Surface* load_icon(const std::string& file_name, int max_size);
+
+class ChoiceGame {
+ public:
+  static constexpr std::string_view CAPTION = "인지 훈련";
+  static constexpr std::string_view SESSION_NAME = "choice_game";
+  static constexpr int OPTION_COLUMNS = 2;
+
+  explicit ChoiceGame(EngineOptions options = {});
+  virtual ~ChoiceGame();
+  ChoiceGame(const ChoiceGame&) = delete;
+  ChoiceGame& operator=(const ChoiceGame&) = delete;
+
+  const ClassSettings settings;
+  const ScreenMetrics metrics;
+
+ private:
+  struct SdlSession {  // keeps SDL and SDL_ttf up for the engine's life
+    SdlSession();
+  } sdl_;
+
+ public:
+  WindowPtr window;
+  SDL_Surface* screen = nullptr;  // the window's surface, owned by the window
+  FrameClock clock;
+  LanguageManager language_manager;
+  std::unique_ptr<LevelContent> level_manager;
+  std::unique_ptr<UIRenderer> ui_renderer;
+
+  GameState state = GameState::MENU;
+  int feedback_timer = 0;
+  std::string feedback_text;
+  Color feedback_color = COLORS.SUCCESS;
+  std::vector<Rect> option_rects;
+  Rect board_rect;
+  Rect prompt_rect;
+  int keyboard_focus_index = 0;
+  std::map<int, Font> _font_cache;
+  std::vector<std::string> summary_lines;
+  int license_scroll_offset = 0;
+  int total_score = 0;
+  int total_trials = 0;
+  bool pending_advance = false;
+  bool study_phase = false;
+  std::vector<StudyScreen> study_screens;
+  int study_index = 0;
+  SessionLogger session_logger;
+  bool session_active = false;
+  std::vector<ContentBlock> _web_content_blocks;
+  std::unique_ptr<FrameOverlay> overlay;
+
+  // ---- Frame loop ----
+  // Runs frames until a quit event has arrived; that frame still updates, draws and waits.
+  void run();
+  // Handles every queued event; false once a quit event was handled.
+  bool handle_events();
+  void _pointer_pressed(PointerPos pointer_pos);
+  // One key-down, by key code alone; repeats are filtered before.
+  void _handle_key(SDL_Keycode key);
+  // One frame's update and drawing, through the browser overlay when one is installed.
+  void update();
+  void draw();
+  // The engine's own update and drawing.
+  void engine_update();
+  void engine_draw();
+
+  // ---- States and transitions ----
+  void start_level(int level_index);
+  bool level_study_active() const;
+  void _advance_study();
+  void _prepare_trial();
+  void _set_feedback(std::string_view message_key, Color color);
+  void _handle_choice(int option_index);
+  void _advance_after_feedback();
+  void _start_new_game();
+  void _go_next_level();
+  void _ensure_session_started();
+  void _finish_session(std::string_view status);
+  // Leaves a question or its feedback for the menu, closing the session as "stopped".
+  void _leave_game();
+
+  // ---- Layout ----
+  void _layout(int option_count);
+
+  // ---- Drawing ----
+  void _draw_gameplay();
+  void _draw_study_screen();
+  void _draw_fitted_text(Rect rect, const std::string& text);
+  void _draw_center_text(Rect rect, const std::string& text, const Font& font, int font_size,
+                         int weight = 800);
+  const Font& _sized_font(int size);
+  // The prompt's size: the largest tried size whose wrapped height fits the rectangle.
+  int _fitted_font_size(Rect rect, const std::string& text);
+  void _draw_study_panel(const Trial& trial);
+  void _draw_image_row(Rect board, const std::vector<std::string>& images);
+
+  // ---- Content blocks of the browser build ----
+  void _reset_web_content_blocks();
+  void _add_web_content_block(Rect rect, std::string_view text, std::vector<StyleEntry> style);
+  std::vector<ContentBlock> _build_web_content_blocks() const;
+  static StyleValue _css_color(const StyleValue& value);
+
+ protected:
+  ChoiceGame(ClassSettings class_settings, EngineOptions options);
+
+ private:
+  void _refresh_screen();
+  void _draw_text_options(const Trial& trial);
+  void _draw_picture_options(const Trial& trial);
+};
+
+// The RGB triple of a colour as a style value.
+StyleValue color_style(Color color);
+
+}  // namespace ramondi

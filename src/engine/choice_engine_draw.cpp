@@ -1,0 +1,239 @@
+// The frame's drawing: the state's screen, the study screen, the question screen with its fitted
+// prompt and the focus ring, and the content blocks that carry the texts in the browser build.
+#include <algorithm>
+#include <cstdio>
+
+#include "engine/choice_engine.h"
+#include "presentation/keyboard_nav.h"
+#include "presentation/senior_helpers.h"
+
+namespace ramondi {
+
+namespace {
+
+constexpr int kPanelRadius = 24;
+constexpr int kPanelBorder = 2;
+
+std::vector<StyleEntry> text_style(int font_size, int weight, std::int64_t padding_x,
+                                   std::int64_t padding_y, double line_height) {
+  return {{"fontSize", std::int64_t{font_size}},
+          {"fontWeight", std::int64_t{weight}},
+          {"color", color_style(COLORS.BLACK)},
+          {"paddingX", padding_x},
+          {"paddingY", padding_y},
+          {"lineHeight", line_height}};
+}
+
+}  // namespace
+
+StyleValue color_style(Color color) { return std::vector<int>{color.r, color.g, color.b}; }
+
+void ChoiceGame::engine_draw() {
+  _reset_web_content_blocks();
+  _refresh_screen();
+  const Color bg = COLORS.BACKGROUND;
+  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, bg.r, bg.g, bg.b));
+
+  switch (state) {
+    case GameState::MENU:
+      ui_renderer->draw_menu();
+      break;
+    case GameState::PLAYING:
+    case GameState::FEEDBACK:
+      _draw_gameplay();
+      if (feedback_timer > 0) {
+        ui_renderer->draw_feedback(feedback_text, feedback_color);
+      }
+      break;
+    case GameState::LEVEL_COMPLETE:
+      ui_renderer->draw_level_complete(summary_lines, false);
+      break;
+    case GameState::GAME_COMPLETE:
+      ui_renderer->draw_game_complete({"전체 점수 " + std::to_string(total_score) + " / " +
+                                       std::to_string(total_trials)});
+      break;
+    case GameState::LICENSE:
+      ui_renderer->draw_license(license_scroll_offset);
+      break;
+  }
+  SDL_UpdateWindowSurface(window.get());
+}
+
+void ChoiceGame::_draw_gameplay() {
+  if (level_study_active()) {
+    _draw_study_screen();
+    return;
+  }
+  const Trial& trial = level_manager->get_current_trial();
+  const LevelInfo info = level_manager->get_level_info();
+  const LanguageManager& lang = language_manager;
+  ui_renderer->draw_top_bar(
+      {lang.get_text("level") + " " + std::to_string(info.level),
+       lang.get_text("question") + " " + std::to_string(info.question) + " / " +
+           std::to_string(info.total_questions)},
+      lang.get_text(study_phase ? "study_now" : "pick_answer"),
+      {lang.get_text("score") + " " + std::to_string(info.score)});
+
+  draw_panel(screen, board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, kPanelRadius, kPanelBorder);
+  if (!trial.images.empty()) {
+    _draw_image_row(board_rect, trial.images);
+  } else if (!trial.image.empty()) {
+    SDL_Surface* picture = load_icon(trial.image, std::min(300, board_rect.height - 24));
+    if (picture) {
+      const Rect at = Rect::centered_at(board_rect.centerx(), board_rect.centery(), picture->w,
+                                        picture->h);
+      SDL_Rect dest = at.to_sdl();
+      SDL_BlitSurface(picture, nullptr, screen, &dest);
+    } else if constexpr (!IS_WEB_PLATFORM) {
+      draw_wrapped_text(screen, trial.prompt, ui_renderer->font_medium, COLORS.BLACK,
+                        prompt_rect);
+    }
+  } else {
+    _draw_fitted_text(prompt_rect, trial.prompt);
+  }
+
+  if (study_phase) {
+    _draw_study_panel(trial);
+    return;
+  }
+  if (!trial.option_images.empty()) {
+    _draw_picture_options(trial);
+  } else {
+    _draw_text_options(trial);
+  }
+  if (!option_rects.empty()) {
+    const int focus = std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1);
+    draw_rect_focus(screen, option_rects[focus], COLORS.ACCENT);
+  }
+}
+
+void ChoiceGame::_draw_text_options(const Trial& trial) {
+  for (std::size_t i = 0; i < option_rects.size(); ++i) {
+    const std::string& text = i < trial.options.size() ? trial.options[i] : std::string();
+    draw_button(screen, option_rects[i], IS_WEB_PLATFORM ? std::string_view() : text,
+                ui_renderer->font_medium, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+    if constexpr (IS_WEB_PLATFORM) {
+      _add_web_content_block(option_rects[i], text,
+                             text_style(metrics.FONT_SIZE_MEDIUM, 800, 14, 8, 1.15));
+    }
+  }
+}
+
+int ChoiceGame::_fitted_font_size(Rect rect, const std::string& text) {
+  const int floor = std::max(20, static_cast<int>(metrics.FONT_SIZE_SMALL * 0.9));
+  for (int size = metrics.FONT_SIZE_MEDIUM; size > floor; size -= 2) {
+    const Font& font = _sized_font(size);
+    const int lines = static_cast<int>(wrap_text(text, font, rect.width).size());
+    if (lines * (font.line_size() + 8) - 8 <= rect.height) {
+      return size;
+    }
+  }
+  return floor;
+}
+
+void ChoiceGame::_draw_fitted_text(Rect rect, const std::string& text) {
+  const int size = _fitted_font_size(rect, text);
+  _draw_center_text(rect, text, _sized_font(size), size);
+}
+
+void ChoiceGame::_draw_center_text(Rect rect, const std::string& text, const Font& font,
+                                   int font_size, int weight) {
+  if constexpr (IS_WEB_PLATFORM) {
+    _add_web_content_block(rect, text, text_style(font_size, weight, 16, 10, 1.25));
+  } else {
+    draw_wrapped_text(screen, text, font, COLORS.BLACK, rect);
+  }
+}
+
+const Font& ChoiceGame::_sized_font(int size) {
+  auto found = _font_cache.find(size);
+  if (found == _font_cache.end()) {
+    found = _font_cache.emplace(size, load_ui_font(size)).first;
+  }
+  return found->second;
+}
+
+void ChoiceGame::_draw_study_screen() {
+  const StudyScreen& study = study_screens[static_cast<std::size_t>(study_index)];
+  const LevelInfo info = level_manager->get_level_info();
+  const LanguageManager& lang = language_manager;
+  const int text_line = static_cast<int>(metrics.FONT_SIZE_MEDIUM * 1.6);
+  const int small_line = static_cast<int>(metrics.FONT_SIZE_SMALL * 1.8);
+
+  ui_renderer->draw_top_bar(
+      {lang.get_text("level") + " " + std::to_string(info.level)}, lang.get_text("study_now"),
+      {std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())});
+
+  const Rect board{board_rect.x, board_rect.y, board_rect.width,
+                   metrics.SCREEN_HEIGHT - board_rect.y - 110};
+  draw_panel(screen, board, COLORS.WHITE, COLORS.PANEL_BORDER, kPanelRadius, kPanelBorder);
+
+  SDL_Surface* picture = study.image.empty() ? nullptr : load_icon(study.image, 260);
+  int used = 52 + (study.title.empty() ? 0 : text_line) + (picture ? picture->h + 14 : 0);
+  const int room = board.height - used;
+
+  const int line_count = static_cast<int>(study.lines.size());
+  int line_size = metrics.FONT_SIZE_MEDIUM;
+  int line_step = text_line + 4;
+  if (line_count > 0 && line_step * line_count > room) {
+    line_step = std::max(static_cast<int>(metrics.FONT_SIZE_SMALL * 1.25),
+                         room >= 0 ? room / line_count : -((-room + line_count - 1) / line_count));
+    line_size = std::max(metrics.FONT_SIZE_SMALL, static_cast<int>(line_step / 1.5));
+  }
+  const Font& line_font = _sized_font(line_size);
+
+  int y = board.y + 26;
+  if (!study.title.empty()) {
+    const Rect title{board.x + 24, y, board.width - 48, text_line};
+    _draw_center_text(title, study.title, ui_renderer->font_medium, metrics.FONT_SIZE_MEDIUM);
+    y = title.bottom() + 10;
+  }
+  if (picture) {
+    const Rect at = Rect::midtop_at(board.centerx(), y, picture->w, picture->h);
+    SDL_Rect dest = at.to_sdl();
+    SDL_BlitSurface(picture, nullptr, screen, &dest);
+    y = at.bottom() + 14;
+  }
+  for (const std::string& line : study.lines) {
+    _draw_center_text({board.x + 30, y, board.width - 60, line_step}, line, line_font, line_size);
+    y += line_step;
+  }
+  _draw_center_text({board.x, board.bottom() + 16, board.width, small_line},
+                    lang.get_text("study_continue"), ui_renderer->font_small,
+                    metrics.FONT_SIZE_SMALL, 700);
+}
+
+// ---- Content blocks --------------------------------------------------------------------------
+
+void ChoiceGame::_reset_web_content_blocks() { _web_content_blocks.clear(); }
+
+void ChoiceGame::_add_web_content_block(Rect rect, std::string_view text,
+                                        std::vector<StyleEntry> style) {
+  if (!IS_WEB_PLATFORM || text.empty()) {
+    return;
+  }
+  for (StyleEntry& entry : style) {
+    if (entry.key == "color" || entry.key == "bgColor" || entry.key == "borderColor") {
+      entry.value = _css_color(entry.value);
+    }
+  }
+  _web_content_blocks.push_back(
+      {rect.x, rect.y, rect.width, rect.height, std::string(text), std::move(style)});
+}
+
+std::vector<ContentBlock> ChoiceGame::_build_web_content_blocks() const {
+  return _web_content_blocks;
+}
+
+StyleValue ChoiceGame::_css_color(const StyleValue& value) {
+  const auto* rgb = std::get_if<std::vector<int>>(&value);
+  if (!rgb || rgb->size() < 3) {
+    return value;
+  }
+  char text[8];
+  std::snprintf(text, sizeof text, "#%02x%02x%02x", (*rgb)[0] & 0xff, (*rgb)[1] & 0xff,
+                (*rgb)[2] & 0xff);
+  return std::string(text);
+}
+
+}  // namespace ramondi

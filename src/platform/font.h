@@ -1,0 +1,37 @@
+// A TrueType face opened at one pixel size, with the rendered lines and measured widths kept,
+// so that a frame whose texts did not change renders no text line anew.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <unordered_map>
+
+#include "platform/types.h"
+
+namespace ramondi {
+
+class Font {
+ public:
+  // Takes ownership of an opened TTF font; `keep_alive` holds the memory a font opened from
+  // memory reads from (the default font), so it outlives the face.
+  explicit Font(FontPtr font, std::shared_ptr<const void> keep_alive = nullptr);
+
+  // Width and height in pixels of one line as this font renders it.
+  int text_width(std::string_view text) const;
+  int text_height() const;
+  // The recommended line spacing.
+  int line_size() const;
+  // The line rendered antialiased in `color`; owned by the font, valid until the next call that
+  // renders a line not in the cache. Never null: an empty text renders as a 1 × line-size
+  // transparent surface. Throws std::runtime_error when SDL_ttf fails.
+  SDL_Surface* render(std::string_view text, Color color) const;
+  TTF_Font* ttf() const { return font_.get(); }
+
+ private:
+  std::shared_ptr<const void> keep_alive_;
+  FontPtr font_;
+  mutable std::unordered_map<std::string, int> widths_;
+  mutable std::unordered_map<std::string, SurfacePtr> lines_;
+};
+
+}  // namespace ramondi

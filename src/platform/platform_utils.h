@@ -1,0 +1,77 @@
+// The differences between Windows, macOS, Linux and the browser build: platform name, process
+// set-up, resource paths, the UI font with its fallbacks, and pointer positions.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "platform/font.h"
+#include "platform/types.h"
+#include "platform/web_host.h"
+
+#ifndef RAMONDI_WEB
+#define RAMONDI_WEB 0
+#endif
+
+namespace ramondi {
+
+inline constexpr bool IS_WEB_PLATFORM = RAMONDI_WEB != 0;
+
+// ---- Platform and set-up -----------------------------------------------------------------
+
+// A lower-case word naming the system: "win…", "darwin", "linux…", "emscripten", or another.
+std::string platform_identifier();
+// "Windows", "macOS", "Linux", or the identifier itself.
+std::string get_platform(std::string_view identifier = platform_identifier());
+bool is_windows();
+bool is_macos();
+bool is_linux();
+
+// Marks the process DPI-aware on Windows; on the Linux desktop sets SDL_AUDIODRIVER to
+// "pulseaudio" when the variable is not present at all.
+void setup_display_environment();
+
+// ---- Resource paths ----------------------------------------------------------------------
+
+// The directory that holds the program's own files (the executable's directory), absolute.
+std::filesystem::path resource_base();
+// Replaces the resource base, for tests; an empty path restores the program's own.
+void set_resource_base(const std::filesystem::path& base);
+// The resource base joined with the relative path, neither tested nor normalised.
+std::string get_resource_path(std::string_view relative_path);
+
+inline constexpr std::string_view FONT_RELATIVE_PATH = "assets/fonts/malgun.ttf";
+// The first font file candidate that exists under the resource base.
+std::optional<std::string> get_font_path();
+// The system font family for this platform, lower case without blanks.
+std::string get_font_name();
+// Whether a family name matches an installed family, compared lower case and without blanks.
+// A substitute that the system offers for another family does not count.
+std::optional<std::pair<std::string, int>> find_system_font(std::string_view family);
+
+// The UI font at `size` pixels: the first existing candidate file, else the system font, else
+// the default font compiled into the program. Throws only when the default font fails.
+Font load_ui_font(int size);
+// The compiled-in default font at `size` pixels.
+Font load_default_font(int size);
+
+// ---- Pointer positions -------------------------------------------------------------------
+
+struct PointerPos {
+  int x = 0;
+  int y = 0;
+  friend constexpr bool operator==(PointerPos, PointerPos) = default;
+};
+
+double _clamp(double value, double minimum, double maximum);
+std::optional<CanvasMetrics> _get_web_canvas_metrics();
+std::optional<PointerPos> _map_web_client_to_screen(const SDL_Surface* screen, double client_x,
+                                                    double client_y);
+// A press in window-surface pixels: a mouse button event's own position, a finger's normalised
+// position scaled by the surface's current size (in the browser build mapped through the canvas
+// metrics), or nothing for any other event.
+std::optional<PointerPos> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen);
+
+}  // namespace ramondi

@@ -1,0 +1,62 @@
+// Basic types shared by every module: colours, integer rectangles and RAII owners of SDL objects.
+#pragma once
+
+#include <SDL.h>
+#include <SDL_ttf.h>
+
+#include <cstdint>
+#include <memory>
+
+namespace ramondi {
+
+// An RGB triple; the summary veils add their alpha where they blend.
+struct Color {
+  std::uint8_t r = 0;
+  std::uint8_t g = 0;
+  std::uint8_t b = 0;
+  friend constexpr bool operator==(Color, Color) = default;
+};
+
+// An integer rectangle, y downwards. Half sizes are always taken with integer division.
+struct Rect {
+  int x = 0;
+  int y = 0;
+  int width = 0;
+  int height = 0;
+
+  constexpr int right() const { return x + width; }
+  constexpr int bottom() const { return y + height; }
+  constexpr int centerx() const { return x + width / 2; }
+  constexpr int centery() const { return y + height / 2; }
+  // Grown by dw and dh about the same centre; the halves are truncated toward zero.
+  constexpr Rect inflate(int dw, int dh) const {
+    return {x - dw / 2, y - dh / 2, width + dw, height + dh};
+  }
+  // The right and bottom edges lie outside.
+  constexpr bool contains(int px, int py) const {
+    return x <= px && px < right() && y <= py && py < bottom();
+  }
+  static constexpr Rect centered_at(int cx, int cy, int w, int h) {
+    return {cx - w / 2, cy - h / 2, w, h};
+  }
+  static constexpr Rect midleft_at(int lx, int cy, int w, int h) { return {lx, cy - h / 2, w, h}; }
+  static constexpr Rect midtop_at(int cx, int ty, int w, int h) { return {cx - w / 2, ty, w, h}; }
+  static constexpr Rect topright_at(int rx, int ty, int w, int h) { return {rx - w, ty, w, h}; }
+  SDL_Rect to_sdl() const { return {x, y, width, height}; }
+  friend constexpr bool operator==(const Rect&, const Rect&) = default;
+};
+
+struct SurfaceDeleter {
+  void operator()(SDL_Surface* surface) const { SDL_FreeSurface(surface); }
+};
+struct WindowDeleter {
+  void operator()(SDL_Window* window) const { SDL_DestroyWindow(window); }
+};
+struct FontDeleter {
+  void operator()(TTF_Font* font) const { TTF_CloseFont(font); }
+};
+using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
+using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
+using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
+
+}  // namespace ramondi

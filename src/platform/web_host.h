@@ -1,0 +1,41 @@
+// The browser's global window object as the program sees it: the canvas metrics and the UI
+// bridge that the host page places there. The browser build reads the real page; the native
+// build of the browser logic gets no host unless a test installs a fake one.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <variant>
+
+namespace ramondi {
+
+// `__veltoCanvasMetrics`: every field may be absent.
+struct CanvasMetrics {
+  std::optional<double> left, top, width, height;
+  std::optional<double> clientX, clientY;
+  std::optional<double> viewportWidth, viewportHeight;
+};
+
+// What a host method returned: nothing (undefined or null), a boolean, a number or a text.
+using HostValue = std::variant<std::monostate, bool, double, std::string>;
+
+class WebHost {
+ public:
+  virtual ~WebHost() = default;
+  // `window.__veltoCanvasMetrics`; nullopt when absent or unreadable.
+  virtual std::optional<CanvasMetrics> canvas_metrics() = 0;
+  // Whether `window.__veltoGameUi` is present, looked up afresh at every call.
+  virtual bool has_ui_bridge() = 0;
+  // The bridge's methods; each throws std::runtime_error when the host call fails.
+  virtual void focus_canvas() = 0;
+  virtual HostValue consume_action() = 0;
+  virtual void set_state(const std::string& json) = 0;
+};
+
+// The host of this run: the real page in the browser build; in the native build the one a test
+// installed, or none.
+WebHost* web_host();
+// Installs a host for the native build's tests; nullptr removes it. Returns the previous one.
+WebHost* set_web_host(WebHost* host);
+
+}  // namespace ramondi

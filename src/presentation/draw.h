@@ -1,0 +1,20 @@
+// 2D drawing on SDL surfaces beyond what SDL offers: rounded rectangles with smooth edges, the
+// translucent white veil, smooth down-scaling, and blitting rendered lines.
+#pragma once
+
+#include "platform/types.h"
+
+namespace ramondi {
+
+// Fills `rect` with corners of `radius`, the corner edges antialiased. Clipped to the surface.
+void draw_fill_rounded_rect(SDL_Surface* screen, Rect rect, Color color, int radius);
+// The outline of `rect`, `width` pixels thick inside the rectangle, same corners.
+void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radius, int width);
+// White at `alpha` (0–255) blended over the whole surface.
+void draw_white_veil(SDL_Surface* screen, int alpha);
+// A smooth (area-averaged) down-scale of `source` to width × height, with alpha.
+SurfacePtr scale_surface_smooth(SDL_Surface* source, int width, int height);
+// Blits `source` with its top-left corner at (x, y).
+void blit_at(SDL_Surface* screen, SDL_Surface* source, int x, int y);
+
+}  // namespace ramondi

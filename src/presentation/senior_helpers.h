@@ -1,0 +1,28 @@
+// Panels, buttons and word-wrapped text, the helpers the question and study screens are built of.
+#pragma once
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/font.h"
+#include "platform/types.h"
+
+namespace ramondi {
+
+// A filled rectangle with rounded corners and an outline on top.
+void draw_panel(SDL_Surface* screen, Rect rect, Color fill_color, Color border_color,
+                int radius = 20, int border_width = 2);
+// A panel with radius 18 and border 3, and a one-line label centred on it, neither wrapped
+// nor clipped. An empty label draws the panel alone.
+void draw_button(SDL_Surface* screen, Rect rect, std::string_view label, const Font& font,
+                 Color fill_color, Color border_color, Color text_color);
+// The text split into paragraphs at line feeds and each wrapped by words into `max_width`;
+// never empty, no line holds a line feed.
+std::vector<std::string> wrap_text(std::string_view text, const Font& font, int max_width);
+// The wrapped lines, each centred (or left-aligned with "left") in `rect`, the block centred
+// vertically or, when taller, starting at the top. Nothing is clipped.
+void draw_wrapped_text(SDL_Surface* screen, std::string_view text, const Font& font, Color color,
+                       Rect rect, int line_gap = 8, std::string_view align = "center");
+
+}  // namespace ramondi

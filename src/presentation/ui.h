@@ -1,0 +1,45 @@
+// The standard screens: menu, status bar, feedback line, level and game summaries, guide.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "content/constants.h"
+#include "content/language.h"
+#include "platform/font.h"
+#include "platform/types.h"
+
+namespace ramondi {
+
+class UIRenderer {
+ public:
+  // Opens the three fonts, large, medium, small, with load_ui_font.
+  UIRenderer(SDL_Surface* screen, const LanguageManager& language_manager,
+             const ScreenMetrics& metrics);
+  virtual ~UIRenderer() = default;
+  UIRenderer(UIRenderer&&) = default;
+
+  SDL_Surface* screen;
+  const LanguageManager* lang;
+  ScreenMetrics metrics;
+  Font font_large;
+  Font font_medium;
+  Font font_small;
+
+  // The drawing operations are virtual so the browser build can capture what they would show.
+  virtual void draw_menu();
+  virtual void draw_top_bar(const std::vector<std::string>& left_lines,
+                            const std::string& center_line = {},
+                            const std::vector<std::string>& right_lines = {});
+  virtual void draw_feedback(const std::string& text, Color color);
+  virtual void draw_level_complete(const std::vector<std::string>& summary_lines,
+                                   bool is_last_level);
+  virtual void draw_game_complete(const std::vector<std::string>& summary_lines);
+  virtual void draw_license(int scroll_offset = 0);
+};
+
+// The guide text split at every line break of the guide screen's set; a break at the very end
+// adds no empty line.
+std::vector<std::string> split_guide_lines(const std::string& text);
+
+}  // namespace ramondi

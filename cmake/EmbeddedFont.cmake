@@ -1,0 +1,126 @@
+# The default UI font, compiled into the program: NanumGothic cut down to the characters the
+# game can show (printable ASCII and every character of the sources), embedded as a byte array.
+#
+# Included from the project, it sets
+#   RAMONDI_EMBEDDED_FONT_SOURCE  the generated .cpp that defines ramondi::default_font_data()
+#   RAMONDI_SUBSET_FONT_FILE      the cut-down TrueType file, for the browser build's host page
+# Run with -P, it performs one build step: MODE=text collects the characters, MODE=embed writes
+# the .cpp.
+
+if(CMAKE_SCRIPT_MODE_FILE)
+  if(MODE STREQUAL "text")
+    # Printable ASCII first, then the sources as they are; the subsetter ignores duplicates.
+    set(text "")
+    foreach(code RANGE 32 126)
+      string(ASCII ${code} char)
+      string(APPEND text "${char}")
+    endforeach()
+    string(APPEND text "\n")
+    file(GLOB_RECURSE sources "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
+    file(GLOB web_files LIST_DIRECTORIES false "${SOURCE_DIR}/web/*")
+    list(SORT sources)
+    list(SORT web_files)
+    foreach(source IN LISTS sources web_files)
+      file(READ "${source}" content)
+      string(APPEND text "${content}\n")
+    endforeach()
+    # Written only when it changed, so that an edit without new characters skips the subset.
+    file(WRITE "${OUTPUT}.tmp" "${text}")
+    file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
+    file(REMOVE "${OUTPUT}.tmp")
+  elseif(MODE STREQUAL "embed")
+    file(READ "${INPUT}" hex HEX)
+    file(SIZE "${INPUT}" size)
+    string(REGEX REPLACE "([0-9a-f]{32})" "\\1\n" hex "${hex}")
+    string(REGEX REPLACE "([0-9a-f][0-9a-f])" "0x\\1," bytes "${hex}")
+    file(WRITE "${OUTPUT}.tmp"
+      "// Generated from ${INPUT_NAME} at build time; do not edit.\n"
+      "#include \"platform/default_font.h\"\n\n"
+      "namespace ramondi {\n\n"
+      "namespace {\n"
+      "constexpr unsigned char DEFAULT_FONT_BYTES[${size}] = {\n${bytes}\n};\n"
+      "}  // namespace\n\n"
+      "std::span<const unsigned char> default_font_data() { return DEFAULT_FONT_BYTES; }\n\n"
+      "}  // namespace ramondi\n")
+    file(RENAME "${OUTPUT}.tmp" "${OUTPUT}")
+  else()
+    message(FATAL_ERROR "EmbeddedFont.cmake: unknown MODE '${MODE}'")
+  endif()
+  return()
+endif()
+
+set(RAMONDI_DEFAULT_FONT_ORIGIN "" CACHE FILEPATH
+    "TrueType file cut down into the default font (default: Debian's NanumGothic)")
+if(NOT RAMONDI_DEFAULT_FONT_ORIGIN)
+  foreach(candidate
+      /usr/share/fonts/truetype/nanum/NanumGothicBold.ttf
+      /usr/share/fonts/truetype/nanum/NanumGothic.ttf)
+    if(EXISTS "${candidate}")
+      set(RAMONDI_DEFAULT_FONT_ORIGIN "${candidate}" CACHE FILEPATH
+          "TrueType file cut down into the default font" FORCE)
+      break()
+    endif()
+  endforeach()
+endif()
+if(NOT EXISTS "${RAMONDI_DEFAULT_FONT_ORIGIN}")
+  message(FATAL_ERROR
+    "The default font needs NanumGothic: install the Debian package fonts-nanum "
+    "(/usr/share/fonts/truetype/nanum/NanumGothicBold.ttf), "
+    "or set RAMONDI_DEFAULT_FONT_ORIGIN to a Korean TrueType file.")
+endif()
+
+find_program(RAMONDI_PYFTSUBSET pyftsubset)
+if(NOT RAMONDI_PYFTSUBSET)
+  message(FATAL_ERROR
+    "The default font is cut down with pyftsubset: install the Debian package python3-fonttools.")
+endif()
+
+set(_ramondi_font_dir "${CMAKE_BINARY_DIR}/default_font")
+set(_ramondi_font_text "${_ramondi_font_dir}/characters.txt")
+set(RAMONDI_SUBSET_FONT_FILE "${_ramondi_font_dir}/ramondi_default_font.ttf")
+set(RAMONDI_EMBEDDED_FONT_SOURCE "${_ramondi_font_dir}/default_font_data.cpp")
+file(MAKE_DIRECTORY "${_ramondi_font_dir}")
+
+file(GLOB_RECURSE _ramondi_font_sources CONFIGURE_DEPENDS
+  "${CMAKE_SOURCE_DIR}/src/*.h" "${CMAKE_SOURCE_DIR}/src/*.cpp")
+file(GLOB _ramondi_font_web_files CONFIGURE_DEPENDS LIST_DIRECTORIES false
+  "${CMAKE_SOURCE_DIR}/web/*")
+
+add_custom_command(
+  OUTPUT "${_ramondi_font_text}"
+  COMMAND "${CMAKE_COMMAND}" -DMODE=text "-DSOURCE_DIR=${CMAKE_SOURCE_DIR}"
+          "-DOUTPUT=${_ramondi_font_text}" -P "${CMAKE_CURRENT_LIST_FILE}"
+  DEPENDS ${_ramondi_font_sources} ${_ramondi_font_web_files} "${CMAKE_CURRENT_LIST_FILE}"
+  COMMENT "Collecting the characters of the game's texts"
+  VERBATIM)
+
+add_custom_command(
+  OUTPUT "${RAMONDI_SUBSET_FONT_FILE}"
+  COMMAND "${RAMONDI_PYFTSUBSET}" "${RAMONDI_DEFAULT_FONT_ORIGIN}"
+          "--text-file=${_ramondi_font_text}" "--output-file=${RAMONDI_SUBSET_FONT_FILE}"
+          --no-hinting --desubroutinize --notdef-outline
+  DEPENDS "${_ramondi_font_text}" "${RAMONDI_DEFAULT_FONT_ORIGIN}"
+  COMMENT "Cutting the default font down to the game's characters"
+  VERBATIM)
+
+get_filename_component(_ramondi_font_origin_name "${RAMONDI_DEFAULT_FONT_ORIGIN}" NAME)
+add_custom_command(
+  OUTPUT "${RAMONDI_EMBEDDED_FONT_SOURCE}"
+  COMMAND "${CMAKE_COMMAND}" -DMODE=embed "-DINPUT=${RAMONDI_SUBSET_FONT_FILE}"
+          "-DINPUT_NAME=${_ramondi_font_origin_name}"
+          "-DOUTPUT=${RAMONDI_EMBEDDED_FONT_SOURCE}" -P "${CMAKE_CURRENT_LIST_FILE}"
+  DEPENDS "${RAMONDI_SUBSET_FONT_FILE}" "${CMAKE_CURRENT_LIST_FILE}"
+  COMMENT "Embedding the default font"
+  VERBATIM)
+
+# Every core target compiles the generated source; one target makes it first, so that parallel
+# builds of the cores never run the steps twice at once.
+add_custom_target(ramondi_default_font DEPENDS "${RAMONDI_EMBEDDED_FONT_SOURCE}")
+function(_ramondi_order_default_font)
+  foreach(target ramondi_core ramondi_core_web)
+    if(TARGET ${target})
+      add_dependencies(${target} ramondi_default_font)
+    endif()
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _ramondi_order_default_font)

@@ -1,0 +1,324 @@
+#include "platform/platform_utils.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstdlib>
+#include <stdexcept>
+#include <system_error>
+
+#include "platform/default_font.h"
+
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+#if !defined(__EMSCRIPTEN__)
+#include <fontconfig/fontconfig.h>
+#endif
+
+namespace ramondi {
+
+namespace {
+
+bool starts_with(std::string_view text, std::string_view prefix) {
+  return text.substr(0, prefix.size()) == prefix;
+}
+
+// Lower case without blanks: the form in which family names are compared.
+std::string normalise_family(std::string_view family) {
+  std::string result;
+  for (char c : family) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (!std::isspace(byte)) {
+      result += static_cast<char>(std::tolower(byte));
+    }
+  }
+  return result;
+}
+
+std::filesystem::path& resource_base_override() {
+  static std::filesystem::path base;
+  return base;
+}
+
+std::filesystem::path executable_directory() {
+  if (char* base = SDL_GetBasePath()) {
+    std::filesystem::path dir(base);
+    SDL_free(base);
+    return std::filesystem::absolute(dir);
+  }
+  std::error_code error;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (!error) {
+    return exe.parent_path();
+  }
+  return std::filesystem::current_path(error);
+}
+
+void ensure_ttf() {
+  if (!TTF_WasInit()) {
+    TTF_Init();
+  }
+}
+
+struct SurfaceSize {
+  int width = 0;
+  int height = 0;
+};
+
+SurfaceSize surface_size(const SDL_Surface* screen) {
+  return screen ? SurfaceSize{screen->w, screen->h} : SurfaceSize{};
+}
+
+std::optional<std::pair<double, double>> normalised_position(const SDL_Event& event) {
+  switch (event.type) {
+    case SDL_FINGERDOWN:
+    case SDL_FINGERUP:
+    case SDL_FINGERMOTION:
+      return std::pair<double, double>{event.tfinger.x, event.tfinger.y};
+    default:
+      return std::nullopt;
+  }
+}
+
+bool usable(const std::optional<double>& value) {
+  return value.has_value() && *value != 0.0;
+}
+
+}  // namespace
+
+// ---- Platform and set-up -----------------------------------------------------------------
+
+std::string platform_identifier() {
+#if defined(__EMSCRIPTEN__)
+  return "emscripten";
+#elif defined(_WIN32)
+  return "win32";
+#elif defined(__APPLE__)
+  return "darwin";
+#elif defined(__linux__)
+  return "linux";
+#else
+  return normalise_family(SDL_GetPlatform());
+#endif
+}
+
+std::string get_platform(std::string_view identifier) {
+  if (starts_with(identifier, "win")) {
+    return "Windows";
+  }
+  if (starts_with(identifier, "darwin")) {
+    return "macOS";
+  }
+  if (starts_with(identifier, "linux")) {
+    return "Linux";
+  }
+  return std::string(identifier);
+}
+
+bool is_windows() {
+  return starts_with(platform_identifier(), "win");
+}
+bool is_macos() {
+  return starts_with(platform_identifier(), "darwin");
+}
+bool is_linux() {
+  return starts_with(platform_identifier(), "linux");
+}
+
+void setup_display_environment() {
+#if defined(_WIN32)
+  if (HMODULE user32 = LoadLibraryA("user32.dll")) {
+    using SetProcessDpiAwareFn = BOOL(WINAPI*)();
+    if (FARPROC proc = GetProcAddress(user32, "SetProcessDPIAware")) {
+      reinterpret_cast<SetProcessDpiAwareFn>(reinterpret_cast<void*>(proc))();
+    }
+  }
+#elif !defined(__EMSCRIPTEN__)
+  if (!IS_WEB_PLATFORM && is_linux() && std::getenv("SDL_AUDIODRIVER") == nullptr) {
+    setenv("SDL_AUDIODRIVER", "pulseaudio", 0);
+  }
+#endif
+}
+
+// ---- Resource paths ----------------------------------------------------------------------
+
+std::filesystem::path resource_base() {
+  if (!resource_base_override().empty()) {
+    return resource_base_override();
+  }
+  static const std::filesystem::path own = executable_directory();
+  return own;
+}
+
+void set_resource_base(const std::filesystem::path& base) {
+  resource_base_override() = base;
+}
+
+std::string get_resource_path(std::string_view relative_path) {
+  return (resource_base() / std::filesystem::path(relative_path)).string();
+}
+
+std::optional<std::string> get_font_path() {
+  constexpr std::string_view candidates[] = {FONT_RELATIVE_PATH, "malgun.ttf", "NotoSansKR-VF.ttf"};
+  for (std::string_view candidate : candidates) {
+    std::string path = get_resource_path(candidate);
+    std::error_code error;
+    if (std::filesystem::exists(path, error)) {
+      return path;
+    }
+  }
+  return std::nullopt;
+}
+
+std::string get_font_name() {
+  if (is_windows()) {
+    return "malgungothic";
+  }
+  if (is_macos()) {
+    return "applegothic";
+  }
+  return "notosanscjkkr";
+}
+
+std::optional<std::pair<std::string, int>> find_system_font(std::string_view family) {
+#if defined(__EMSCRIPTEN__)
+  static_cast<void>(family);
+  return std::nullopt;
+#else
+  if (!FcInit()) {
+    return std::nullopt;
+  }
+  const std::string wanted = normalise_family(family);
+  FcPattern* pattern = FcPatternCreate();
+  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, nullptr);
+  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  FcObjectSetDestroy(objects);
+  FcPatternDestroy(pattern);
+  if (!fonts) {
+    return std::nullopt;
+  }
+
+  std::optional<std::pair<std::string, int>> found;
+  bool found_regular = false;
+  for (int i = 0; i < fonts->nfont && !found_regular; ++i) {
+    FcPattern* font = fonts->fonts[i];
+    bool matches = false;
+    FcChar8* name = nullptr;
+    for (int n = 0; !matches && FcPatternGetString(font, FC_FAMILY, n, &name) == FcResultMatch;
+         ++n) {
+      matches = normalise_family(reinterpret_cast<const char*>(name)) == wanted;
+    }
+    FcChar8* file = nullptr;
+    if (!matches || FcPatternGetString(font, FC_FILE, 0, &file) != FcResultMatch) {
+      continue;
+    }
+    int index = 0;
+    FcPatternGetInteger(font, FC_INDEX, 0, &index);
+    bool regular = false;
+    FcChar8* style = nullptr;
+    for (int n = 0; !regular && FcPatternGetString(font, FC_STYLE, n, &style) == FcResultMatch;
+         ++n) {
+      regular = normalise_family(reinterpret_cast<const char*>(style)) == "regular";
+    }
+    if (!found || regular) {
+      found.emplace(reinterpret_cast<const char*>(file), index);
+      found_regular = regular;
+    }
+  }
+  FcFontSetDestroy(fonts);
+  return found;
+#endif
+}
+
+Font load_ui_font(int size) {
+  ensure_ttf();
+  if (const auto path = get_font_path()) {
+    if (TTF_Font* font = TTF_OpenFont(path->c_str(), size)) {
+      return Font(FontPtr(font));
+    }
+  }
+  if (const auto system_font = find_system_font(get_font_name())) {
+    if (TTF_Font* font = TTF_OpenFontIndex(system_font->first.c_str(), size, system_font->second)) {
+      return Font(FontPtr(font));
+    }
+  }
+  return load_default_font(size);
+}
+
+Font load_default_font(int size) {
+  ensure_ttf();
+  const std::span<const unsigned char> data = default_font_data();
+  SDL_RWops* stream = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
+  TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, size) : nullptr;
+  if (!font) {
+    throw std::runtime_error(std::string("cannot open the default font: ") + TTF_GetError());
+  }
+  return Font(FontPtr(font));
+}
+
+// ---- Pointer positions -------------------------------------------------------------------
+
+double _clamp(double value, double minimum, double maximum) {
+  return std::max(minimum, std::min(maximum, value));
+}
+
+std::optional<CanvasMetrics> _get_web_canvas_metrics() {
+  if constexpr (!IS_WEB_PLATFORM) {
+    return std::nullopt;
+  } else {
+    WebHost* host = web_host();
+    if (!host) {
+      return std::nullopt;
+    }
+    try {
+      return host->canvas_metrics();
+    } catch (...) {
+      return std::nullopt;
+    }
+  }
+}
+
+std::optional<PointerPos> _map_web_client_to_screen(const SDL_Surface* screen, double client_x,
+                                                    double client_y) {
+  const auto metrics = _get_web_canvas_metrics();
+  if (!metrics || !usable(metrics->width) || !usable(metrics->height)) {
+    return std::nullopt;
+  }
+  // A box without its corner is taken to start at the client origin.
+  const double left = metrics->left.value_or(0.0);
+  const double top = metrics->top.value_or(0.0);
+  const SurfaceSize size = surface_size(screen);
+  const double rel_x = _clamp((client_x - left) / *metrics->width, 0.0, 1.0);
+  const double rel_y = _clamp((client_y - top) / *metrics->height, 0.0, 1.0);
+  return PointerPos{static_cast<int>(rel_x * size.width), static_cast<int>(rel_y * size.height)};
+}
+
+std::optional<PointerPos> get_touch_pos(const SDL_Event& event, const SDL_Surface* screen) {
+  if (event.type == SDL_MOUSEBUTTONDOWN || event.type == SDL_MOUSEBUTTONUP) {
+    return PointerPos{event.button.x, event.button.y};
+  }
+  const auto finger = normalised_position(event);
+  if (!finger) {
+    return std::nullopt;
+  }
+  if constexpr (IS_WEB_PLATFORM) {
+    if (const auto metrics = _get_web_canvas_metrics()) {
+      if (metrics->clientX && metrics->clientY) {
+        if (auto pos = _map_web_client_to_screen(screen, *metrics->clientX, *metrics->clientY)) {
+          return pos;
+        }
+      }
+      if (usable(metrics->viewportWidth) && usable(metrics->viewportHeight)) {
+        if (auto pos = _map_web_client_to_screen(screen, finger->first * *metrics->viewportWidth,
+                                                 finger->second * *metrics->viewportHeight)) {
+          return pos;
+        }
+      }
+    }
+  }
+  const SurfaceSize size = surface_size(screen);
+  return PointerPos{static_cast<int>(_clamp(finger->first, 0.0, 1.0) * size.width),
+                    static_cast<int>(_clamp(finger->second, 0.0, 1.0) * size.height)};
+}
+
+}  // namespace ramondi

@@ -1,0 +1,25 @@
+// The native build's host: none, unless a test installs one. The browser build defines these
+// against the real page elsewhere.
+#include "platform/web_host.h"
+
+#ifndef __EMSCRIPTEN__
+
+#include <utility>
+
+namespace ramondi {
+
+namespace {
+WebHost* installed_host = nullptr;
+}  // namespace
+
+WebHost* web_host() {
+  return installed_host;
+}
+
+WebHost* set_web_host(WebHost* host) {
+  return std::exchange(installed_host, host);
+}
+
+}  // namespace ramondi
+
+#endif

@@ -1,0 +1,301 @@
+#include "presentation/draw.h"
+
+#include <algorithm>
+#include <cmath>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace ramondi {
+
+namespace {
+
+// A rounded box in continuous coordinates: pixel (px, py) covers [px, px + 1) × [py, py + 1).
+struct RoundedBox {
+  double cx, cy;  // centre
+  double hw, hh;  // half sizes
+  double radius;
+};
+
+RoundedBox rounded_box(Rect rect, int radius) {
+  return {rect.x + rect.width / 2.0, rect.y + rect.height / 2.0, rect.width / 2.0,
+          rect.height / 2.0, static_cast<double>(radius)};
+}
+
+// The share of pixel (px, py) inside the box, from the signed distance of its centre to the
+// box's edge: exact along the straight sides, a smooth ramp one pixel wide along the arcs.
+double coverage(const RoundedBox& box, int px, int py) {
+  if (box.hw <= 0 || box.hh <= 0) {
+    return 0.0;
+  }
+  const double qx = std::abs(px + 0.5 - box.cx) - (box.hw - box.radius);
+  const double qy = std::abs(py + 0.5 - box.cy) - (box.hh - box.radius);
+  const double outside = std::hypot(std::max(qx, 0.0), std::max(qy, 0.0));
+  const double inside = std::min(std::max(qx, qy), 0.0);
+  const double distance = outside + inside - box.radius;
+  return std::clamp(0.5 - distance, 0.0, 1.0);
+}
+
+int clamp_radius(Rect rect, int radius) {
+  return std::clamp(radius, 0, std::min(rect.width, rect.height) / 2);
+}
+
+Rect clip_rect(SDL_Surface* surface) {
+  SDL_Rect clip;
+  SDL_GetClipRect(surface, &clip);
+  return {clip.x, clip.y, clip.w, clip.h};
+}
+
+Rect intersect(Rect a, Rect b) {
+  const int x = std::max(a.x, b.x);
+  const int y = std::max(a.y, b.y);
+  const int right = std::min(a.right(), b.right());
+  const int bottom = std::min(a.bottom(), b.bottom());
+  return {x, y, std::max(0, right - x), std::max(0, bottom - y)};
+}
+
+void fill(SDL_Surface* screen, int x, int y, int width, int height, Color color) {
+  if (width <= 0 || height <= 0) {
+    return;
+  }
+  SDL_Rect area{x, y, width, height};
+  SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, color.r, color.g, color.b));
+}
+
+Uint32 read_pixel(const Uint8* p, int bytes) {
+  switch (bytes) {
+    case 1:
+      return *p;
+    case 2:
+      return *reinterpret_cast<const Uint16*>(p);
+    case 3:
+      if (SDL_BYTEORDER == SDL_BIG_ENDIAN) {
+        return Uint32(p[0]) << 16 | Uint32(p[1]) << 8 | p[2];
+      }
+      return Uint32(p[0]) | Uint32(p[1]) << 8 | Uint32(p[2]) << 16;
+    default:
+      return *reinterpret_cast<const Uint32*>(p);
+  }
+}
+
+void write_pixel(Uint8* p, int bytes, Uint32 value) {
+  switch (bytes) {
+    case 1:
+      *p = static_cast<Uint8>(value);
+      break;
+    case 2:
+      *reinterpret_cast<Uint16*>(p) = static_cast<Uint16>(value);
+      break;
+    case 3:
+      if (SDL_BYTEORDER == SDL_BIG_ENDIAN) {
+        p[0] = static_cast<Uint8>(value >> 16);
+        p[1] = static_cast<Uint8>(value >> 8);
+        p[2] = static_cast<Uint8>(value);
+      } else {
+        p[0] = static_cast<Uint8>(value);
+        p[1] = static_cast<Uint8>(value >> 8);
+        p[2] = static_cast<Uint8>(value >> 16);
+      }
+      break;
+    default:
+      *reinterpret_cast<Uint32*>(p) = value;
+      break;
+  }
+}
+
+Uint8 mix(int source, int destination, int alpha) {
+  return static_cast<Uint8>((source * alpha + destination * (255 - alpha) + 127) / 255);
+}
+
+// Blends `color` over the pixels of `area` (already inside the surface) at the coverage that
+// `share` gives each pixel, as SDL's alpha blending would with that coverage as alpha.
+template <typename Share>
+void blend_area(SDL_Surface* screen, Rect area, Color color, Share share) {
+  area = intersect(area, clip_rect(screen));
+  if (area.width <= 0 || area.height <= 0) {
+    return;
+  }
+  const bool locked = SDL_MUSTLOCK(screen);
+  if (locked && SDL_LockSurface(screen) != 0) {
+    return;
+  }
+  const SDL_PixelFormat* format = screen->format;
+  const int bytes = format->BytesPerPixel;
+  for (int py = area.y; py < area.bottom(); ++py) {
+    Uint8* row =
+        static_cast<Uint8*>(screen->pixels) + static_cast<std::ptrdiff_t>(py) * screen->pitch;
+    for (int px = area.x; px < area.right(); ++px) {
+      const int alpha = static_cast<int>(std::lround(share(px, py) * 255.0));
+      if (alpha <= 0) {
+        continue;
+      }
+      Uint8* p = row + static_cast<std::ptrdiff_t>(px) * bytes;
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(read_pixel(p, bytes), format, &r, &g, &b, &a);
+      const Uint8 out_a = static_cast<Uint8>(alpha + (a * (255 - alpha) + 127) / 255);
+      write_pixel(p, bytes,
+                  SDL_MapRGBA(format, mix(color.r, r, alpha), mix(color.g, g, alpha),
+                              mix(color.b, b, alpha), out_a));
+    }
+  }
+  if (locked) {
+    SDL_UnlockSurface(screen);
+  }
+}
+
+// The four radius × radius corner squares of `rect`, blended by `share`.
+template <typename Share>
+void blend_corners(SDL_Surface* screen, Rect rect, int radius, Color color, Share share) {
+  if (radius <= 0) {
+    return;
+  }
+  const int left = rect.x;
+  const int right = rect.right() - radius;
+  const int top = rect.y;
+  const int bottom = rect.bottom() - radius;
+  for (const Rect corner :
+       {Rect{left, top, radius, radius}, Rect{right, top, radius, radius},
+        Rect{left, bottom, radius, radius}, Rect{right, bottom, radius, radius}}) {
+    blend_area(screen, corner, color, share);
+  }
+}
+
+}  // namespace
+
+void draw_fill_rounded_rect(SDL_Surface* screen, Rect rect, Color color, int radius) {
+  if (screen == nullptr || rect.width <= 0 || rect.height <= 0) {
+    return;
+  }
+  const int r = clamp_radius(rect, radius);
+  fill(screen, rect.x, rect.y + r, rect.width, rect.height - 2 * r, color);
+  fill(screen, rect.x + r, rect.y, rect.width - 2 * r, r, color);
+  fill(screen, rect.x + r, rect.bottom() - r, rect.width - 2 * r, r, color);
+  const RoundedBox box = rounded_box(rect, r);
+  blend_corners(screen, rect, r, color, [&](int px, int py) { return coverage(box, px, py); });
+}
+
+void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radius, int width) {
+  if (screen == nullptr || rect.width <= 0 || rect.height <= 0 || width <= 0) {
+    return;
+  }
+  if (2 * width >= std::min(rect.width, rect.height)) {
+    draw_fill_rounded_rect(screen, rect, color, radius);
+    return;
+  }
+  const int r = clamp_radius(rect, radius);
+  const int span_w = rect.width - 2 * r;
+  const int span_h = rect.height - 2 * r;
+  fill(screen, rect.x + r, rect.y, span_w, width, color);
+  fill(screen, rect.x + r, rect.bottom() - width, span_w, width, color);
+  fill(screen, rect.x, rect.y + r, width, span_h, color);
+  fill(screen, rect.right() - width, rect.y + r, width, span_h, color);
+  const Rect inner{rect.x + width, rect.y + width, rect.width - 2 * width, rect.height - 2 * width};
+  const RoundedBox outer_box = rounded_box(rect, r);
+  const RoundedBox inner_box = rounded_box(inner, std::max(0, r - width));
+  blend_corners(screen, rect, r, color, [&](int px, int py) {
+    return std::max(0.0, coverage(outer_box, px, py) - coverage(inner_box, px, py));
+  });
+}
+
+void draw_white_veil(SDL_Surface* screen, int alpha) {
+  if (screen != nullptr) {
+    draw_white_veil(screen, alpha, screen->w, screen->h);
+  }
+}
+
+void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
+  struct Veil {
+    SurfacePtr surface;
+    int width = 0;
+    int height = 0;
+    int alpha = -1;
+  };
+  // The summary screens veil every frame; the veil is built once per size and alpha.
+  static Veil veil;
+  if (screen == nullptr || width <= 0 || height <= 0) {
+    return;
+  }
+  alpha = std::clamp(alpha, 0, 255);
+  if (!veil.surface || veil.width != width || veil.height != height || veil.alpha != alpha) {
+    SurfacePtr surface(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    if (!surface) {
+      throw std::runtime_error(std::string("veil: ") + SDL_GetError());
+    }
+    SDL_FillRect(surface.get(), nullptr,
+                 SDL_MapRGBA(surface->format, 255, 255, 255, static_cast<Uint8>(alpha)));
+    SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
+    veil = {std::move(surface), width, height, alpha};
+  }
+  blit_at(screen, veil.surface.get(), 0, 0);
+}
+
+SurfacePtr scale_surface_smooth(SDL_Surface* source, int width, int height) {
+  if (source == nullptr || width <= 0 || height <= 0 || source->w <= 0 || source->h <= 0) {
+    throw std::invalid_argument("scale_surface_smooth: empty source or target size");
+  }
+  SurfacePtr input(SDL_ConvertSurfaceFormat(source, SDL_PIXELFORMAT_ARGB8888, 0));
+  SurfacePtr output(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  if (!input || !output) {
+    throw std::runtime_error(std::string("scale_surface_smooth: ") + SDL_GetError());
+  }
+  SDL_SetSurfaceBlendMode(output.get(), SDL_BLENDMODE_BLEND);
+  const bool locked = SDL_MUSTLOCK(input.get());
+  if (locked && SDL_LockSurface(input.get()) != 0) {
+    throw std::runtime_error(std::string("scale_surface_smooth: ") + SDL_GetError());
+  }
+  const double step_x = static_cast<double>(input->w) / width;
+  const double step_y = static_cast<double>(input->h) / height;
+  const auto source_pixel = [&](int sx, int sy) {
+    return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(input->pixels) +
+                                           static_cast<std::ptrdiff_t>(sy) * input->pitch)[sx];
+  };
+  for (int oy = 0; oy < height; ++oy) {
+    const double y0 = oy * step_y;
+    const double y1 = std::min<double>(input->h, y0 + step_y);
+    Uint32* out_row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(output->pixels) +
+                                                static_cast<std::ptrdiff_t>(oy) * output->pitch);
+    for (int ox = 0; ox < width; ++ox) {
+      const double x0 = ox * step_x;
+      const double x1 = std::min<double>(input->w, x0 + step_x);
+      // Colours are averaged weighted by alpha, so transparent pixels lend no colour.
+      double sum_a = 0, sum_r = 0, sum_g = 0, sum_b = 0, area = 0;
+      for (int sy = static_cast<int>(y0); sy < y1; ++sy) {
+        const double wy = std::min<double>(sy + 1, y1) - std::max<double>(sy, y0);
+        for (int sx = static_cast<int>(x0); sx < x1; ++sx) {
+          const double weight = wy * (std::min<double>(sx + 1, x1) - std::max<double>(sx, x0));
+          const Uint32 pixel = source_pixel(sx, sy);
+          const double a = (pixel >> 24) * weight;
+          sum_a += a;
+          sum_r += ((pixel >> 16) & 0xFF) * a;
+          sum_g += ((pixel >> 8) & 0xFF) * a;
+          sum_b += (pixel & 0xFF) * a;
+          area += weight;
+        }
+      }
+      const auto channel = [](double value) {
+        return static_cast<Uint32>(std::clamp(std::lround(value), 0L, 255L));
+      };
+      Uint32 out = 0;
+      if (sum_a > 0) {
+        out = channel(sum_a / area) << 24 | channel(sum_r / sum_a) << 16 |
+              channel(sum_g / sum_a) << 8 | channel(sum_b / sum_a);
+      }
+      out_row[ox] = out;
+    }
+  }
+  if (locked) {
+    SDL_UnlockSurface(input.get());
+  }
+  return output;
+}
+
+void blit_at(SDL_Surface* screen, SDL_Surface* source, int x, int y) {
+  if (screen == nullptr || source == nullptr) {
+    return;
+  }
+  SDL_Rect target{x, y, source->w, source->h};
+  SDL_BlitSurface(source, nullptr, screen, &target);
+}
+
+}  // namespace ramondi

@@ -1,0 +1,142 @@
+#include "presentation/senior_helpers.h"
+
+#include <algorithm>
+#include <array>
+#include <utility>
+
+#include "platform/utf8.h"
+#include "presentation/draw.h"
+
+namespace ramondi {
+
+namespace {
+
+// The characters that separate words, as closed ranges of code points.
+constexpr std::array<std::pair<char32_t, char32_t>, 11> WHITE_SPACE{{
+    {0x0009, 0x000D},
+    {0x001C, 0x001F},
+    {0x0020, 0x0020},
+    {0x0085, 0x0085},
+    {0x00A0, 0x00A0},
+    {0x1680, 0x1680},
+    {0x2000, 0x200A},
+    {0x2028, 0x2029},
+    {0x202F, 0x202F},
+    {0x205F, 0x205F},
+    {0x3000, 0x3000},
+}};
+
+bool is_white_space(const Utf8Char& ch) {
+  return ch.valid && std::any_of(WHITE_SPACE.begin(), WHITE_SPACE.end(), [&](const auto& range) {
+           return range.first <= ch.code_point && ch.code_point <= range.second;
+         });
+}
+
+// The words of one paragraph; invalid bytes belong to the words they stand in.
+std::vector<std::string_view> split_words(std::string_view paragraph) {
+  std::vector<std::string_view> words;
+  std::size_t start = 0;
+  bool in_word = false;
+  for (std::size_t pos = 0; pos < paragraph.size();) {
+    const Utf8Char ch = decode_utf8(paragraph, pos);
+    if (is_white_space(ch)) {
+      if (in_word) {
+        words.push_back(paragraph.substr(start, pos - start));
+        in_word = false;
+      }
+    } else if (!in_word) {
+      start = pos;
+      in_word = true;
+    }
+    pos += ch.length;
+  }
+  if (in_word) {
+    words.push_back(paragraph.substr(start));
+  }
+  return words;
+}
+
+void wrap_paragraph(std::string_view paragraph, const Font& font, int max_width,
+                    std::vector<std::string>& lines) {
+  const std::vector<std::string_view> words = split_words(paragraph);
+  if (words.empty()) {
+    lines.emplace_back();
+    return;
+  }
+  std::string current(words.front());
+  for (std::size_t i = 1; i < words.size(); ++i) {
+    std::string candidate = current + ' ';
+    candidate += words[i];
+    if (font.text_width(candidate) <= max_width) {
+      current = std::move(candidate);
+    } else {
+      lines.push_back(std::move(current));
+      current = std::string(words[i]);
+    }
+  }
+  lines.push_back(std::move(current));
+}
+
+}  // namespace
+
+void draw_panel(SDL_Surface* screen, Rect rect, Color fill_color, Color border_color, int radius,
+                int border_width) {
+  draw_fill_rounded_rect(screen, rect, fill_color, radius);
+  draw_rounded_outline(screen, rect, border_color, radius, border_width);
+}
+
+void draw_button(SDL_Surface* screen, Rect rect, std::string_view label, const Font& font,
+                 Color fill_color, Color border_color, Color text_color) {
+  draw_panel(screen, rect, fill_color, border_color, 18, 3);
+  if (label.empty()) {
+    return;
+  }
+  SDL_Surface* line = font.render(label, text_color);
+  const Rect place = Rect::centered_at(rect.centerx(), rect.centery(), line->w, line->h);
+  blit_at(screen, line, place.x, place.y);
+}
+
+std::vector<std::string> wrap_text(std::string_view text, const Font& font, int max_width) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t feed = text.find('\n', start);
+    if (feed == std::string_view::npos) {
+      wrap_paragraph(text.substr(start), font, max_width, lines);
+      return lines;
+    }
+    wrap_paragraph(text.substr(start, feed - start), font, max_width, lines);
+    start = feed + 1;
+  }
+}
+
+std::vector<int> wrapped_text_tops(Rect rect, int line_count, int line_size, int line_gap) {
+  const int line_height = line_size + line_gap;
+  const int block_height = line_count * line_height - line_gap;
+  // A block taller than the rectangle starts at its top.
+  int y = rect.y + std::max(0, (rect.height - block_height) / 2);
+  std::vector<int> tops;
+  tops.reserve(static_cast<std::size_t>(std::max(0, line_count)));
+  for (int i = 0; i < line_count; ++i) {
+    tops.push_back(y);
+    y += line_height;
+  }
+  return tops;
+}
+
+void draw_wrapped_text(SDL_Surface* screen, std::string_view text, const Font& font, Color color,
+                       Rect rect, int line_gap, std::string_view align) {
+  const std::vector<std::string> lines = wrap_text(text, font, rect.width);
+  const std::vector<int> tops =
+      wrapped_text_tops(rect, static_cast<int>(lines.size()), font.line_size(), line_gap);
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (lines[i].empty()) {
+      continue;
+    }
+    SDL_Surface* line = font.render(lines[i], color);
+    const int x = align == "left" ? rect.x : rect.centerx() - line->w / 2;
+    blit_at(screen, line, x, tops[i]);
+  }
+}
+
+}  // namespace ramondi

@@ -75,6 +75,7 @@ if(NOT RAMONDI_PYFTSUBSET)
     "The default font is cut down with pyftsubset: install the Debian package python3-fonttools.")
 endif()
 
+get_filename_component(_ramondi_font_root "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
 set(_ramondi_font_dir "${CMAKE_BINARY_DIR}/default_font")
 set(_ramondi_font_text "${_ramondi_font_dir}/characters.txt")
 set(RAMONDI_SUBSET_FONT_FILE "${_ramondi_font_dir}/ramondi_default_font.ttf")
@@ -82,13 +83,13 @@ set(RAMONDI_EMBEDDED_FONT_SOURCE "${_ramondi_font_dir}/default_font_data.cpp")
 file(MAKE_DIRECTORY "${_ramondi_font_dir}")
 
 file(GLOB_RECURSE _ramondi_font_sources CONFIGURE_DEPENDS
-  "${CMAKE_SOURCE_DIR}/src/*.h" "${CMAKE_SOURCE_DIR}/src/*.cpp")
+  "${_ramondi_font_root}/src/*.h" "${_ramondi_font_root}/src/*.cpp")
 file(GLOB _ramondi_font_web_files CONFIGURE_DEPENDS LIST_DIRECTORIES false
-  "${CMAKE_SOURCE_DIR}/web/*")
+  "${_ramondi_font_root}/web/*")
 
 add_custom_command(
   OUTPUT "${_ramondi_font_text}"
-  COMMAND "${CMAKE_COMMAND}" -DMODE=text "-DSOURCE_DIR=${CMAKE_SOURCE_DIR}"
+  COMMAND "${CMAKE_COMMAND}" -DMODE=text "-DSOURCE_DIR=${_ramondi_font_root}"
           "-DOUTPUT=${_ramondi_font_text}" -P "${CMAKE_CURRENT_LIST_FILE}"
   DEPENDS ${_ramondi_font_sources} ${_ramondi_font_web_files} "${CMAKE_CURRENT_LIST_FILE}"
   COMMENT "Collecting the characters of the game's texts"
@@ -99,6 +100,8 @@ add_custom_command(
   COMMAND "${RAMONDI_PYFTSUBSET}" "${RAMONDI_DEFAULT_FONT_ORIGIN}"
           "--text-file=${_ramondi_font_text}" "--output-file=${RAMONDI_SUBSET_FONT_FILE}"
           --no-hinting --desubroutinize --notdef-outline
+          # Hinting sources that --no-hinting would drop anyway, named to keep the build quiet.
+          "--drop-tables+=TSI0,TSI1,TSI2,TSI3,TSI5"
   DEPENDS "${_ramondi_font_text}" "${RAMONDI_DEFAULT_FONT_ORIGIN}"
   COMMENT "Cutting the default font down to the game's characters"
   VERBATIM)
@@ -123,4 +126,4 @@ function(_ramondi_order_default_font)
     endif()
   endforeach()
 endfunction()
-cmake_language(DEFER DIRECTORY "${CMAKE_SOURCE_DIR}" CALL _ramondi_order_default_font)
+cmake_language(DEFER CALL _ramondi_order_default_font)

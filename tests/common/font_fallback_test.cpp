@@ -1,0 +1,245 @@
+// Platform names, resource paths, the font candidates and the UI font's fallback chain, each
+// case in its own resource base holding copies of real fonts under the candidates' names, so
+// that the opened face tells which candidate served.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/platform_utils.h"
+#include "support/temp_resource_base.h"
+
+namespace ramondi {
+namespace {
+
+constexpr const char* NANUM_DIR = "/usr/share/fonts/truetype/nanum/";
+// Three families from fonts-nanum, none of them the system font.
+constexpr const char* GOTHIC = "NanumGothic.ttf";
+constexpr const char* MYEONGJO = "NanumMyeongjo.ttf";
+constexpr const char* BARUN = "NanumBarunGothic.ttf";
+constexpr const char* GARBAGE = "garbage";
+constexpr const char* EMPTY = "empty";
+constexpr const char* DIRECTORY = "directory";
+constexpr const char* SYSTEM_FAMILY = "Noto Sans CJK KR";
+
+struct PlacedFile {
+  const char* relative_path;
+  const char* content;  // a Nanum file name, or GARBAGE, EMPTY or DIRECTORY
+};
+
+void place(const test::TempResourceBase& base, const PlacedFile& file) {
+  const auto path = base.prepare(file.relative_path);
+  const std::string content = file.content;
+  if (content == DIRECTORY) {
+    std::filesystem::create_directory(path);
+  } else if (content == EMPTY) {
+    std::ofstream(path, std::ios::binary);
+  } else if (content == GARBAGE) {
+    std::ofstream(path, std::ios::binary) << "this is not a TrueType file \x01\x02\x03\xff";
+  } else {
+    std::filesystem::copy_file(std::string(NANUM_DIR) + content, path);
+  }
+}
+
+std::string family_of(const Font& font) {
+  const char* family = TTF_FontFaceFamilyName(font.ttf());
+  return family ? family : "";
+}
+
+TEST(PlatformTest, GetPlatformNamesTheKnownSystems) {
+  struct Case {
+    const char* identifier;
+    const char* platform;
+  };
+  constexpr Case cases[] = {
+      {"win32", "Windows"},       {"windows", "Windows"},       {"darwin", "macOS"},
+      {"darwin23", "macOS"},      {"linux", "Linux"},           {"linux2", "Linux"},
+      {"freebsd13", "freebsd13"}, {"emscripten", "emscripten"}, {"", ""},
+      {"xwin", "xwin"},           {"Linux", "Linux"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(get_platform(c.identifier), c.platform) << c.identifier;
+  }
+}
+
+TEST(PlatformTest, ThisHostIsLinuxWithTheNotoFamily) {
+  EXPECT_EQ(platform_identifier(), "linux");
+  EXPECT_EQ(get_platform(), "Linux");
+  EXPECT_TRUE(is_linux());
+  EXPECT_FALSE(is_windows());
+  EXPECT_FALSE(is_macos());
+  EXPECT_EQ(get_font_name(), "notosanscjkkr");
+}
+
+TEST(ResourcePathTest, OwnBaseIsTheExecutablesDirectory) {
+  set_resource_base({});
+  const auto base = resource_base();
+  EXPECT_TRUE(base.is_absolute());
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+  EXPECT_TRUE(std::filesystem::equivalent(base, exe.parent_path())) << base;
+}
+
+TEST(ResourcePathTest, JoinsWithoutNormalisingOrTesting) {
+  test::TempResourceBase base;
+  const std::string root = base.dir().string();
+  EXPECT_EQ(get_resource_path("assets/icons/none.png"), root + "/assets/icons/none.png");
+  EXPECT_EQ(get_resource_path("assets/../x//y"), root + "/assets/../x//y");
+  EXPECT_EQ(get_resource_path(FONT_RELATIVE_PATH), root + "/assets/fonts/malgun.ttf");
+}
+
+TEST(FontPathTest, FirstExistingCandidateInOrder) {
+  struct Case {
+    const char* name;
+    std::vector<PlacedFile> files;
+    std::optional<std::string> expected;
+  };
+  const Case cases[] = {
+      {"all three",
+       {{"assets/fonts/malgun.ttf", GOTHIC},
+        {"malgun.ttf", MYEONGJO},
+        {"NotoSansKR-VF.ttf", BARUN}},
+       "assets/fonts/malgun.ttf"},
+      {"base malgun before base noto",
+       {{"malgun.ttf", MYEONGJO}, {"NotoSansKR-VF.ttf", BARUN}},
+       "malgun.ttf"},
+      {"base noto", {{"NotoSansKR-VF.ttf", BARUN}}, "NotoSansKR-VF.ttf"},
+      {"noto under assets does not count", {{"assets/fonts/NotoSansKR-VF.ttf", BARUN}}, {}},
+      {"malgun in another folder does not count", {{"fonts/malgun.ttf", GOTHIC}}, {}},
+      {"an empty file exists", {{"assets/fonts/malgun.ttf", EMPTY}}, "assets/fonts/malgun.ttf"},
+      {"a directory exists", {{"malgun.ttf", DIRECTORY}}, "malgun.ttf"},
+      {"nothing", {}, {}},
+  };
+  for (const Case& c : cases) {
+    test::TempResourceBase base;
+    for (const PlacedFile& file : c.files) {
+      place(base, file);
+    }
+    const auto path = get_font_path();
+    if (c.expected) {
+      EXPECT_EQ(path, get_resource_path(*c.expected)) << c.name;
+    } else {
+      EXPECT_EQ(path, std::nullopt) << c.name;
+    }
+  }
+}
+
+TEST(LoadUiFontTest, CandidateElseSystemFont) {
+  struct Case {
+    const char* name;
+    std::vector<PlacedFile> files;
+    const char* family;
+    const char* opened_file;  // the Nanum file whose face is expected, or null for the system
+  };
+  const Case cases[] = {
+      {"assets malgun wins",
+       {{"assets/fonts/malgun.ttf", GOTHIC}, {"malgun.ttf", MYEONGJO}},
+       "NanumGothic",
+       GOTHIC},
+      {"base malgun", {{"malgun.ttf", MYEONGJO}}, "NanumMyeongjo", MYEONGJO},
+      {"base noto", {{"NotoSansKR-VF.ttf", BARUN}}, "NanumBarunGothic", BARUN},
+      {"damaged assets malgun skips the base malgun",
+       {{"assets/fonts/malgun.ttf", GARBAGE}, {"malgun.ttf", MYEONGJO}},
+       SYSTEM_FAMILY,
+       nullptr},
+      {"empty assets malgun skips the base malgun",
+       {{"assets/fonts/malgun.ttf", EMPTY}, {"malgun.ttf", MYEONGJO}},
+       SYSTEM_FAMILY,
+       nullptr},
+      {"unreadable base malgun skips the base noto",
+       {{"malgun.ttf", DIRECTORY}, {"NotoSansKR-VF.ttf", BARUN}},
+       SYSTEM_FAMILY,
+       nullptr},
+      {"only noto under assets",
+       {{"assets/fonts/NotoSansKR-VF.ttf", BARUN}},
+       SYSTEM_FAMILY,
+       nullptr},
+      {"no file", {}, SYSTEM_FAMILY, nullptr},
+  };
+  constexpr int SIZE = 41;
+  for (const Case& c : cases) {
+    test::TempResourceBase base;
+    for (const PlacedFile& file : c.files) {
+      place(base, file);
+    }
+    const Font font = load_ui_font(SIZE);
+    ASSERT_NE(font.ttf(), nullptr) << c.name;
+    EXPECT_EQ(family_of(font), c.family) << c.name;
+    if (c.opened_file) {
+      // Opened at the requested size: the same metrics as the file opened directly.
+      FontPtr direct(TTF_OpenFont((std::string(NANUM_DIR) + c.opened_file).c_str(), SIZE));
+      ASSERT_NE(direct, nullptr);
+      EXPECT_EQ(TTF_FontHeight(font.ttf()), TTF_FontHeight(direct.get())) << c.name;
+    }
+  }
+}
+
+TEST(LoadUiFontTest, SystemFontAtTheRequestedSize) {
+  test::TempResourceBase base;
+  const auto system_font = find_system_font(get_font_name());
+  ASSERT_TRUE(system_font);
+  for (int size : {25, 34, 49, 67}) {
+    const Font font = load_ui_font(size);
+    FontPtr direct(TTF_OpenFontIndex(system_font->first.c_str(), size, system_font->second));
+    ASSERT_NE(direct, nullptr);
+    EXPECT_EQ(TTF_FontHeight(font.ttf()), TTF_FontHeight(direct.get())) << size;
+    EXPECT_STREQ(TTF_FontFaceStyleName(font.ttf()), "Regular") << size;
+  }
+}
+
+TEST(FindSystemFontTest, MatchesNormalisedFamiliesOnly) {
+  struct Case {
+    const char* family;
+    bool found;
+  };
+  constexpr Case cases[] = {
+      {"notosanscjkkr", true},
+      {"Noto Sans CJK KR", true},
+      {"NOTOSANSCJKKR", true},
+      {" noto\tsans cjk kr ", true},
+      {"nanumgothic", true},
+      // Names fontconfig would answer with a substitute, or that only begin like a family.
+      {"ramondimadeupfamily", false},
+      {"malgungothic", false},
+      {"notosanscjk", false},
+      {"sans", false},
+      {"", false},
+  };
+  for (const Case& c : cases) {
+    const auto font = find_system_font(c.family);
+    EXPECT_EQ(font.has_value(), c.found) << c.family;
+  }
+}
+
+TEST(FindSystemFontTest, PrefersTheRegularStyle) {
+  const auto font = find_system_font("notosanscjkkr");
+  ASSERT_TRUE(font);
+  FontPtr opened(TTF_OpenFontIndex(font->first.c_str(), 20, font->second));
+  ASSERT_NE(opened, nullptr) << font->first;
+  EXPECT_STREQ(TTF_FontFaceFamilyName(opened.get()), SYSTEM_FAMILY);
+  EXPECT_STREQ(TTF_FontFaceStyleName(opened.get()), "Regular");
+}
+
+TEST(DefaultFontTest, OpensAtEveryUsedSize) {
+  int previous_height = 0;
+  for (int size = 25; size <= 67; ++size) {
+    const Font font = load_default_font(size);
+    ASSERT_NE(font.ttf(), nullptr) << size;
+    const int height = TTF_FontHeight(font.ttf());
+    EXPECT_GE(height, previous_height) << size;
+    EXPECT_GE(height, size) << size;
+    previous_height = height;
+  }
+  EXPECT_GT(previous_height, TTF_FontHeight(load_default_font(25).ttf()));
+}
+
+TEST(DefaultFontTest, IsNanumGothic) {
+  const Font font = load_default_font(30);
+  EXPECT_EQ(family_of(font), "NanumGothic");
+  EXPECT_GT(TTF_GlyphIsProvided32(font.ttf(), U'라'), 0);
+}
+
+}  // namespace
+}  // namespace ramondi

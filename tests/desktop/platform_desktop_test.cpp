@@ -1,0 +1,69 @@
+// The desktop build's process set-up, and its indifference to any host page.
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "platform/platform_utils.h"
+#include "support/env_guard.h"
+
+namespace ramondi {
+namespace {
+
+static_assert(!IS_WEB_PLATFORM);
+
+TEST(SetupDisplayEnvironmentTest, AudioDriverOnlyWhenAbsent) {
+  struct Case {
+    const char* name;
+    std::optional<std::string> before;
+    std::string after;
+  };
+  const Case cases[] = {
+      {"absent", std::nullopt, "pulseaudio"},
+      {"empty", "", ""},
+      {"alsa", "alsa", "alsa"},
+      {"pulseaudio", "pulseaudio", "pulseaudio"},
+  };
+  for (const Case& c : cases) {
+    test::EnvGuard guard("SDL_AUDIODRIVER");
+    if (c.before) {
+      setenv("SDL_AUDIODRIVER", c.before->c_str(), 1);
+    } else {
+      unsetenv("SDL_AUDIODRIVER");
+    }
+    setup_display_environment();
+    const char* value = std::getenv("SDL_AUDIODRIVER");
+    ASSERT_NE(value, nullptr) << c.name;
+    EXPECT_EQ(value, c.after) << c.name;
+  }
+}
+
+class WatchingHost : public WebHost {
+ public:
+  std::optional<CanvasMetrics> canvas_metrics() override {
+    ADD_FAILURE() << "the desktop build read the canvas metrics";
+    return CanvasMetrics{0, 0, 720, 450, 0, 0, 1280, 800};
+  }
+  bool has_ui_bridge() override { return false; }
+  void focus_canvas() override {}
+  HostValue consume_action() override { return {}; }
+  void set_state(const std::string&) override {}
+};
+
+TEST(PointerDesktopTest, IgnoresAnInstalledHost) {
+  WatchingHost host;
+  WebHost* previous = set_web_host(&host);
+  SurfacePtr screen(SDL_CreateRGBSurfaceWithFormat(0, 1440, 900, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_Event event{};
+  event.type = SDL_FINGERDOWN;
+  event.tfinger.x = 0.5F;
+  event.tfinger.y = 0.25F;
+  EXPECT_EQ(get_touch_pos(event, screen.get()), (PointerPos{720, 225}));
+  EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
+  EXPECT_EQ(_map_web_client_to_screen(screen.get(), 360, 225), std::nullopt);
+  set_web_host(previous);
+}
+
+}  // namespace
+}  // namespace ramondi

@@ -1,0 +1,213 @@
+// Browser-build pointer positions: touches mapped through the canvas metrics of a fake host
+// page, and every way in which the metrics can be missing or unusable.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <stdexcept>
+
+#include "platform/platform_utils.h"
+
+namespace ramondi {
+namespace {
+
+static_assert(IS_WEB_PLATFORM);
+
+class FakeHost : public WebHost {
+ public:
+  std::optional<CanvasMetrics> metrics;
+  bool throws = false;
+  int reads = 0;
+
+  std::optional<CanvasMetrics> canvas_metrics() override {
+    ++reads;
+    if (throws) {
+      throw std::runtime_error("window is not reachable");
+    }
+    return metrics;
+  }
+  bool has_ui_bridge() override { return false; }
+  void focus_canvas() override {}
+  HostValue consume_action() override { return {}; }
+  void set_state(const std::string&) override {}
+};
+
+// Installs a host for the scope of one case.
+class InstalledHost {
+ public:
+  explicit InstalledHost(WebHost* host) : previous_(set_web_host(host)) {}
+  ~InstalledHost() { set_web_host(previous_); }
+  InstalledHost(const InstalledHost&) = delete;
+  InstalledHost& operator=(const InstalledHost&) = delete;
+
+ private:
+  WebHost* previous_;
+};
+
+SurfacePtr make_screen(int width, int height) {
+  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+}
+
+SDL_Event finger(float x, float y) {
+  SDL_Event event{};
+  event.type = SDL_FINGERDOWN;
+  event.tfinger.x = x;
+  event.tfinger.y = y;
+  return event;
+}
+
+SDL_Event click(int x, int y) {
+  SDL_Event event{};
+  event.type = SDL_MOUSEBUTTONDOWN;
+  event.button.button = SDL_BUTTON_LEFT;
+  event.button.x = x;
+  event.button.y = y;
+  return event;
+}
+
+SDL_Event key() {
+  SDL_Event event{};
+  event.type = SDL_KEYDOWN;
+  event.key.keysym.sym = SDLK_SPACE;
+  return event;
+}
+
+// The canvas shown at half size, 100 px from the left and 50 px from the top.
+CanvasMetrics half_box(std::optional<double> client_x, std::optional<double> client_y) {
+  CanvasMetrics m;
+  m.left = 100;
+  m.top = 50;
+  m.width = 720;
+  m.height = 450;
+  m.clientX = client_x;
+  m.clientY = client_y;
+  return m;
+}
+
+CanvasMetrics viewport_box(double box_width) {
+  CanvasMetrics m;
+  m.left = 0;
+  m.top = 0;
+  m.width = box_width;
+  m.height = 800;
+  m.viewportWidth = 1280;
+  m.viewportHeight = 800;
+  return m;
+}
+
+CanvasMetrics without_corner() {
+  CanvasMetrics m;
+  m.width = 720;
+  m.height = 450;
+  m.clientX = 360;
+  m.clientY = 225;
+  return m;
+}
+
+CanvasMetrics zero_width() {
+  CanvasMetrics m = half_box(460, 275);
+  m.width = 0;
+  return m;
+}
+
+CanvasMetrics no_height() {
+  CanvasMetrics m = half_box(460, 275);
+  m.height.reset();
+  m.viewportWidth = 1440;
+  m.viewportHeight = 900;
+  return m;
+}
+
+CanvasMetrics client_x_only() {
+  CanvasMetrics m = viewport_box(1280);
+  m.clientX = 1000;
+  return m;
+}
+
+CanvasMetrics client_at_zero() {
+  CanvasMetrics m = viewport_box(1280);
+  m.clientX = 0;
+  m.clientY = 0;
+  return m;
+}
+
+TEST(PointerWebTest, TouchesThroughTheCanvasMetrics) {
+  struct Case {
+    const char* name;
+    std::optional<CanvasMetrics> metrics;
+    bool host_throws;
+    SDL_Event event;
+    std::optional<PointerPos> expected;
+  };
+  const Case cases[] = {
+      {"client point at the box centre", half_box(460, 275), false, finger(0.1F, 0.9F),
+       PointerPos{720, 450}},
+      {"client point left of the box", half_box(40, 275), false, finger(0.5F, 0.5F),
+       PointerPos{0, 450}},
+      {"client point right of the box", half_box(900, 275), false, finger(0.5F, 0.5F),
+       PointerPos{1440, 450}},
+      {"client point above the box", half_box(460, -20), false, finger(0.5F, 0.5F),
+       PointerPos{720, 0}},
+      {"client zero counts as present", client_at_zero(), false, finger(0.25F, 0.5F),
+       PointerPos{0, 0}},
+      {"viewport without client point", viewport_box(1280), false, finger(0.25F, 0.5F),
+       PointerPos{360, 450}},
+      {"viewport with half a client point", client_x_only(), false, finger(0.25F, 0.5F),
+       PointerPos{360, 450}},
+      {"width 0 gives the finger's own", zero_width(), false, finger(0.5F, 0.25F),
+       PointerPos{720, 225}},
+      {"width 0 with a viewport", viewport_box(0), false, finger(0.5F, 0.25F),
+       PointerPos{720, 225}},
+      {"height absent", no_height(), false, finger(0.5F, 0.25F), PointerPos{720, 225}},
+      {"box without its corner", without_corner(), false, finger(0.0F, 0.0F), PointerPos{720, 450}},
+      {"empty metrics", CanvasMetrics{}, false, finger(0.5F, 0.25F), PointerPos{720, 225}},
+      {"no metrics", std::nullopt, false, finger(0.5F, 0.25F), PointerPos{720, 225}},
+      {"host fails", half_box(460, 275), true, finger(0.5F, 0.25F), PointerPos{720, 225}},
+      {"finger clamped without metrics", std::nullopt, false, finger(1.2F, -0.1F),
+       PointerPos{1440, 0}},
+      {"click ignores the metrics", half_box(460, 275), false, click(700, 450),
+       PointerPos{700, 450}},
+      {"a key is no touch", half_box(460, 275), false, key(), std::nullopt},
+  };
+  const SurfacePtr screen = make_screen(1440, 900);
+  for (const Case& c : cases) {
+    FakeHost host;
+    host.metrics = c.metrics;
+    host.throws = c.host_throws;
+    InstalledHost installed(&host);
+    EXPECT_EQ(get_touch_pos(c.event, screen.get()), c.expected) << c.name;
+  }
+}
+
+TEST(PointerWebTest, MapsOntoTheCurrentSurfaceSize) {
+  FakeHost host;
+  host.metrics = half_box(460, 275);
+  InstalledHost installed(&host);
+  const SurfacePtr small = make_screen(720, 450);
+  EXPECT_EQ(get_touch_pos(finger(0.0F, 0.0F), small.get()), (PointerPos{360, 225}));
+  EXPECT_EQ(_map_web_client_to_screen(small.get(), 820, 500), (PointerPos{720, 450}));
+  EXPECT_EQ(_map_web_client_to_screen(small.get(), 280, 162.5), (PointerPos{180, 112}));
+}
+
+TEST(PointerWebTest, MetricsAreReadAfreshAndFailuresHidden) {
+  FakeHost host;
+  InstalledHost installed(&host);
+  EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
+  host.metrics = half_box(1, 2);
+  const auto metrics = _get_web_canvas_metrics();
+  ASSERT_TRUE(metrics);
+  EXPECT_EQ(metrics->clientX, 1);
+  EXPECT_EQ(metrics->clientY, 2);
+  host.throws = true;
+  EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
+  EXPECT_EQ(host.reads, 3);
+}
+
+TEST(PointerWebTest, NoHostInstalled) {
+  const SurfacePtr screen = make_screen(1440, 900);
+  ASSERT_EQ(web_host(), nullptr);
+  EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
+  EXPECT_EQ(get_touch_pos(finger(0.5F, 0.25F), screen.get()), (PointerPos{720, 225}));
+}
+
+}  // namespace
+}  // namespace ramondi

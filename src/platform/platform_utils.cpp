@@ -23,6 +23,7 @@ bool starts_with(std::string_view text, std::string_view prefix) {
   return text.substr(0, prefix.size()) == prefix;
 }
 
+#if !defined(__EMSCRIPTEN__)
 // Lower case without blanks: the form in which family names are compared.
 std::string normalise_family(std::string_view family) {
   std::string result;
@@ -34,6 +35,7 @@ std::string normalise_family(std::string_view family) {
   }
   return result;
 }
+#endif
 
 std::filesystem::path& resource_base_override() {
   static std::filesystem::path base;
@@ -44,6 +46,10 @@ std::filesystem::path executable_directory() {
   if (char* base = SDL_GetBasePath()) {
     std::filesystem::path dir(base);
     SDL_free(base);
+    // SDL ends the directory with a separator; the base is kept without one.
+    if (!dir.has_filename()) {
+      dir = dir.parent_path();
+    }
     return std::filesystem::absolute(dir);
   }
   std::error_code error;

@@ -78,6 +78,7 @@ TEST(ResourcePathTest, OwnBaseIsTheExecutablesDirectory) {
   set_resource_base({});
   const auto base = resource_base();
   EXPECT_TRUE(base.is_absolute());
+  EXPECT_TRUE(base.has_filename()) << base;
   const auto exe = std::filesystem::read_symlink("/proc/self/exe");
   EXPECT_TRUE(std::filesystem::equivalent(base, exe.parent_path())) << base;
 }

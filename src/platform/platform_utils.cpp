@@ -35,6 +35,17 @@ std::string normalise_family(std::string_view family) {
   }
   return result;
 }
+
+struct FontConfigDeleter {
+  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+};
+
+// Loaded at the first lookup; a configuration of our own, unlike the one FcInit makes, is
+// released at exit.
+FcConfig* font_config() {
+  static const std::unique_ptr<FcConfig, FontConfigDeleter> config(FcInitLoadConfigAndFonts());
+  return config.get();
+}
 #endif
 
 std::filesystem::path& resource_base_override() {
@@ -191,13 +202,14 @@ std::optional<std::pair<std::string, int>> find_system_font(std::string_view fam
   static_cast<void>(family);
   return std::nullopt;
 #else
-  if (!FcInit()) {
+  FcConfig* config = font_config();
+  if (!config) {
     return std::nullopt;
   }
   const std::string wanted = normalise_family(family);
   FcPattern* pattern = FcPatternCreate();
   FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, nullptr);
-  FcFontSet* fonts = FcFontList(nullptr, pattern, objects);
+  FcFontSet* fonts = FcFontList(config, pattern, objects);
   FcObjectSetDestroy(objects);
   FcPatternDestroy(pattern);
   if (!fonts) {

@@ -1,0 +1,508 @@
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cctype>
+#include <chrono>
+#include <csignal>
+#include <ctime>
+#include <fstream>
+#include <iterator>
+#include <map>
+#include <optional>
+#include <random>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "session_log/shared_session_logger.h"
+
+namespace ramondi {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* GAME = "quarlo_65_temporal_order";
+constexpr const char* HEADER =
+    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
+    "wrong_actions,hints_used,restarts,score\r\n";
+
+// A local reading of the given civil date and time.
+LocalDateTime at(int y, unsigned m, unsigned d, int hh, int mm, int ss, std::int64_t micros = 0) {
+  using namespace std::chrono;
+  const sys_days date{year{y} / month{m} / day{d}};
+  return {duration_cast<microseconds>(date.time_since_epoch()).count() +
+          ((hh * 60 + mm) * 60 + ss) * std::int64_t{1'000'000} + micros};
+}
+
+std::string read(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream out;
+  out << in.rdbuf();
+  return out.str();
+}
+
+void write(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+std::vector<std::string> split(const std::string& text, const std::string& separator) {
+  std::vector<std::string> parts;
+  std::size_t begin = 0;
+  for (std::size_t end; (end = text.find(separator, begin)) != std::string::npos;) {
+    parts.push_back(text.substr(begin, end - begin));
+    begin = end + separator.size();
+  }
+  parts.push_back(text.substr(begin));
+  return parts;
+}
+
+// The last row of a session file, split into its fields (none of which are quoted).
+std::vector<std::string> last_row(const fs::path& path) {
+  std::vector<std::string> lines = split(read(path), "\r\n");
+  lines.pop_back();  // what follows the final CR LF
+  return split(lines.back(), ",");
+}
+
+class SessionLoggerTest : public ::testing::Test {
+ protected:
+  SessionLoggerTest() {
+    static std::atomic<int> serial{0};
+    dir_ = fs::temp_directory_path() /
+           ("ramondi-session-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" +
+            std::to_string(std::random_device{}()));
+    fs::create_directories(dir_);
+  }
+  ~SessionLoggerTest() override {
+    std::error_code ignored;
+    fs::remove_all(dir_, ignored);
+  }
+
+  SessionLogger logger(const fs::path& log_dir, std::optional<fs::path> fallback = std::nullopt,
+                       std::string key = GAME) {
+    return SessionLogger(std::move(key), log_dir, std::move(fallback), [this] { return now_; });
+  }
+  fs::path logs() const { return dir_ / "session_logs"; }
+  fs::path session_file() const { return logs() / "quarlo_65_temporal_order_sessions.csv"; }
+
+  // One session of the given length, with nothing counted.
+  void run_session(SessionLogger& log, std::int64_t micros, std::string_view status = "stopped") {
+    now_ = at(2024, 5, 2, 10, 0, 0);
+    log.start();
+    now_.micros += micros;
+    log.finish(status);
+  }
+
+  fs::path dir_;
+  LocalDateTime now_ = at(2024, 5, 2, 10, 0, 0);
+};
+
+TEST_F(SessionLoggerTest, WritesTheHeaderAndOneRowPerSession) {
+  SessionLogger log = logger(logs());
+  EXPECT_EQ(log.file_path(), session_file());
+
+  now_ = at(2024, 5, 2, 10, 2, 10, 250'000);
+  log.start("ko");
+  for (int i = 0; i < 5; ++i) {
+    log.increment("correct_actions");
+    log.set_metric("score", i + 1);
+  }
+  log.increment("wrong_actions", 2);
+  now_ = at(2024, 5, 2, 10, 4, 55, 600'000);
+  log.finish("stopped");
+
+  now_ = at(2024, 5, 2, 10, 15, 3);
+  log.start();
+  log.increment("correct_actions", 61);
+  log.increment("wrong_actions", 19);
+  log.set_metric("score", 61);
+  now_ = at(2024, 5, 2, 10, 41, 27);
+  log.finish("completed");
+
+  EXPECT_EQ(read(session_file()),
+            std::string(HEADER) +
+                "quarlo_65_temporal_order,stopped,2024-05-02T10:02:10,2024-05-02T10:04:55,165,ko,"
+                "0,5,2,0,0,5\r\n"
+                "quarlo_65_temporal_order,completed,2024-05-02T10:15:03,2024-05-02T10:41:27,1584,"
+                "ko,0,61,19,0,0,61\r\n");
+  EXPECT_FALSE(log.active);
+  EXPECT_FALSE(log.started_at);
+  EXPECT_TRUE(log.metrics.empty());
+  EXPECT_TRUE(log.metadata.empty());
+}
+
+TEST_F(SessionLoggerTest, FinishWhileIdleTouchesNothing) {
+  SessionLogger log = logger(dir_ / "absent" / "session_logs");
+  log.finish("stopped");
+  EXPECT_FALSE(fs::exists(dir_ / "absent"));
+
+  log.start();
+  log.finish("stopped");
+  const std::string once = read(log.file_path());
+  fs::remove_all(dir_ / "absent");
+  log.finish("stopped");
+  EXPECT_FALSE(fs::exists(dir_ / "absent"));
+  EXPECT_EQ(split(once, "\r\n").size(), 3u);
+}
+
+TEST_F(SessionLoggerTest, CountsOnlyWhileASessionIsOpen) {
+  SessionLogger log = logger(logs());
+  log.increment("correct_actions");
+  log.set_metric("score", 9);
+  log.set_metadata("language", "en");
+  EXPECT_TRUE(log.metrics.empty());
+  EXPECT_TRUE(log.metadata.empty());
+  EXPECT_FALSE(fs::exists(logs()));
+
+  log.start();
+  const std::map<std::string, std::int64_t> zeros{{"levels_cleared", 0}, {"correct_actions", 0},
+                                                  {"wrong_actions", 0},  {"hints_used", 0},
+                                                  {"restarts", 0},       {"score", 0}};
+  EXPECT_EQ(log.metrics, zeros);
+  EXPECT_EQ(log.metadata, (std::map<std::string, std::string>{{"language", "ko"}}));
+
+  log.increment("bonus");
+  log.increment("bonus", 4);
+  log.set_metric("score", -7);
+  log.increment("hints_used", 5'000'000'000);
+  log.set_metadata("mood", "calm");
+  EXPECT_EQ(log.metrics["bonus"], 5);
+  log.finish("stopped");
+  // Extra keys never reach the file; counters of any size are written in plain decimal.
+  EXPECT_EQ(last_row(session_file()),
+            (std::vector<std::string>{GAME, "stopped", "2024-05-02T10:00:00", "2024-05-02T10:00:00",
+                                      "0", "ko", "0", "0", "0", "5000000000", "0", "-7"}));
+}
+
+TEST_F(SessionLoggerTest, StartingAgainDiscardsTheOpenSession) {
+  SessionLogger log = logger(logs());
+  log.start();
+  log.increment("correct_actions", 3);
+  log.set_metadata("mood", "calm");
+  now_.micros += 5'000'000;
+  log.start("ko");
+  EXPECT_EQ(log.started_at, now_);
+  EXPECT_EQ(log.metrics["correct_actions"], 0);
+  EXPECT_EQ(log.metadata.size(), 1u);
+  EXPECT_FALSE(fs::exists(session_file()));
+}
+
+TEST_F(SessionLoggerTest, WritesTheLanguageAndDefaultsForMissingValues) {
+  SessionLogger log = logger(logs());
+  log.start();
+  log.set_metadata("language", "en");
+  log.finish("stopped");
+  EXPECT_EQ(last_row(session_file())[5], "en");
+
+  log.start("en");
+  log.metadata.erase("language");
+  log.metrics.erase("score");
+  log.metrics["correct_actions"] = 4;
+  log.finish("stopped");
+  const std::vector<std::string> row = last_row(session_file());
+  EXPECT_EQ(row[5], "ko");
+  EXPECT_EQ(row[7], "4");
+  EXPECT_EQ(row[11], "0");
+}
+
+TEST_F(SessionLoggerTest, AppendsToAnExistingFileWithoutAHeaderOrAnyChange) {
+  const std::string foreign = "some,other,header\r\nkept as it is";
+  for (const std::string& existing : {std::string(), foreign}) {
+    SCOPED_TRACE(existing);
+    fs::create_directories(logs());
+    write(session_file(), existing);
+    SessionLogger log = logger(logs());
+    run_session(log, 1'000'000);
+    EXPECT_EQ(
+        read(session_file()),
+        existing + GAME + ",stopped,2024-05-02T10:00:00,2024-05-02T10:00:01,1,ko,0,0,0,0,0,0\r\n");
+  }
+}
+
+TEST_F(SessionLoggerTest, DurationIsTruncatedTowardZero) {
+  const struct {
+    std::int64_t micros;
+    const char* written;
+  } cases[] = {{59'900'000, "59"}, {-3'700'000, "-3"},   {-200'000, "0"},
+               {999'999, "0"},     {165'000'000, "165"}, {-60'000'000, "-60"}};
+  SessionLogger log = logger(logs());
+  for (const auto& c : cases) {
+    run_session(log, c.micros);
+    EXPECT_EQ(last_row(session_file())[4], c.written) << c.micros;
+  }
+}
+
+TEST_F(SessionLoggerTest, QuotesAGameKeyOrStatusThatNeedsIt) {
+  SessionLogger log = logger(logs(), std::nullopt, "odd,\"key\"");
+  run_session(log, 0, "stopped, \"early\"");
+  const std::string content = read(log.file_path());
+  EXPECT_EQ(content.substr(std::string(HEADER).size()),
+            "\"odd,\"\"key\"\"\",\"stopped, \"\"early\"\"\",2024-05-02T10:00:00,"
+            "2024-05-02T10:00:00,0,ko,0,0,0,0,0,0\r\n");
+}
+
+TEST(CsvLine, QuotesOnlyFieldsThatNeedIt) {
+  const struct {
+    std::vector<std::string> fields;
+    const char* line;
+  } cases[] = {
+      {{"a", "b c", ""}, "a,b c,\r\n"},           {{"x,y"}, "\"x,y\"\r\n"},
+      {{"say \"hi\""}, "\"say \"\"hi\"\"\"\r\n"}, {{"cr\r", "lf\n"}, "\"cr\r\",\"lf\n\"\r\n"},
+      {{"-12", "한글"}, "-12,한글\r\n"},          {{}, "\r\n"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(csv_line(c.fields), c.line);
+  }
+}
+
+TEST(LocalDateTime, FormatsTheWholeSecondsOfTheReading) {
+  const struct {
+    LocalDateTime when;
+    const char* text;
+  } cases[] = {
+      {{0}, "1970-01-01T00:00:00"},
+      {{-1}, "1969-12-31T23:59:59"},
+      {{-86'400'000'000}, "1969-12-31T00:00:00"},
+      {at(2024, 2, 29, 23, 59, 59, 999'999), "2024-02-29T23:59:59"},
+      {at(2000, 3, 1, 0, 0, 0), "2000-03-01T00:00:00"},
+      {at(1900, 3, 1, 12, 30, 5), "1900-03-01T12:30:05"},
+      {at(9999, 12, 31, 23, 59, 59), "9999-12-31T23:59:59"},
+      {at(2024, 5, 2, 10, 2, 10), "2024-05-02T10:02:10"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(format_local_date_time(c.when), c.text) << c.when.micros;
+  }
+}
+
+TEST(LocalDateTime, NowIsTheLocalWallClock) {
+  const auto local_text = [] {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    ::localtime_r(&now, &local);
+    char text[32];
+    std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
+    return std::string(text);
+  };
+  const std::string before = local_text();
+  const std::string reading = format_local_date_time(local_now());
+  const std::string after = local_text();
+  EXPECT_TRUE(reading == before || reading == after) << reading;
+}
+
+TEST_F(SessionLoggerTest, FinishRecreatesADirectoryRemovedDuringTheSession) {
+  SessionLogger log = logger(logs());
+  log.start();
+  fs::remove_all(logs());
+  log.finish("stopped");
+  EXPECT_EQ(read(session_file()).substr(0, std::string(HEADER).size()), HEADER);
+}
+
+TEST_F(SessionLoggerTest, AFailedFinishKeepsTheSessionForALaterFinish) {
+  const struct {
+    const char* name;
+    void (*make_fault)(const fs::path& file);
+  } faults[] = {
+      {"the file is a directory", [](const fs::path& file) { fs::create_directory(file); }},
+      {"the file leads to a full device",
+       [](const fs::path& file) { fs::create_symlink("/dev/full", file); }},
+      {"the file is a dangling link",
+       [](const fs::path& file) { fs::create_symlink(file.parent_path() / "gone" / "x", file); }},
+  };
+  for (const auto& fault : faults) {
+    SCOPED_TRACE(fault.name);
+    fs::remove_all(logs());
+    SessionLogger log = logger(logs());
+    now_ = at(2024, 5, 2, 10, 0, 0);
+    log.start();
+    log.increment("correct_actions", 3);
+    fault.make_fault(session_file());
+    now_ = at(2024, 5, 2, 10, 1, 0);
+    try {
+      log.finish("stopped");
+      ADD_FAILURE() << "finish did not fail";
+    } catch (const std::system_error& error) {
+      EXPECT_NE(std::string(error.what()).find(session_file().string()), std::string::npos)
+          << error.what();
+    }
+    EXPECT_TRUE(log.active);
+    EXPECT_EQ(log.started_at, at(2024, 5, 2, 10, 0, 0));
+    EXPECT_EQ(log.metrics["correct_actions"], 3);
+    EXPECT_EQ(log.metadata["language"], "ko");
+
+    fs::remove_all(session_file());
+    now_ = at(2024, 5, 2, 10, 2, 30);
+    log.finish("stopped");
+    EXPECT_EQ(read(session_file()), std::string(HEADER) + GAME +
+                                        ",stopped,2024-05-02T10:00:00,2024-05-02T10:02:30,150,ko,"
+                                        "0,3,0,0,0,0\r\n");
+  }
+}
+
+// Lowers the process's file size limit for its lifetime, so that writes fail part-way.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    ::getrlimit(RLIMIT_FSIZE, &saved_);
+    rlimit lowered = saved_;
+    lowered.rlim_cur = bytes;
+    ::setrlimit(RLIMIT_FSIZE, &lowered);
+    saved_handler_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    ::setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, saved_handler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit saved_{};
+  void (*saved_handler_)(int) = SIG_DFL;
+};
+
+TEST_F(SessionLoggerTest, AWriteThatFailsPartWayLeavesNoTornLine) {
+  const struct {
+    const char* name;
+    std::optional<std::string> existing;
+    rlim_t room;  // bytes that may still be written
+  } cases[] = {
+      {"new file, nothing written", std::nullopt, 0},
+      {"new file, part of the header written", std::nullopt, 10},
+      {"new file, part of the row written", std::nullopt, std::string(HEADER).size() + 10},
+      {"existing file, part of the row written", std::string(HEADER) + "earlier row\r\n", 10},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(logs());
+    fs::create_directories(logs());
+    if (c.existing) {
+      write(session_file(), *c.existing);
+    }
+    SessionLogger log = logger(logs());
+    log.start();
+    {
+      const FileSizeLimit limit(c.existing.value_or("").size() + c.room);
+      EXPECT_THROW(log.finish("stopped"), std::system_error);
+    }
+    EXPECT_TRUE(log.active);
+    if (c.existing) {
+      EXPECT_EQ(read(session_file()), *c.existing);
+    } else {
+      EXPECT_FALSE(fs::exists(session_file()));
+    }
+    // Nothing else is left behind in the directory.
+    EXPECT_EQ(std::distance(fs::directory_iterator(logs()), fs::directory_iterator()),
+              c.existing ? 1 : 0);
+    log.finish("stopped");
+    EXPECT_EQ(read(session_file()),
+              c.existing.value_or(HEADER) + GAME +
+                  ",stopped,2024-05-02T10:00:00,2024-05-02T10:00:00,0,ko,0,0,0,0,0,0\r\n");
+  }
+}
+
+TEST_F(SessionLoggerTest, StartFallsBackWhenTheSessionDirectoryCannotBeUsed) {
+  write(dir_ / "plain_file", "not a directory");
+  const struct {
+    const char* name;
+    fs::path log_dir;
+  } unusable[] = {
+      {"a parent is a regular file", dir_ / "plain_file" / "session_logs"},
+      {"an existing directory refuses new files", "/proc/self"},
+  };
+  for (const auto& c : unusable) {
+    SCOPED_TRACE(c.name);
+    const fs::path fallback = dir_ / "fallback" / "session_logs";
+    SessionLogger log = logger(c.log_dir, fallback);
+    log.start();
+    EXPECT_TRUE(log.active);
+    EXPECT_EQ(log.log_dir, fallback);
+    log.finish("completed");
+    EXPECT_EQ(last_row(fallback / "quarlo_65_temporal_order_sessions.csv")[1], "completed");
+    EXPECT_EQ(std::distance(fs::directory_iterator(fallback), fs::directory_iterator()), 1);
+    fs::remove_all(dir_ / "fallback");
+  }
+}
+
+TEST_F(SessionLoggerTest, StartFailsAndChangesNothingWhenNoDirectoryCanBeUsed) {
+  write(dir_ / "plain_file", "not a directory");
+  const fs::path bad = dir_ / "plain_file" / "session_logs";
+  for (const std::optional<fs::path>& fallback :
+       {std::optional<fs::path>(), std::optional<fs::path>(dir_ / "plain_file" / "other")}) {
+    SessionLogger log = logger(logs(), fallback);
+    log.start();
+    log.increment("correct_actions");
+    const LocalDateTime started = *log.started_at;
+    log.log_dir = bad;
+    now_.micros += 1'000'000;
+    EXPECT_THROW(log.start(), std::filesystem::filesystem_error);
+    EXPECT_EQ(log.log_dir, bad);
+    EXPECT_TRUE(log.active);
+    EXPECT_EQ(log.started_at, started);
+    EXPECT_EQ(log.metrics["correct_actions"], 1);
+
+    SessionLogger idle = logger(bad, fallback);
+    EXPECT_THROW(idle.start(), std::filesystem::filesystem_error);
+    EXPECT_FALSE(idle.active);
+    EXPECT_FALSE(idle.started_at);
+    EXPECT_TRUE(idle.metrics.empty());
+    EXPECT_EQ(idle.log_dir, bad);
+  }
+}
+
+TEST_F(SessionLoggerTest, GamesFinishingAtOnceWriteWholeRowsAndOneHeader) {
+  constexpr int GAMES = 4;
+  constexpr int SESSIONS = 150;
+  int gate[2];
+  ASSERT_EQ(::pipe(gate), 0);
+  std::vector<pid_t> games;
+  for (int g = 0; g < GAMES; ++g) {
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::close(gate[1]);
+      char go;
+      const bool opened = ::read(gate[0], &go, 1) == 0;  // the gate opens when it closes
+      int status = opened ? 0 : 2;
+      try {
+        SessionLogger log = logger(logs());
+        for (int s = 0; s < SESSIONS; ++s) {
+          log.start();
+          log.set_metric("score", g * 1000 + s);
+          log.finish("stopped");
+        }
+      } catch (...) {
+        status = 1;
+      }
+      ::_exit(status);
+    }
+    games.push_back(pid);
+  }
+  ::close(gate[0]);
+  ::close(gate[1]);
+  for (const pid_t pid : games) {
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+  }
+
+  std::vector<std::string> lines = split(read(session_file()), "\r\n");
+  ASSERT_EQ(lines.back(), "");
+  lines.pop_back();
+  ASSERT_EQ(lines.size(), 1u + GAMES * SESSIONS);
+  EXPECT_EQ(lines[0] + "\r\n", HEADER);
+  std::set<std::string> scores;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = split(lines[i], ",");
+    ASSERT_EQ(fields.size(), 12u) << lines[i];
+    EXPECT_EQ(fields[0], GAME);
+    scores.insert(fields[11]);
+  }
+  EXPECT_EQ(scores.size(), static_cast<std::size_t>(GAMES * SESSIONS));
+}
+
+}  // namespace
+}  // namespace ramondi

@@ -217,6 +217,9 @@ TEST(FindSystemFontTest, MatchesNormalisedFamiliesOnly) {
 TEST(FindSystemFontTest, PrefersTheRegularStyle) {
   const auto font = find_system_font("notosanscjkkr");
   ASSERT_TRUE(font);
+  if (!TTF_WasInit()) {
+    ASSERT_EQ(TTF_Init(), 0);
+  }
   FontPtr opened(TTF_OpenFontIndex(font->first.c_str(), 20, font->second));
   ASSERT_NE(opened, nullptr) << font->first;
   EXPECT_STREQ(TTF_FontFaceFamilyName(opened.get()), SYSTEM_FAMILY);

@@ -1,6 +1,7 @@
 #include "presentation/draw.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <stdexcept>
 #include <string>
@@ -204,30 +205,58 @@ void draw_white_veil(SDL_Surface* screen, int alpha) {
 }
 
 void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
+  // The summary screens veil every frame: the blend of white over each channel value is looked
+  // up, computed once per alpha. SDL's own blitter rounds the blend off by up to two levels.
   struct Veil {
-    SurfacePtr surface;
-    int width = 0;
-    int height = 0;
     int alpha = -1;
+    std::array<Uint8, 256> blend{};
   };
-  // The summary screens veil every frame; the veil is built once per size and alpha.
   static Veil veil;
-  if (screen == nullptr || width <= 0 || height <= 0) {
+  if (screen == nullptr) {
+    return;
+  }
+  const Rect area = intersect({0, 0, width, height}, clip_rect(screen));
+  if (area.width <= 0 || area.height <= 0) {
     return;
   }
   alpha = std::clamp(alpha, 0, 255);
-  if (!veil.surface || veil.width != width || veil.height != height || veil.alpha != alpha) {
-    SurfacePtr surface(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    if (!surface) {
-      throw std::runtime_error(std::string("veil: ") + SDL_GetError());
+  if (veil.alpha != alpha) {
+    veil.alpha = alpha;
+    for (int value = 0; value < 256; ++value) {
+      veil.blend[static_cast<std::size_t>(value)] = mix(255, value, alpha);
     }
-    SDL_FillRect(surface.get(), nullptr,
-                 SDL_MapRGBA(surface->format, 255, 255, 255, static_cast<Uint8>(alpha)));
-    SDL_SetSurfaceBlendMode(surface.get(), SDL_BLENDMODE_BLEND);
-    veil = {std::move(surface), width, height, alpha};
   }
-  blit_at(screen, veil.surface.get(), 0, 0);
+  const SDL_PixelFormat* format = screen->format;
+  const int bytes = format->BytesPerPixel;
+  // With whole-byte channels every byte blends alike, alpha included (white's alpha is 255).
+  const bool byte_channels = (bytes == 3 || bytes == 4) && format->Rloss == 0 &&
+                             format->Gloss == 0 && format->Bloss == 0 &&
+                             (format->Amask == 0 || format->Aloss == 0);
+  const bool locked = SDL_MUSTLOCK(screen);
+  if (locked && SDL_LockSurface(screen) != 0) {
+    return;
+  }
+  for (int py = area.y; py < area.bottom(); ++py) {
+    Uint8* row = static_cast<Uint8*>(screen->pixels) +
+                 static_cast<std::ptrdiff_t>(py) * screen->pitch +
+                 static_cast<std::ptrdiff_t>(area.x) * bytes;
+    if (byte_channels) {
+      for (Uint8* p = row; p < row + static_cast<std::ptrdiff_t>(area.width) * bytes; ++p) {
+        *p = veil.blend[*p];
+      }
+      continue;
+    }
+    for (int i = 0; i < area.width; ++i) {
+      Uint8* p = row + static_cast<std::ptrdiff_t>(i) * bytes;
+      Uint8 r, g, b, a;
+      SDL_GetRGBA(read_pixel(p, bytes), format, &r, &g, &b, &a);
+      write_pixel(p, bytes,
+                  SDL_MapRGBA(format, veil.blend[r], veil.blend[g], veil.blend[b], veil.blend[a]));
+    }
+  }
+  if (locked) {
+    SDL_UnlockSurface(screen);
+  }
 }
 
 SurfacePtr scale_surface_smooth(SDL_Surface* source, int width, int height) {

@@ -12,8 +12,8 @@ void draw_fill_rounded_rect(SDL_Surface* screen, Rect rect, Color color, int rad
 void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radius, int width);
 // White at `alpha` (0–255) blended over the whole surface.
 void draw_white_veil(SDL_Surface* screen, int alpha);
-// A width × height veil of white at `alpha` blended at (0, 0), clipped to the surface. The veil
-// surface is kept for the next call with the same size and alpha.
+// A width × height veil of white at `alpha` blended at (0, 0), clipped to the surface, exactly
+// as a per-pixel-alpha surface of that white would blend, rounded to the nearest value.
 void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height);
 // A smooth (area-averaged) down-scale of `source` to width × height, with alpha, as ARGB8888.
 // Throws std::invalid_argument for an empty source or size, std::runtime_error when SDL fails.

@@ -1,0 +1,239 @@
+#include "presentation/draw.h"
+
+#include <gtest/gtest.h>
+
+#include "content/constants.h"
+#include "support/pixels.h"
+
+namespace ramondi::testing {
+namespace {
+
+constexpr Color BG = COLORS.BACKGROUND;
+constexpr Color INK = COLORS.PANEL_BORDER;
+
+// Pixels of the corner square at (x, y) strictly between ink and background.
+int intermediate_pixels(SDL_Surface* surface, Rect square) {
+  int count = 0;
+  for (int y = square.y; y < square.bottom(); ++y) {
+    for (int x = square.x; x < square.right(); ++x) {
+      count += is_between(pixel(surface, x, y), INK, BG) ? 1 : 0;
+    }
+  }
+  return count;
+}
+
+struct Probe {
+  int x, y;
+  Color expected;
+};
+
+TEST(RoundedFill, StraightEdgesAreSharpAndCornersSmooth) {
+  SurfacePtr screen = make_surface(400, 300, BG);
+  draw_fill_rounded_rect(screen.get(), {100, 100, 200, 120}, INK, 20);
+  const Probe probes[] = {
+      {200, 160, INK}, {100, 160, INK}, {299, 160, INK}, {99, 160, BG},   {300, 160, BG},
+      {200, 100, INK}, {200, 219, INK}, {200, 99, BG},   {200, 220, BG},  {100, 100, BG},
+      {299, 100, BG},  {100, 219, BG},  {299, 219, BG},  {120, 100, INK}, {100, 120, INK},
+  };
+  for (const Probe& probe : probes) {
+    EXPECT_EQ(pixel(screen.get(), probe.x, probe.y), probe.expected)
+        << "at " << probe.x << ", " << probe.y;
+  }
+  for (const Rect corner : {Rect{100, 100, 20, 20}, Rect{280, 100, 20, 20}, Rect{100, 200, 20, 20},
+                            Rect{280, 200, 20, 20}}) {
+    EXPECT_GT(intermediate_pixels(screen.get(), corner), 10) << corner.x << ", " << corner.y;
+  }
+  EXPECT_EQ(intermediate_pixels(screen.get(), {120, 99, 160, 3}), 0);
+}
+
+TEST(RoundedFill, CornersAreSymmetric) {
+  SurfacePtr screen = make_surface(200, 200, BG);
+  draw_fill_rounded_rect(screen.get(), {10, 20, 101, 61}, INK, 17);
+  for (int dy = 0; dy < 17; ++dy) {
+    for (int dx = 0; dx < 17; ++dx) {
+      const Color top_left = pixel(screen.get(), 10 + dx, 20 + dy);
+      EXPECT_EQ(pixel(screen.get(), 110 - dx, 20 + dy), top_left);
+      EXPECT_EQ(pixel(screen.get(), 10 + dx, 80 - dy), top_left);
+      EXPECT_EQ(pixel(screen.get(), 110 - dx, 80 - dy), top_left);
+    }
+  }
+}
+
+TEST(RoundedFill, RadiusIsClampedToHalfTheSmallerSide) {
+  SurfacePtr clamped = make_surface(100, 100, BG);
+  SurfacePtr reference = make_surface(100, 100, BG);
+  draw_fill_rounded_rect(clamped.get(), {10, 10, 60, 30}, INK, 1000);
+  draw_fill_rounded_rect(reference.get(), {10, 10, 60, 30}, INK, 15);
+  EXPECT_EQ(first_difference(clamped.get(), reference.get()), std::nullopt);
+  // A pill: the middle of each short side is still reached.
+  EXPECT_EQ(pixel(clamped.get(), 11, 25), INK);
+  EXPECT_EQ(pixel(clamped.get(), 10, 11), BG);
+}
+
+TEST(RoundedFill, ZeroRadiusFillsTheWholeRectangle) {
+  SurfacePtr screen = make_surface(50, 50, BG);
+  draw_fill_rounded_rect(screen.get(), {5, 5, 10, 10}, INK, 0);
+  EXPECT_EQ(pixel(screen.get(), 5, 5), INK);
+  EXPECT_EQ(pixel(screen.get(), 14, 14), INK);
+  EXPECT_EQ(pixel(screen.get(), 15, 15), BG);
+}
+
+TEST(RoundedOutline, LineWidthLiesInsideTheRectangle) {
+  SurfacePtr screen = make_surface(500, 400, BG);
+  draw_rounded_outline(screen.get(), {100, 100, 300, 200}, INK, 18, 3);
+  const Probe probes[] = {
+      {100, 200, INK}, {102, 200, INK}, {103, 200, BG},  {99, 200, BG},   {399, 200, INK},
+      {397, 200, INK}, {396, 200, BG},  {400, 200, BG},  {250, 100, INK}, {250, 102, INK},
+      {250, 103, BG},  {250, 99, BG},   {250, 299, INK}, {250, 297, INK}, {250, 296, BG},
+      {250, 300, BG},  {100, 100, BG},  {250, 200, BG},  {118, 100, INK}, {100, 118, INK},
+  };
+  for (const Probe& probe : probes) {
+    EXPECT_EQ(pixel(screen.get(), probe.x, probe.y), probe.expected)
+        << "at " << probe.x << ", " << probe.y;
+  }
+  EXPECT_GT(intermediate_pixels(screen.get(), {100, 100, 18, 18}), 10);
+  // The inside of the corner is not filled.
+  EXPECT_EQ(pixel(screen.get(), 112, 112), BG);
+}
+
+TEST(RoundedOutline, WidthOfHalfTheSideFillsTheShape) {
+  SurfacePtr outline = make_surface(80, 80, BG);
+  SurfacePtr filled = make_surface(80, 80, BG);
+  draw_rounded_outline(outline.get(), {10, 10, 40, 20}, INK, 8, 10);
+  draw_fill_rounded_rect(filled.get(), {10, 10, 40, 20}, INK, 8);
+  EXPECT_EQ(first_difference(outline.get(), filled.get()), std::nullopt);
+}
+
+TEST(RoundedOutline, WidthBeyondTheRadius) {
+  SurfacePtr screen = make_surface(100, 100, BG);
+  draw_rounded_outline(screen.get(), {10, 10, 60, 60}, INK, 4, 8);
+  EXPECT_EQ(pixel(screen.get(), 17, 17), INK);
+  EXPECT_EQ(pixel(screen.get(), 18, 18), BG);
+  EXPECT_EQ(pixel(screen.get(), 10, 10), BG);
+}
+
+// Drawing that reaches past the surface or its clip rectangle writes nothing outside.
+TEST(Clipping, ShapesStayInsideTheClipRectangle) {
+  SurfacePtr screen = make_surface(200, 150, BG);
+  const Rect shapes[] = {{-50, -40, 120, 100},
+                         {150, 100, 400, 300},
+                         {-1000, -1000, 3000, 3000},
+                         {190, 140, 10, 10},
+                         {-20, 60, 30, 30}};
+  for (const Rect& shape : shapes) {
+    draw_fill_rounded_rect(screen.get(), shape, INK, 30);
+    draw_rounded_outline(screen.get(), shape, COLORS.ERROR, 30, 4);
+  }
+  EXPECT_EQ(pixel(screen.get(), 0, 0), INK);
+
+  SurfacePtr clipped = make_surface(200, 150, BG);
+  SDL_Rect clip{20, 20, 50, 50};
+  SDL_SetClipRect(clipped.get(), &clip);
+  draw_fill_rounded_rect(clipped.get(), {0, 0, 200, 150}, INK, 40);
+  draw_rounded_outline(clipped.get(), {0, 0, 200, 150}, COLORS.ERROR, 40, 30);
+  draw_white_veil(clipped.get(), 200);
+  SDL_SetClipRect(clipped.get(), nullptr);
+  EXPECT_EQ(pixel(clipped.get(), 19, 40), BG);
+  EXPECT_EQ(pixel(clipped.get(), 70, 40), BG);
+  EXPECT_EQ(pixel(clipped.get(), 40, 70), BG);
+  EXPECT_NE(pixel(clipped.get(), 20, 40), BG);
+}
+
+TEST(WhiteVeil, BlendsWhiteAtTheAlpha) {
+  const struct {
+    Color under;
+    int alpha;
+  } cases[] = {{BG, 215}, {BG, 225}, {COLORS.BLACK, 215}, {COLORS.BLACK, 225}, {COLORS.ERROR, 0}};
+  for (const auto& c : cases) {
+    SurfacePtr screen = make_surface(64, 48, c.under);
+    draw_white_veil(screen.get(), c.alpha);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{63, 47}, std::pair{30, 20}}) {
+      const Color got = pixel(screen.get(), x, y);
+      EXPECT_NEAR(got.r, blended(255, c.under.r, c.alpha), 1) << c.alpha;
+      EXPECT_NEAR(got.g, blended(255, c.under.g, c.alpha), 1) << c.alpha;
+      EXPECT_NEAR(got.b, blended(255, c.under.b, c.alpha), 1) << c.alpha;
+    }
+  }
+}
+
+TEST(WhiteVeil, SizedVeilCoversOnlyItsArea) {
+  SurfacePtr screen = make_surface(120, 80, COLORS.BLACK);
+  draw_white_veil(screen.get(), 215, 100, 60);
+  EXPECT_NEAR(pixel(screen.get(), 99, 59).r, blended(255, COLORS.BLACK.r, 215), 1);
+  EXPECT_EQ(pixel(screen.get(), 100, 30), COLORS.BLACK);
+  EXPECT_EQ(pixel(screen.get(), 30, 60), COLORS.BLACK);
+  SurfacePtr small = make_surface(40, 30, COLORS.BLACK);
+  draw_white_veil(small.get(), 215, 1440, 900);
+  EXPECT_NEAR(pixel(small.get(), 39, 29).r, blended(255, COLORS.BLACK.r, 215), 1);
+}
+
+SurfacePtr pixels_surface(int width, int height, std::initializer_list<Uint32> argb) {
+  SurfacePtr surface(
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  auto it = argb.begin();
+  for (int y = 0; y < height; ++y) {
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < width; ++x) {
+      row[x] = *it++;
+    }
+  }
+  return surface;
+}
+
+Uint32 argb_at(SDL_Surface* surface, int x, int y) {
+  return reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(surface->pixels) +
+                                         y * surface->pitch)[x];
+}
+
+TEST(ScaleSmooth, AveragesAreasWithAlpha) {
+  const struct {
+    const char* name;
+    SurfacePtr source;
+    int width, height;
+    std::vector<Uint32> expected;
+  } cases[] = {
+      {"blocks",
+       pixels_surface(4, 2,
+                      {0xFFFF0000, 0xFFFF0000, 0xFF0000FF, 0xFF0000FF, 0xFFFF0000, 0xFFFF0000,
+                       0xFF0000FF, 0xFF0000FF}),
+       2,
+       1,
+       {0xFFFF0000, 0xFF0000FF}},
+      {"checker",
+       pixels_surface(2, 2, {0xFF000000, 0xFFFFFFFF, 0xFFFFFFFF, 0xFF000000}),
+       1,
+       1,
+       {0xFF808080}},
+      // A transparent pixel lends no colour, only transparency.
+      {"transparent", pixels_surface(2, 1, {0xFFFF0000, 0x0000FF00}), 1, 1, {0x80FF0000}},
+      {"all transparent", pixels_surface(2, 1, {0x00FF0000, 0x0000FF00}), 1, 1, {0x00000000}},
+      // Three into two: each target pixel takes one and a half source pixels.
+      {"fractional",
+       pixels_surface(3, 1, {0xFF000000, 0xFF969696, 0xFFFFFFFF}),
+       2,
+       1,
+       {0xFF323232, 0xFFDCDCDC}},
+  };
+  for (const auto& c : cases) {
+    SurfacePtr scaled = scale_surface_smooth(c.source.get(), c.width, c.height);
+    ASSERT_EQ(scaled->w, c.width) << c.name;
+    ASSERT_EQ(scaled->h, c.height) << c.name;
+    EXPECT_EQ(scaled->format->format, SDL_PIXELFORMAT_ARGB8888) << c.name;
+    for (int x = 0; x < c.width; ++x) {
+      EXPECT_EQ(argb_at(scaled.get(), x, 0), c.expected[x]) << c.name << " x " << x;
+    }
+  }
+}
+
+TEST(ScaleSmooth, ConvertsOtherFormatsAndRejectsEmptySizes) {
+  SurfacePtr rgb(SDL_CreateRGBSurfaceWithFormat(0, 6, 6, 24, SDL_PIXELFORMAT_RGB24));
+  SDL_FillRect(rgb.get(), nullptr, SDL_MapRGB(rgb->format, 10, 20, 30));
+  SurfacePtr scaled = scale_surface_smooth(rgb.get(), 2, 3);
+  EXPECT_EQ(argb_at(scaled.get(), 1, 2), 0xFF0A141Eu);
+  EXPECT_THROW(scale_surface_smooth(rgb.get(), 0, 3), std::invalid_argument);
+  EXPECT_THROW(scale_surface_smooth(nullptr, 2, 3), std::invalid_argument);
+}
+
+}  // namespace
+}  // namespace ramondi::testing

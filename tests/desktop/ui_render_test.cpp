@@ -1,0 +1,367 @@
+#include "presentation/ui.h"
+
+#include <gtest/gtest.h>
+
+#include <ostream>
+
+#include "platform/platform_utils.h"
+#include "presentation/draw.h"
+#include "support/pixels.h"
+
+namespace ramondi::testing {
+namespace {
+
+constexpr Color BG = COLORS.BACKGROUND;
+
+// The positions that the layout fixes for one screen size.
+struct ScreenCase {
+  int width, height;
+  int menu_start_y, menu_controls_y, menu_hint_y;
+  int level_title_y, level_first_y, level_hint_y;
+  int game_title_y, game_first_y, game_hint_y;
+  int feedback_y, guide_bottom_y;
+};
+
+constexpr ScreenCase SCREENS[] = {
+    {1440, 900, 730, 780, 815, 370, 430, 560, 380, 440, 565, 848, 874},
+    {1100, 740, 570, 620, 655, 290, 350, 480, 300, 360, 485, 688, 714},
+};
+
+void PrintTo(const ScreenCase& s, std::ostream* out) {
+  *out << s.width << " x " << s.height;
+}
+
+void put_centered(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
+                  int cx, int cy) {
+  SDL_Surface* line = font.render(text, color);
+  blit_at(screen, line, cx - line->w / 2, cy - line->h / 2);
+}
+
+Rect centered_box(const Font& font, const std::string& text, int cx, int cy) {
+  return Rect::centered_at(cx, cy, font.text_width(text), font.text_height());
+}
+
+class UiRender : public ::testing::TestWithParam<ScreenCase> {
+ protected:
+  const ScreenCase& s = GetParam();
+  const int cx = s.width / 2;
+  LanguageManager lang;
+  SurfacePtr screen = make_surface(s.width, s.height, BG);
+  SurfacePtr reference = make_surface(s.width, s.height, BG);
+  UIRenderer ui{screen.get(), lang, make_screen_metrics(s.width, s.height)};
+
+  void expect_as_reference() {
+    const auto difference = first_difference(screen.get(), reference.get());
+    EXPECT_EQ(difference, std::nullopt)
+        << "first difference at " << difference->first << ", " << difference->second;
+  }
+  // Ink near the anchor, where a centred line must show some.
+  void expect_ink_at(int x, int y) {
+    EXPECT_TRUE(has_ink(screen.get(), {x - 60, y - 8, 120, 16}, BG)) << x << ", " << y;
+  }
+};
+
+TEST_P(UiRender, OpensTheThreeFontsAtTheMetricSizes) {
+  const ScreenMetrics m = make_screen_metrics(s.width, s.height);
+  EXPECT_EQ(ui.font_large.text_height(), load_ui_font(m.FONT_SIZE_LARGE).text_height());
+  EXPECT_EQ(ui.font_medium.text_height(), load_ui_font(m.FONT_SIZE_MEDIUM).text_height());
+  EXPECT_EQ(ui.font_small.text_height(), load_ui_font(m.FONT_SIZE_SMALL).text_height());
+  EXPECT_GT(ui.font_large.text_height(), ui.font_medium.text_height());
+  EXPECT_GT(ui.font_medium.text_height(), ui.font_small.text_height());
+}
+
+TEST_P(UiRender, MenuLinesAtTheirCentres) {
+  ui.draw_menu();
+  put_centered(reference.get(), ui.font_large, "라몬디", COLORS.BLACK, cx, 120);
+  put_centered(reference.get(), ui.font_medium, "있었던 일의 차례를 떠올려 보세요.",
+               COLORS.DARK_GRAY, cx, 190);
+  put_centered(reference.get(), ui.font_medium, lang.get_text("press_space"), COLORS.BLACK, cx,
+               s.menu_start_y);
+  put_centered(reference.get(), ui.font_small, lang.get_text("controls"), COLORS.DARK_GRAY, cx,
+               s.menu_controls_y);
+  put_centered(reference.get(), ui.font_small, lang.get_text("press_i"), COLORS.DARK_GRAY, cx,
+               s.menu_hint_y);
+  expect_as_reference();
+  for (int y : {120, 190, s.menu_start_y, s.menu_controls_y, s.menu_hint_y}) {
+    expect_ink_at(cx, y);
+  }
+  EXPECT_FALSE(has_ink(screen.get(), {0, 260, s.width, s.menu_start_y - 300}, BG));
+  EXPECT_FALSE(has_ink(screen.get(), {0, 0, 100, s.height}, BG));
+}
+
+TEST_P(UiRender, StatusBarOutlineAndFill) {
+  ui.draw_top_bar({});
+  const int right = s.width - 20;
+  const int mid = 16 + 48;
+  const struct {
+    int x, y;
+    Color expected;
+  } probes[] = {
+      {19, mid, BG},
+      {20, mid, COLORS.PANEL_BORDER},
+      {21, mid, COLORS.PANEL_BORDER},
+      {22, mid, COLORS.WHITE},
+      {right - 3, mid, COLORS.WHITE},
+      {right - 2, mid, COLORS.PANEL_BORDER},
+      {right - 1, mid, COLORS.PANEL_BORDER},
+      {right, mid, BG},
+      {cx, 15, BG},
+      {cx, 16, COLORS.PANEL_BORDER},
+      {cx, 17, COLORS.PANEL_BORDER},
+      {cx, 18, COLORS.WHITE},
+      {cx, 109, COLORS.WHITE},
+      {cx, 110, COLORS.PANEL_BORDER},
+      {cx, 111, COLORS.PANEL_BORDER},
+      {cx, 112, BG},
+      {20, 16, BG},
+      {right - 1, 111, BG},
+      {38, 16, COLORS.PANEL_BORDER},
+      {20, 34, COLORS.PANEL_BORDER},
+  };
+  for (const auto& probe : probes) {
+    EXPECT_EQ(pixel(screen.get(), probe.x, probe.y), probe.expected) << probe.x << ", " << probe.y;
+  }
+  int smooth = 0;
+  for (int y = 16; y < 34; ++y) {
+    for (int x = 20; x < 38; ++x) {
+      smooth += is_between(pixel(screen.get(), x, y), COLORS.PANEL_BORDER, BG) ? 1 : 0;
+    }
+  }
+  EXPECT_GT(smooth, 5) << "the bar's corner is not antialiased";
+}
+
+TEST_P(UiRender, StatusBarLines) {
+  const Rect bar{20, 16, s.width - 40, 96};
+  draw_fill_rounded_rect(reference.get(), bar, COLORS.WHITE, 18);
+  draw_rounded_outline(reference.get(), bar, COLORS.PANEL_BORDER, 18, 2);
+  SurfacePtr bar_only = make_surface(s.width, s.height, BG);
+  SDL_BlitSurface(reference.get(), nullptr, bar_only.get(), nullptr);
+
+  // An empty centre line or right list, or none at all, leaves the bar alone.
+  ui.draw_top_bar({}, "", {});
+  EXPECT_EQ(first_difference(screen.get(), bar_only.get()), std::nullopt);
+  SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, BG.r, BG.g, BG.b));
+  ui.draw_top_bar({});
+  EXPECT_EQ(first_difference(screen.get(), bar_only.get()), std::nullopt);
+
+  SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, BG.r, BG.g, BG.b));
+  ui.draw_top_bar({"단계 3", "문항 2 / 4"}, "알맞은 것을 골라 주세요.", {"점수 1", "둘째"});
+  blit_at(reference.get(), ui.font_small.render("단계 3", COLORS.BLACK), 40, 30);
+  blit_at(reference.get(), ui.font_small.render("문항 2 / 4", COLORS.BLACK), 40, 60);
+  put_centered(reference.get(), ui.font_medium, "알맞은 것을 골라 주세요.", COLORS.HEADER, cx, 54);
+  for (const auto& [text, y] : {std::pair{"점수 1", 30}, std::pair{"둘째", 60}}) {
+    SDL_Surface* line = ui.font_small.render(text, COLORS.BLACK);
+    blit_at(reference.get(), line, s.width - 40 - line->w, y);
+  }
+  expect_as_reference();
+  EXPECT_TRUE(has_color(screen.get(), {cx - 150, 30, 300, 50}, COLORS.HEADER));
+  EXPECT_FALSE(has_ink(screen.get(), {22, 34, 18, 60}, COLORS.WHITE));
+  EXPECT_FALSE(has_ink(screen.get(), {s.width - 40, 34, 18, 60}, COLORS.WHITE));
+  EXPECT_TRUE(has_ink(screen.get(), {s.width - 60, 30, 20, 60}, COLORS.WHITE));
+}
+
+TEST_P(UiRender, FeedbackBoxAroundTheText) {
+  // The worked example: a 400 × 60 text on the large screen.
+  EXPECT_EQ(Rect::centered_at(720, 848, 400, 60).inflate(36, 20), (Rect{502, 808, 436, 80}));
+  for (const auto& [text, color] :
+       {std::pair{"맞았습니다.", COLORS.SUCCESS},
+        std::pair{"일이 있었던 차례를 다시 떠올려 보세요.", COLORS.ERROR}}) {
+    SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, BG.r, BG.g, BG.b));
+    ui.draw_feedback(text, color);
+    const Rect text_rect = centered_box(ui.font_medium, text, cx, s.feedback_y);
+    const Rect box = text_rect.inflate(36, 20);
+    const int mid = box.centery();
+    EXPECT_EQ(pixel(screen.get(), box.x - 1, mid), BG) << text;
+    EXPECT_EQ(pixel(screen.get(), box.x, mid), color) << text;
+    EXPECT_EQ(pixel(screen.get(), box.x + 2, mid), color) << text;
+    EXPECT_EQ(pixel(screen.get(), box.x + 3, mid), COLORS.WHITE) << text;
+    EXPECT_EQ(pixel(screen.get(), box.right() - 1, mid), color) << text;
+    EXPECT_EQ(pixel(screen.get(), box.right(), mid), BG) << text;
+    EXPECT_EQ(pixel(screen.get(), cx, box.y - 1), BG) << text;
+    EXPECT_EQ(pixel(screen.get(), cx, box.y + 2), color) << text;
+    EXPECT_EQ(pixel(screen.get(), cx, box.y + 3), COLORS.WHITE) << text;
+    EXPECT_EQ(pixel(screen.get(), cx, box.bottom() - 3), color) << text;
+    EXPECT_EQ(pixel(screen.get(), cx, box.bottom()), BG) << text;
+    EXPECT_EQ(pixel(screen.get(), box.x, box.y), BG) << text;
+    EXPECT_TRUE(has_color(screen.get(), text_rect, color)) << text;
+    EXPECT_FALSE(has_ink(screen.get(), {0, 0, s.width, box.y}, BG)) << text;
+  }
+}
+
+TEST_P(UiRender, LevelSummary) {
+  ui.draw_level_complete({"맞은 문항 3 / 4", "둘째 줄"}, false);
+  const Color veiled{static_cast<Uint8>(blended(255, BG.r, 215)),
+                     static_cast<Uint8>(blended(255, BG.g, 215)),
+                     static_cast<Uint8>(blended(255, BG.b, 215))};
+  const Color corner = pixel(screen.get(), 5, 5);
+  EXPECT_NEAR(corner.r, veiled.r, 1);
+  EXPECT_NEAR(corner.g, veiled.g, 1);
+  EXPECT_NEAR(corner.b, veiled.b, 1);
+
+  draw_white_veil(reference.get(), 215, s.width, s.height);
+  const int cy = s.height / 2;
+  put_centered(reference.get(), ui.font_large, "단계를 마쳤습니다.", COLORS.SUCCESS, cx, cy - 80);
+  put_centered(reference.get(), ui.font_medium, "맞은 문항 3 / 4", COLORS.BLACK, cx,
+               s.level_first_y);
+  put_centered(reference.get(), ui.font_medium, "둘째 줄", COLORS.BLACK, cx, s.level_first_y + 42);
+  put_centered(reference.get(), ui.font_small, lang.get_text("next_level"), COLORS.DARK_GRAY, cx,
+               s.level_hint_y);
+  expect_as_reference();
+  for (int y : {s.level_title_y, s.level_first_y, s.level_first_y + 42, s.level_hint_y}) {
+    expect_ink_at(cx, y);
+  }
+  EXPECT_TRUE(has_color(screen.get(), {cx - 200, s.level_title_y - 20, 400, 40}, COLORS.SUCCESS));
+  EXPECT_FALSE(has_ink(screen.get(), {0, 0, s.width, s.level_title_y - 60}, corner));
+  EXPECT_FALSE(has_ink(screen.get(), {0, s.level_hint_y + 40, s.width, 100}, corner));
+}
+
+TEST_P(UiRender, GameSummary) {
+  ui.draw_game_complete({"전체 점수 70 / 80"});
+  draw_white_veil(reference.get(), 225, s.width, s.height);
+  const int cy = s.height / 2;
+  put_centered(reference.get(), ui.font_large, "모든 단계를 마쳤습니다.", COLORS.SUCCESS, cx,
+               cy - 70);
+  put_centered(reference.get(), ui.font_medium, "전체 점수 70 / 80", COLORS.BLACK, cx,
+               s.game_first_y);
+  put_centered(reference.get(), ui.font_small, lang.get_text("menu"), COLORS.DARK_GRAY, cx,
+               s.game_hint_y);
+  expect_as_reference();
+  for (int y : {s.game_title_y, s.game_first_y, s.game_hint_y}) {
+    expect_ink_at(cx, y);
+  }
+  const int gap_top = s.game_first_y + ui.font_medium.text_height() / 2;
+  const int gap_bottom = s.game_hint_y - ui.font_small.text_height() / 2;
+  EXPECT_FALSE(has_ink(screen.get(), {0, gap_top, s.width, gap_bottom - gap_top},
+                       pixel(screen.get(), 5, 5)));
+}
+
+// On a dark frame the two veils differ clearly.
+TEST_P(UiRender, SummaryVeilAlphas) {
+  for (const auto& [level, alpha] : {std::pair{true, 215}, std::pair{false, 225}}) {
+    SDL_FillRect(screen.get(), nullptr,
+                 SDL_MapRGB(screen->format, COLORS.BLACK.r, COLORS.BLACK.g, COLORS.BLACK.b));
+    if (level) {
+      ui.draw_level_complete({}, false);
+    } else {
+      ui.draw_game_complete({});
+    }
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{s.width - 1, s.height - 1}}) {
+      const Color got = pixel(screen.get(), x, y);
+      EXPECT_NEAR(got.r, blended(255, COLORS.BLACK.r, alpha), 1) << alpha;
+      EXPECT_NEAR(got.g, blended(255, COLORS.BLACK.g, alpha), 1) << alpha;
+      EXPECT_NEAR(got.b, blended(255, COLORS.BLACK.b, alpha), 1) << alpha;
+    }
+  }
+}
+
+TEST_P(UiRender, GuideLinesInTheirWindow) {
+  const std::vector<std::string> lines = split_guide_lines(lang.get_license_text());
+  ASSERT_EQ(lines.size(), 16u);
+  ASSERT_TRUE(lines[1].empty());
+  const int title_left = cx - ui.font_large.text_width("게임 안내") / 2;
+  for (int offset : {0, 2, 16, 17}) {
+    SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, BG.r, BG.g, BG.b));
+    SDL_FillRect(reference.get(), nullptr, SDL_MapRGB(reference->format, BG.r, BG.g, BG.b));
+    ui.draw_license(offset);
+    put_centered(reference.get(), ui.font_large, "게임 안내", COLORS.BLACK, cx, 54);
+    int drawn = 0;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int top = 110 + 24 * (static_cast<int>(i) - offset);
+      if (80 <= top && top <= s.height - 60) {
+        blit_at(reference.get(),
+                ui.font_small.render(lines[i].empty() ? " " : lines[i], COLORS.BLACK), 42, top);
+        ++drawn;
+      }
+    }
+    put_centered(reference.get(), ui.font_small, lang.get_text("press_esc"), COLORS.DARK_GRAY, cx,
+                 s.guide_bottom_y);
+    expect_as_reference();
+    EXPECT_EQ(drawn, offset == 0 ? 16 : offset == 2 ? 15 : offset == 16 ? 1 : 0);
+    const int line_h = ui.font_small.text_height();
+    switch (offset) {
+      case 0:
+        EXPECT_TRUE(has_color(screen.get(), {42, 110, 200, line_h}, COLORS.BLACK));
+        EXPECT_TRUE(has_color(screen.get(), {42, 470, 200, line_h}, COLORS.BLACK));
+        break;
+      case 2:
+        // The first line would lie at 62, the empty second one at 86 shows nothing.
+        EXPECT_FALSE(has_ink(screen.get(), {0, 56, title_left, 54}, BG));
+        EXPECT_TRUE(has_color(screen.get(), {42, 422, 200, line_h}, COLORS.BLACK));
+        EXPECT_FALSE(has_ink(screen.get(),
+                             {0, 422 + line_h, s.width, s.guide_bottom_y - 40 - 422 - line_h}, BG));
+        break;
+      case 16:
+        EXPECT_TRUE(has_color(screen.get(), {42, 86, 200, line_h}, COLORS.BLACK));
+        EXPECT_FALSE(has_ink(screen.get(),
+                             {0, 86 + line_h, s.width, s.guide_bottom_y - 40 - 86 - line_h}, BG));
+        break;
+      default:
+        EXPECT_FALSE(has_ink(screen.get(), {0, 104, s.width, s.guide_bottom_y - 140}, BG));
+        break;
+    }
+    expect_ink_at(cx, s.guide_bottom_y);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(BothEnds, UiRender, ::testing::ValuesIn(SCREENS), [](const auto& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+});
+
+// After a resize the window surface can be smaller (or larger) than the layout: everything is
+// clipped to it, and the veils cover the layout only.
+TEST(UiRenderClipping, LayoutLargerOrSmallerThanTheSurface) {
+  LanguageManager lang;
+  const ScreenMetrics large = make_screen_metrics(1440, 900);
+  for (const auto& [w, h] : {std::pair{800, 600}, std::pair{1, 1}, std::pair{1500, 950}}) {
+    SurfacePtr screen = make_surface(w, h, BG);
+    UIRenderer ui(screen.get(), lang, large);
+    for (int offset : {0, 3, 1000000000}) {
+      ui.draw_menu();
+      ui.draw_top_bar({"단계 1", "문항 1 / 4"}, "잘 보아 두세요.", {"점수 0"});
+      ui.draw_feedback("맞았습니다.", COLORS.SUCCESS);
+      ui.draw_level_complete({"a", "b", "c"}, false);
+      ui.draw_game_complete({"전체 점수 0 / 80"});
+      ui.draw_license(offset);
+    }
+    if (w > 1440) {
+      EXPECT_EQ(pixel(screen.get(), 1460, 920), BG);
+    }
+  }
+}
+
+TEST(SplitGuideLines, BreaksAndTheEnd) {
+  const struct {
+    std::string text;
+    std::vector<std::string> lines;
+  } cases[] = {
+      {"", {}},
+      {"a", {"a"}},
+      {"a\n", {"a"}},
+      {"a\n\n", {"a", ""}},
+      {"\n", {""}},
+      {"a\r\nb", {"a", "b"}},
+      {"a\r\rb", {"a", "", "b"}},
+      {"a\n\rb", {"a", "", "b"}},
+      {"a\vb\fc\x1c"
+       "d\x1d"
+       "e\x1e"
+       "f",
+       {"a", "b", "c", "d", "e", "f"}},
+      {"a\u0085b\u2028c\u2029d", {"a", "b", "c", "d"}},
+      {"a\x1f"
+       "b\tc\u3000d",
+       {"a\x1f"
+        "b\tc\u3000d"}},
+      {"a\x85"
+       "b\xe2\x80\n",
+       {"a\x85"
+        "b\xe2\x80"}},
+      {std::string("a\0b", 3), {std::string("a\0b", 3)}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(split_guide_lines(c.text), c.lines) << ::testing::PrintToString(c.text);
+  }
+}
+
+}  // namespace
+}  // namespace ramondi::testing

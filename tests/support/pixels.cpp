@@ -1,0 +1,84 @@
+#include "support/pixels.h"
+
+#include <algorithm>
+#include <ostream>
+
+namespace ramondi {
+void PrintTo(const Color& color, std::ostream* out) {
+  *out << "(" << int(color.r) << ", " << int(color.g) << ", " << int(color.b) << ")";
+}
+}  // namespace ramondi
+
+namespace ramondi::testing {
+
+SurfacePtr make_surface(int width, int height, Color fill) {
+  SurfacePtr surface(
+      SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+  SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, fill.r, fill.g, fill.b));
+  return surface;
+}
+
+Color pixel(SDL_Surface* surface, int x, int y, Uint8* alpha) {
+  const auto* row = static_cast<const Uint8*>(surface->pixels) + y * surface->pitch;
+  const Uint32 value = reinterpret_cast<const Uint32*>(row)[x];
+  Color color;
+  Uint8 a = 0;
+  SDL_GetRGBA(value, surface->format, &color.r, &color.g, &color.b, &a);
+  if (alpha != nullptr) {
+    *alpha = a;
+  }
+  return color;
+}
+
+namespace {
+
+template <typename Test>
+bool any_pixel(SDL_Surface* surface, Rect area, Test test) {
+  const int x0 = std::max(area.x, 0);
+  const int y0 = std::max(area.y, 0);
+  const int x1 = std::min(area.right(), surface->w);
+  const int y1 = std::min(area.bottom(), surface->h);
+  for (int y = y0; y < y1; ++y) {
+    for (int x = x0; x < x1; ++x) {
+      if (test(pixel(surface, x, y))) {
+        return true;
+      }
+    }
+  }
+  return false;
+}
+
+}  // namespace
+
+bool has_ink(SDL_Surface* surface, Rect area, Color background) {
+  return any_pixel(surface, area, [&](Color c) { return c != background; });
+}
+
+bool has_color(SDL_Surface* surface, Rect area, Color color) {
+  return any_pixel(surface, area, [&](Color c) { return c == color; });
+}
+
+bool is_between(Color value, Color a, Color b) {
+  const auto inside = [](int v, int x, int y) {
+    return std::min(x, y) <= v && v <= std::max(x, y);
+  };
+  return value != a && value != b && inside(value.r, a.r, b.r) && inside(value.g, a.g, b.g) &&
+         inside(value.b, a.b, b.b);
+}
+
+std::optional<std::pair<int, int>> first_difference(SDL_Surface* a, SDL_Surface* b) {
+  for (int y = 0; y < a->h; ++y) {
+    for (int x = 0; x < a->w; ++x) {
+      if (pixel(a, x, y) != pixel(b, x, y)) {
+        return std::pair{x, y};
+      }
+    }
+  }
+  return std::nullopt;
+}
+
+int blended(int source, int background, int alpha) {
+  return (source * alpha + background * (255 - alpha) + 127) / 255;
+}
+
+}  // namespace ramondi::testing

@@ -27,6 +27,8 @@ std::optional<std::filesystem::path> user_log_dir() {
 
 // ---- Frame clock ---------------------------------------------------------------------------
 
+FrameClock::FrameClock() : FrameClock(SDL_GetTicks64, SDL_Delay) {}
+
 FrameClock::FrameClock(Now now, Sleep sleep) : now_(std::move(now)), sleep_(std::move(sleep)) {}
 
 void FrameClock::tick(int fps) {
@@ -143,7 +145,9 @@ bool ChoiceGame::level_study_active() const {
   return !study_screens.empty() && study_index < static_cast<int>(study_screens.size());
 }
 
-void ChoiceGame::_advance_study() { ++study_index; }
+void ChoiceGame::_advance_study() {
+  ++study_index;
+}
 
 void ChoiceGame::_prepare_trial() {
   const Trial& trial = level_manager->get_current_trial();
@@ -255,8 +259,8 @@ void ChoiceGame::_layout(int option_count) {
   const int max_board = tall ? 460 : 380;
 
   const int space = metrics.SCREEN_HEIGHT - top_margin - board_gap - bottom_margin;
-  const int button_height = std::clamp((space - min_board_height - gap * (rows - 1)) / rows,
-                                       min_button, max_button);
+  const int button_height =
+      std::clamp((space - min_board_height - gap * (rows - 1)) / rows, min_button, max_button);
   const int buttons_height = rows * button_height + gap * (rows - 1);
   const int board_height = std::clamp(space - buttons_height, min_board_height, max_board);
 

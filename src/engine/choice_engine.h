@@ -39,7 +39,8 @@ class FrameClock {
  public:
   using Now = std::function<std::uint64_t()>;        // milliseconds, monotonic
   using Sleep = std::function<void(std::uint32_t)>;  // blocks for milliseconds
-  explicit FrameClock(Now now = SDL_GetTicks64, Sleep sleep = SDL_Delay);
+  FrameClock();
+  FrameClock(Now now, Sleep sleep);
   void tick(int fps);
 
  private:
@@ -50,8 +51,8 @@ class FrameClock {
 
 // Seams for tests; a default-constructed value gives the real game.
 struct EngineOptions {
-  std::optional<ScreenMetrics> metrics;         // default: the run's screen metrics
-  std::unique_ptr<LevelContent> content;        // default: the game's own content
+  std::optional<ScreenMetrics> metrics;          // default: the run's screen metrics
+  std::unique_ptr<LevelContent> content;         // default: the game's own content
   std::optional<std::filesystem::path> log_dir;  // default: session_logs under the resource base
   LocalClock clock = local_now;
   FrameClock frame_clock;
@@ -192,6 +193,15 @@ class ChoiceGame {
   void _draw_text_options(const Trial& trial);
   void _draw_picture_options(const Trial& trial);
 };
+
+// How a study list's lines fit a room of the given height: the step from line to line and the
+// font size. Lines that fit keep FONT_SIZE_MEDIUM; a long list takes a smaller step and a size
+// from that step, which can exceed FONT_SIZE_MEDIUM.
+struct StudyLineMetrics {
+  int step = 0;
+  int size = 0;
+};
+StudyLineMetrics study_line_metrics(const ScreenMetrics& metrics, int room, int line_count);
 
 // The RGB triple of a colour as a style value.
 StyleValue color_style(Color color);

@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "engine/choice_engine.h"
+#include "presentation/draw.h"
 #include "presentation/keyboard_nav.h"
 #include "presentation/senior_helpers.h"
 
@@ -26,7 +27,20 @@ std::vector<StyleEntry> text_style(int font_size, int weight, std::int64_t paddi
 
 }  // namespace
 
-StyleValue color_style(Color color) { return std::vector<int>{color.r, color.g, color.b}; }
+StudyLineMetrics study_line_metrics(const ScreenMetrics& metrics, int room, int line_count) {
+  const int text_line = static_cast<int>(metrics.FONT_SIZE_MEDIUM * 1.6);
+  StudyLineMetrics result{text_line + 4, metrics.FONT_SIZE_MEDIUM};
+  if (line_count > 0 && result.step * line_count > room) {
+    const int share = room >= 0 ? room / line_count : -((-room + line_count - 1) / line_count);
+    result.step = std::max(static_cast<int>(metrics.FONT_SIZE_SMALL * 1.25), share);
+    result.size = std::max(metrics.FONT_SIZE_SMALL, static_cast<int>(result.step / 1.5));
+  }
+  return result;
+}
+
+StyleValue color_style(Color color) {
+  return std::vector<int>{color.r, color.g, color.b};
+}
 
 void ChoiceGame::engine_draw() {
   _reset_web_content_blocks();
@@ -49,8 +63,8 @@ void ChoiceGame::engine_draw() {
       ui_renderer->draw_level_complete(summary_lines, false);
       break;
     case GameState::GAME_COMPLETE:
-      ui_renderer->draw_game_complete({"전체 점수 " + std::to_string(total_score) + " / " +
-                                       std::to_string(total_trials)});
+      ui_renderer->draw_game_complete(
+          {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
       break;
     case GameState::LICENSE:
       ui_renderer->draw_license(license_scroll_offset);
@@ -67,12 +81,11 @@ void ChoiceGame::_draw_gameplay() {
   const Trial& trial = level_manager->get_current_trial();
   const LevelInfo info = level_manager->get_level_info();
   const LanguageManager& lang = language_manager;
-  ui_renderer->draw_top_bar(
-      {lang.get_text("level") + " " + std::to_string(info.level),
-       lang.get_text("question") + " " + std::to_string(info.question) + " / " +
-           std::to_string(info.total_questions)},
-      lang.get_text(study_phase ? "study_now" : "pick_answer"),
-      {lang.get_text("score") + " " + std::to_string(info.score)});
+  ui_renderer->draw_top_bar({lang.get_text("level") + " " + std::to_string(info.level),
+                             lang.get_text("question") + " " + std::to_string(info.question) +
+                                 " / " + std::to_string(info.total_questions)},
+                            lang.get_text(study_phase ? "study_now" : "pick_answer"),
+                            {lang.get_text("score") + " " + std::to_string(info.score)});
 
   draw_panel(screen, board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, kPanelRadius, kPanelBorder);
   if (!trial.images.empty()) {
@@ -80,13 +93,11 @@ void ChoiceGame::_draw_gameplay() {
   } else if (!trial.image.empty()) {
     SDL_Surface* picture = load_icon(trial.image, std::min(300, board_rect.height - 24));
     if (picture) {
-      const Rect at = Rect::centered_at(board_rect.centerx(), board_rect.centery(), picture->w,
-                                        picture->h);
-      SDL_Rect dest = at.to_sdl();
-      SDL_BlitSurface(picture, nullptr, screen, &dest);
+      const Rect at =
+          Rect::centered_at(board_rect.centerx(), board_rect.centery(), picture->w, picture->h);
+      blit_at(screen, picture, at.x, at.y);
     } else if constexpr (!IS_WEB_PLATFORM) {
-      draw_wrapped_text(screen, trial.prompt, ui_renderer->font_medium, COLORS.BLACK,
-                        prompt_rect);
+      draw_wrapped_text(screen, trial.prompt, ui_renderer->font_medium, COLORS.BLACK, prompt_rect);
     }
   } else {
     _draw_fitted_text(prompt_rect, trial.prompt);
@@ -102,7 +113,8 @@ void ChoiceGame::_draw_gameplay() {
     _draw_text_options(trial);
   }
   if (!option_rects.empty()) {
-    const int focus = std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1);
+    const int focus =
+        std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1);
     draw_rect_focus(screen, option_rects[focus], COLORS.ACCENT);
   }
 }
@@ -169,18 +181,12 @@ void ChoiceGame::_draw_study_screen() {
   draw_panel(screen, board, COLORS.WHITE, COLORS.PANEL_BORDER, kPanelRadius, kPanelBorder);
 
   SDL_Surface* picture = study.image.empty() ? nullptr : load_icon(study.image, 260);
-  int used = 52 + (study.title.empty() ? 0 : text_line) + (picture ? picture->h + 14 : 0);
+  const int used = 52 + (study.title.empty() ? 0 : text_line) + (picture ? picture->h + 14 : 0);
   const int room = board.height - used;
 
-  const int line_count = static_cast<int>(study.lines.size());
-  int line_size = metrics.FONT_SIZE_MEDIUM;
-  int line_step = text_line + 4;
-  if (line_count > 0 && line_step * line_count > room) {
-    line_step = std::max(static_cast<int>(metrics.FONT_SIZE_SMALL * 1.25),
-                         room >= 0 ? room / line_count : -((-room + line_count - 1) / line_count));
-    line_size = std::max(metrics.FONT_SIZE_SMALL, static_cast<int>(line_step / 1.5));
-  }
-  const Font& line_font = _sized_font(line_size);
+  const StudyLineMetrics lines =
+      study_line_metrics(metrics, room, static_cast<int>(study.lines.size()));
+  const Font& line_font = _sized_font(lines.size);
 
   int y = board.y + 26;
   if (!study.title.empty()) {
@@ -190,13 +196,12 @@ void ChoiceGame::_draw_study_screen() {
   }
   if (picture) {
     const Rect at = Rect::midtop_at(board.centerx(), y, picture->w, picture->h);
-    SDL_Rect dest = at.to_sdl();
-    SDL_BlitSurface(picture, nullptr, screen, &dest);
+    blit_at(screen, picture, at.x, at.y);
     y = at.bottom() + 14;
   }
   for (const std::string& line : study.lines) {
-    _draw_center_text({board.x + 30, y, board.width - 60, line_step}, line, line_font, line_size);
-    y += line_step;
+    _draw_center_text({board.x + 30, y, board.width - 60, lines.step}, line, line_font, lines.size);
+    y += lines.step;
   }
   _draw_center_text({board.x, board.bottom() + 16, board.width, small_line},
                     lang.get_text("study_continue"), ui_renderer->font_small,
@@ -205,7 +210,9 @@ void ChoiceGame::_draw_study_screen() {
 
 // ---- Content blocks --------------------------------------------------------------------------
 
-void ChoiceGame::_reset_web_content_blocks() { _web_content_blocks.clear(); }
+void ChoiceGame::_reset_web_content_blocks() {
+  _web_content_blocks.clear();
+}
 
 void ChoiceGame::_add_web_content_block(Rect rect, std::string_view text,
                                         std::vector<StyleEntry> style) {

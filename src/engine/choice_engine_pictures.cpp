@@ -41,8 +41,8 @@ SurfacePtr load_fitted(const std::string& file_name, int max_size) {
 }
 
 void blit_centered(SDL_Surface* screen, SDL_Surface* picture, int cx, int cy) {
-  SDL_Rect dest = Rect::centered_at(cx, cy, picture->w, picture->h).to_sdl();
-  SDL_BlitSurface(picture, nullptr, screen, &dest);
+  const Rect at = Rect::centered_at(cx, cy, picture->w, picture->h);
+  blit_at(screen, picture, at.x, at.y);
 }
 
 }  // namespace
@@ -86,7 +86,8 @@ void ChoiceGame::_draw_study_panel(const Trial& trial) {
 void ChoiceGame::_draw_image_row(Rect board, const std::vector<std::string>& images) {
   constexpr int gap = 12;
   const int count = std::max(1, static_cast<int>(images.size()));
-  const int per_picture = static_cast<int>(static_cast<double>(board.width - 40 - gap * (count - 1)) / count);
+  const int per_picture =
+      static_cast<int>(static_cast<double>(board.width - 40 - gap * (count - 1)) / count);
   const int size = std::max(48, std::min(board.height - 32, per_picture));
 
   std::vector<SDL_Surface*> pictures;
@@ -104,8 +105,8 @@ void ChoiceGame::_draw_image_row(Rect board, const std::vector<std::string>& ima
   }
   int left = board.centerx() - total / 2;
   for (SDL_Surface* picture : pictures) {
-    SDL_Rect dest = Rect::midleft_at(left, board.centery(), picture->w, picture->h).to_sdl();
-    SDL_BlitSurface(picture, nullptr, screen, &dest);
+    const Rect at = Rect::midleft_at(left, board.centery(), picture->w, picture->h);
+    blit_at(screen, picture, at.x, at.y);
     left += picture->w + gap;
   }
 }

@@ -3,6 +3,7 @@
 // build of the browser logic gets no host unless a test installs a fake one.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <variant>
@@ -31,6 +32,10 @@ class WebHost {
   virtual HostValue consume_action() = 0;
   virtual void set_state(const std::string& json) = 0;
 };
+
+// Runs `frame` once per turn of the browser, handing control back after each, until it gives
+// false; at most 60 frames a second. The native build simply loops.
+void web_run_frames(const std::function<bool()>& frame);
 
 // The host of this run: the real page in the browser build; in the native build the one a test
 // installed, or none.

@@ -1,0 +1,256 @@
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "content/levels.h"
+#include "support/engine_fixture.h"
+
+namespace ramondi::testing {
+namespace {
+
+enum class Hand { keyboard, mouse, touch };
+
+class WholeGameTest : public ::testing::TestWithParam<Hand> {
+ protected:
+  void TearDown() override { drain_events(); }
+
+  // Runs one frame and notes the state when it changed.
+  void frame() {
+    run_frame(*game, with_drawing);
+    if (game->state != states.back()) {
+      states.push_back(game->state);
+    }
+  }
+  void press_anywhere(Hand hand) {
+    if (hand == Hand::keyboard) {
+      push_key(SDLK_SPACE);
+    } else if (hand == Hand::mouse) {
+      push_click(10, 10);
+    } else {
+      push_finger(0.01f, 0.01f);
+    }
+  }
+  void answer(Hand hand, int option) {
+    const Rect rect = game->option_rects.at(static_cast<std::size_t>(option));
+    if (hand == Hand::keyboard) {
+      while (game->keyboard_focus_index != option) {
+        push_key(game->keyboard_focus_index < option ? SDLK_DOWN : SDLK_UP);
+        frame();
+      }
+      push_key(SDLK_RETURN);
+    } else if (hand == Hand::mouse) {
+      push_click(rect.centerx(), rect.centery());
+    } else {
+      push_finger(static_cast<float>(rect.centerx()) / static_cast<float>(game->screen->w),
+                  static_cast<float>(rect.centery()) / static_cast<float>(game->screen->h));
+    }
+    frame();
+  }
+
+  TempDir dir;
+  std::unique_ptr<Game> game;
+  std::vector<GameState> states{GameState::MENU};
+  bool with_drawing = false;
+};
+
+TEST_P(WholeGameTest, TwentyLevelsWriteOneCompletedRow) {
+  const Hand hand = GetParam();
+  game = std::make_unique<Game>(test_options(dir.path(), 1440, 900, nullptr, 7));
+  with_drawing = hand == Hand::mouse;  // one run draws every frame too
+  press_anywhere(hand);
+  frame();
+  int expected_score = 0;
+  for (int level = 0; level < TOTAL_LEVELS; ++level) {
+    ASSERT_TRUE(game->level_study_active()) << "level " << level + 1;
+    EXPECT_EQ(game->level_manager->get_level_info().level, level + 1);
+    press_anywhere(hand);
+    frame();
+    for (int trial = 0; trial < TRIALS_PER_LEVEL; ++trial) {
+      ASSERT_EQ(game->state, GameState::PLAYING);
+      const int right = correct_option(*game);
+      const bool answer_right = (level + trial) % 5 != 0;
+      answer(hand, answer_right ? right : (right + 1) % OPTION_COUNT);
+      expected_score += answer_right ? 1 : 0;
+      ASSERT_EQ(game->state, GameState::FEEDBACK);
+      while (game->state == GameState::FEEDBACK) {
+        frame();
+      }
+    }
+    if (level + 1 < TOTAL_LEVELS) {
+      ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+      press_anywhere(hand);
+      frame();
+    }
+  }
+  ASSERT_EQ(game->state, GameState::GAME_COMPLETE);
+  EXPECT_EQ(game->total_trials, 80);
+  EXPECT_EQ(game->total_score, expected_score);
+  press_anywhere(hand);
+  frame();
+  EXPECT_EQ(game->state, GameState::MENU);
+
+  std::vector<GameState> expected{GameState::MENU};
+  for (int level = 0; level < TOTAL_LEVELS; ++level) {
+    expected.push_back(GameState::PLAYING);
+    for (int trial = 0; trial < TRIALS_PER_LEVEL; ++trial) {
+      expected.push_back(GameState::FEEDBACK);
+      expected.push_back(GameState::PLAYING);
+    }
+    expected.back() =
+        level + 1 < TOTAL_LEVELS ? GameState::LEVEL_COMPLETE : GameState::GAME_COMPLETE;
+  }
+  expected.push_back(GameState::MENU);
+  EXPECT_EQ(states, expected);
+
+  const std::vector<std::string> lines = session_lines(*game);
+  ASSERT_EQ(lines.size(), 2u);
+  EXPECT_EQ(lines[0],
+            "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
+            "correct_actions,wrong_actions,hints_used,restarts,score");
+  const std::vector<std::string> row = split_fields(lines[1]);
+  ASSERT_EQ(row.size(), 12u);
+  EXPECT_EQ(row[0], "quarlo_65_temporal_order");
+  EXPECT_EQ(row[1], "completed");
+  EXPECT_EQ(row[5], "ko");
+  EXPECT_EQ(std::stoi(row[7]) + std::stoi(row[8]), 80);
+  EXPECT_EQ(std::stoi(row[7]), expected_score);
+  EXPECT_EQ(std::stoi(row[11]), expected_score);
+}
+
+std::string hand_name(const ::testing::TestParamInfo<Hand>& info) {
+  static const char* const names[] = {"keyboard", "mouse", "touch"};
+  return names[static_cast<int>(info.param)];
+}
+
+INSTANTIATE_TEST_SUITE_P(Hands, WholeGameTest,
+                         ::testing::Values(Hand::keyboard, Hand::mouse, Hand::touch), hand_name);
+
+// The game's own levels, counting the level starts that open a game.
+class CountingContent : public LevelContent {
+ public:
+  explicit CountingContent(unsigned seed) : inner_(Rng(seed)) {}
+  int games_started = 0;
+
+  void start_level(int level_index) override {
+    games_started += level_index == 0 ? 1 : 0;
+    inner_.start_level(level_index);
+    sync();
+  }
+  const Trial& get_current_trial() const override { return inner_.get_current_trial(); }
+  bool check_answer(int option_index) override { return inner_.check_answer(option_index); }
+  bool next_trial() override {
+    const bool more = inner_.next_trial();
+    sync();
+    return more;
+  }
+  LevelInfo get_level_info() const override { return inner_.get_level_info(); }
+  bool is_last_level() const override { return inner_.is_last_level(); }
+  void next_level() override {
+    inner_.next_level();
+    sync();
+  }
+  int get_total_levels() const override { return inner_.get_total_levels(); }
+
+ private:
+  void sync() {
+    current_level = inner_.current_level;
+    current_trial = inner_.current_trial;
+    study_screens = inner_.study_screens;
+  }
+  LevelManager inner_;
+};
+
+// Random input never breaks the engine's invariants, and every session that opens is closed by
+// exactly one row.
+TEST(RandomInputTest, InvariantsHoldAndEverySessionGetsOneRow) {
+  TempDir dir;
+  // A quit ends the program's loop: the game after it is a new one, writing to the same file.
+  std::unique_ptr<Game> current;
+  CountingContent* counting = nullptr;
+  int sessions_opened = 0;
+  auto new_game = [&](unsigned seed) {
+    if (counting) {
+      sessions_opened += counting->games_started;
+    }
+    current.reset();
+    auto content = std::make_unique<CountingContent>(seed);
+    counting = content.get();
+    current = std::make_unique<Game>(test_options(dir.path(), 1100, 740, std::move(content)));
+  };
+  new_game(3);
+  std::mt19937 random(12345);
+  const SDL_Keycode keys[] = {SDLK_i,    SDLK_ESCAPE, SDLK_LEFT,   SDLK_RIGHT, SDLK_UP,
+                              SDLK_DOWN, SDLK_SPACE,  SDLK_RETURN, SDLK_a,     SDLK_KP_ENTER};
+  int quits = 0;
+  auto check = [&](int sequence) {
+    const Game& game = *current;
+    ASSERT_GE(game.study_index, 0) << sequence;
+    ASSERT_LE(game.study_index, static_cast<int>(game.study_screens.size())) << sequence;
+    ASSERT_TRUE(game.feedback_timer == 0 || game.state == GameState::FEEDBACK) << sequence;
+    ASSERT_TRUE(game.state != GameState::FEEDBACK || game.pending_advance) << sequence;
+    ASSERT_LE(game.total_score, game.total_trials) << sequence;
+    ASSERT_EQ(game.session_active, game.session_logger.active) << sequence;
+    if (game.state == GameState::MENU || game.state == GameState::LICENSE) {
+      ASSERT_FALSE(game.session_active) << sequence;
+    }
+    ASSERT_GE(game.license_scroll_offset, 0);
+  };
+  for (int sequence = 0; sequence < 4000; ++sequence) {
+    const int events = std::uniform_int_distribution<int>(1, 8)(random);
+    for (int e = 0; e < events; ++e) {
+      switch (std::uniform_int_distribution<int>(0, 9)(random)) {
+        case 0:
+        case 1:
+        case 2:
+        case 3:
+          push_key(keys[std::uniform_int_distribution<int>(0, 9)(random)],
+                   std::uniform_int_distribution<int>(0, 5)(random) == 0);
+          break;
+        case 4:
+        case 5:
+          push_click(std::uniform_int_distribution<int>(-50, 1500)(random),
+                     std::uniform_int_distribution<int>(-50, 950)(random),
+                     static_cast<Uint8>(std::uniform_int_distribution<int>(1, 3)(random)));
+          break;
+        case 6:
+          push_finger(std::uniform_real_distribution<float>(-0.2f, 1.2f)(random),
+                      std::uniform_real_distribution<float>(-0.2f, 1.2f)(random));
+          break;
+        case 7:
+          push_wheel(std::uniform_int_distribution<int>(-5, 5)(random));
+          break;
+        case 8:
+          if (std::uniform_int_distribution<int>(0, 20)(random) == 0) {
+            push_quit();
+            ++quits;
+          }
+          break;
+        default:
+          break;
+      }
+    }
+    const int frames = std::uniform_int_distribution<int>(1, 80)(random);
+    for (int f = 0; f < frames; ++f) {
+      const bool running = run_frame(*current, sequence % 50 == 0);
+      ASSERT_NO_FATAL_FAILURE(check(sequence));
+      if (!running) {
+        ASSERT_FALSE(current->session_active) << "a quit closes the session";
+        drain_events();
+        new_game(static_cast<unsigned>(sequence));
+        break;
+      }
+    }
+  }
+  current->_finish_session("stopped");
+  sessions_opened += counting->games_started;
+  const std::vector<std::string> lines = session_lines(*current);
+  ASSERT_GT(sessions_opened, 10);
+  ASSERT_GT(quits, 0);
+  EXPECT_EQ(static_cast<int>(lines.size()), sessions_opened + 1);
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    EXPECT_EQ(split_fields(lines[i]).size(), 12u) << lines[i];
+  }
+}
+
+}  // namespace
+}  // namespace ramondi::testing

@@ -1,0 +1,295 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "support/engine_fixture.h"
+#include "support/fake_content.h"
+
+namespace ramondi::testing {
+namespace {
+
+enum class Where {
+  menu,
+  license,
+  level_study,
+  trial_study,
+  answering,
+  feedback,
+  level_complete,
+  game_complete
+};
+
+const char* where_name(Where where) {
+  switch (where) {
+    case Where::menu:
+      return "menu";
+    case Where::license:
+      return "license";
+    case Where::level_study:
+      return "level_study";
+    case Where::trial_study:
+      return "trial_study";
+    case Where::answering:
+      return "answering";
+    case Where::feedback:
+      return "feedback";
+    case Where::level_complete:
+      return "level_complete";
+    case Where::game_complete:
+      return "game_complete";
+  }
+  return "";
+}
+
+// Levels: 1 has a study screen and two trials, the second of which opens with a study panel;
+// 2 (the last) has one trial. Right answers are option 1.
+std::unique_ptr<FakeContent> dispatch_content() {
+  FakeLevel first{{{"title", {"1. a"}, ""}}, {make_trial("q1", 4, 1), make_trial("q2", 4, 1)}};
+  first.trials[1].study_text = "study";
+  FakeLevel last{{}, {make_trial("q3", 4, 1)}};
+  return std::make_unique<FakeContent>(std::vector<FakeLevel>{first, last}, 2);
+}
+
+class DispatchTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    game = std::make_unique<Game>(test_options(dir.path(), 1440, 900, dispatch_content()));
+  }
+  void TearDown() override { drain_events(); }
+
+  void finish_feedback() {
+    while (game->state == GameState::FEEDBACK) {
+      run_frame(*game, false);
+    }
+  }
+  void enter(Where where) {
+    switch (where) {
+      case Where::menu:
+        return;
+      case Where::license:
+        game->state = GameState::LICENSE;
+        return;
+      case Where::level_study:
+        game->_start_new_game();
+        return;
+      case Where::answering:
+        game->_start_new_game();
+        game->_advance_study();
+        return;
+      case Where::feedback:
+        enter(Where::answering);
+        game->_handle_choice(0);
+        return;
+      case Where::trial_study:
+        enter(Where::feedback);
+        finish_feedback();
+        return;
+      case Where::level_complete:
+        enter(Where::trial_study);
+        game->study_phase = false;
+        game->_handle_choice(1);
+        finish_feedback();
+        return;
+      case Where::game_complete:
+        enter(Where::level_complete);
+        game->_go_next_level();
+        game->_handle_choice(1);
+        finish_feedback();
+        return;
+    }
+  }
+  // The phase the game is in, named as the table names it.
+  Where where() const {
+    switch (game->state) {
+      case GameState::MENU:
+        return Where::menu;
+      case GameState::LICENSE:
+        return Where::license;
+      case GameState::FEEDBACK:
+        return Where::feedback;
+      case GameState::LEVEL_COMPLETE:
+        return Where::level_complete;
+      case GameState::GAME_COMPLETE:
+        return Where::game_complete;
+      case GameState::PLAYING:
+        return game->level_study_active() ? Where::level_study
+               : game->study_phase        ? Where::trial_study
+                                          : Where::answering;
+    }
+    return Where::menu;
+  }
+
+  TempDir dir;
+  std::unique_ptr<Game> game;
+};
+
+struct Input {
+  const char* name;
+  std::function<void()> push;
+};
+
+const std::vector<Input>& inputs() {
+  static const std::vector<Input> all = {
+      {"i", [] { push_key(SDLK_i); }},
+      {"shift+i", [] { push_key(SDLK_i, false, KMOD_LSHIFT); }},
+      {"escape", [] { push_key(SDLK_ESCAPE); }},
+      {"down", [] { push_key(SDLK_DOWN); }},
+      {"space", [] { push_key(SDLK_SPACE); }},
+      {"ctrl+return", [] { push_key(SDLK_RETURN, false, KMOD_LCTRL); }},
+      {"keypad enter", [] { push_key(SDLK_KP_ENTER); }},
+      {"held space", [] { push_key(SDLK_SPACE, true); }},
+      {"left click on option 1", [] { push_click(720, 524); }},
+      {"left click in a gap", [] { push_click(720, 455); }},
+      {"right click", [] { push_click(720, 524, SDL_BUTTON_RIGHT); }},
+      {"middle click", [] { push_click(720, 524, SDL_BUTTON_MIDDLE); }},
+      {"touch on option 1", [] { push_finger(0.5f, 524.0f / 900.0f); }},
+      {"wheel", [] { push_wheel(-3); }},
+  };
+  return all;
+}
+
+struct DispatchCase {
+  Where from;
+  const char* input;
+  Where to;
+};
+
+// Every (state, input) pair not listed leaves the phase unchanged.
+const std::vector<DispatchCase> kChanges = {
+    {Where::menu, "i", Where::license},
+    {Where::menu, "shift+i", Where::license},
+    {Where::menu, "space", Where::level_study},
+    {Where::menu, "ctrl+return", Where::level_study},
+    {Where::menu, "left click on option 1", Where::level_study},
+    {Where::menu, "left click in a gap", Where::level_study},
+    {Where::menu, "touch on option 1", Where::level_study},
+    {Where::license, "escape", Where::menu},
+    {Where::license, "left click on option 1", Where::menu},
+    {Where::license, "left click in a gap", Where::menu},
+    {Where::license, "touch on option 1", Where::menu},
+    {Where::level_study, "escape", Where::menu},
+    {Where::level_study, "space", Where::answering},
+    {Where::level_study, "ctrl+return", Where::answering},
+    {Where::level_study, "left click on option 1", Where::answering},
+    {Where::level_study, "left click in a gap", Where::answering},
+    {Where::level_study, "touch on option 1", Where::answering},
+    {Where::trial_study, "escape", Where::menu},
+    {Where::trial_study, "space", Where::answering},
+    {Where::trial_study, "ctrl+return", Where::answering},
+    {Where::trial_study, "left click on option 1", Where::answering},
+    {Where::trial_study, "left click in a gap", Where::answering},
+    {Where::trial_study, "touch on option 1", Where::answering},
+    {Where::answering, "escape", Where::menu},
+    {Where::answering, "space", Where::feedback},
+    {Where::answering, "ctrl+return", Where::feedback},
+    {Where::answering, "left click on option 1", Where::feedback},
+    {Where::answering, "touch on option 1", Where::feedback},
+    {Where::feedback, "escape", Where::menu},
+    // The last level has no study screen.
+    {Where::level_complete, "space", Where::answering},
+    {Where::level_complete, "ctrl+return", Where::answering},
+    {Where::level_complete, "left click on option 1", Where::answering},
+    {Where::level_complete, "left click in a gap", Where::answering},
+    {Where::level_complete, "touch on option 1", Where::answering},
+    {Where::game_complete, "space", Where::menu},
+    {Where::game_complete, "ctrl+return", Where::menu},
+    {Where::game_complete, "left click on option 1", Where::menu},
+    {Where::game_complete, "left click in a gap", Where::menu},
+    {Where::game_complete, "touch on option 1", Where::menu},
+};
+
+TEST_F(DispatchTest, EveryInputInEveryState) {
+  const Where all[] = {Where::menu,           Where::license,      Where::level_study,
+                       Where::trial_study,    Where::answering,    Where::feedback,
+                       Where::level_complete, Where::game_complete};
+  for (Where from : all) {
+    for (const Input& in : inputs()) {
+      SetUp();
+      enter(from);
+      ASSERT_EQ(where(), from) << where_name(from);
+      in.push();
+      run_frame(*game, false);
+      Where expected = from;
+      for (const DispatchCase& change : kChanges) {
+        if (change.from == from && std::string_view(change.input) == in.name) {
+          expected = change.to;
+        }
+      }
+      // The feedback's own timer runs on; one frame never ends it.
+      EXPECT_EQ(where(), expected)
+          << "from " << where_name(from) << " on " << in.name << ", got " << where_name(where());
+      drain_events();
+    }
+  }
+}
+
+TEST_F(DispatchTest, ChoosingByKeyboardAndPointerPicksTheRightOption) {
+  enter(Where::answering);
+  push_key(SDLK_DOWN);
+  push_key(SDLK_DOWN);
+  push_key(SDLK_UP);
+  run_frame(*game, false);
+  EXPECT_EQ(game->keyboard_focus_index, 1);
+  push_key(SDLK_SPACE);
+  run_frame(*game, false);
+  EXPECT_EQ(game->total_score, 1);
+
+  SetUp();
+  enter(Where::answering);
+  const Rect option = game->option_rects[2];
+  push_click(option.right(), option.centery());  // the right edge lies outside
+  run_frame(*game, false);
+  EXPECT_EQ(game->state, GameState::PLAYING);
+  push_click(option.right() - 1, option.bottom() - 1);
+  run_frame(*game, false);
+  EXPECT_EQ(game->total_trials, 1);
+  EXPECT_EQ(game->total_score, 0) << "option 2 is wrong";
+}
+
+TEST_F(DispatchTest, QuitDropsTheEventsAfterIt) {
+  push_key(SDLK_SPACE);
+  push_quit();
+  push_key(SDLK_SPACE);
+  push_quit();
+  EXPECT_FALSE(game->handle_events());
+  EXPECT_EQ(where(), Where::level_study) << "the space before the quit was handled";
+  EXPECT_FALSE(game->session_active);
+  EXPECT_EQ(session_lines(*game).size(), 2u) << "one row for the one session";
+  EXPECT_TRUE(game->handle_events()) << "nothing is left for the next frame";
+}
+
+TEST_F(DispatchTest, TwoSpacesOnTheMenuStartAndLeaveTheStudyScreen) {
+  push_key(SDLK_SPACE);
+  push_key(SDLK_SPACE);
+  run_frame(*game, false);
+  EXPECT_EQ(where(), Where::answering);
+}
+
+TEST_F(DispatchTest, WheelScrollsTheGuideWithoutUpperBound) {
+  enter(Where::license);
+  const std::vector<std::pair<int, int>> turns = {{1, 0}, {-3, 3}, {-100, 103}, {2, 101}};
+  for (const auto& [y, expected] : turns) {
+    push_wheel(y);
+    run_frame(*game, false);
+    EXPECT_EQ(game->license_scroll_offset, expected) << "after y " << y;
+  }
+  push_key(SDLK_ESCAPE);
+  push_key(SDLK_i);
+  run_frame(*game, false);
+  EXPECT_EQ(game->license_scroll_offset, 101) << "the guide reopens where it was left";
+}
+
+TEST_F(DispatchTest, FeedbackIgnoresPressesAndDoesNotKeepThem) {
+  enter(Where::feedback);
+  push_key(SDLK_SPACE);
+  push_click(720, 524);
+  push_key(SDLK_DOWN);
+  run_frame(*game, false);
+  finish_feedback();
+  EXPECT_EQ(where(), Where::trial_study);
+  EXPECT_EQ(game->total_trials, 1);
+  EXPECT_EQ(game->keyboard_focus_index, 0);
+}
+
+}  // namespace
+}  // namespace ramondi::testing

@@ -1,0 +1,189 @@
+#include <gtest/gtest.h>
+
+#include "support/engine_fixture.h"
+#include "support/fake_content.h"
+
+namespace ramondi::testing {
+namespace {
+
+struct LayoutCase {
+  const char* name;
+  int columns;
+  int width, height;
+  int option_count;
+  int line_breaks;
+  Rect board;
+  Rect prompt;
+  std::vector<Rect> options;
+};
+
+std::vector<LayoutCase> layout_cases() {
+  return {
+      {"one column 1440x900",
+       1,
+       1440,
+       900,
+       4,
+       0,
+       {160, 130, 1120, 172},
+       {188, 150, 1064, 132},
+       {{160, 328, 1120, 115},
+        {160, 467, 1120, 115},
+        {160, 606, 1120, 115},
+        {160, 745, 1120, 115}}},
+      {"one column 1100x740",
+       1,
+       1100,
+       740,
+       4,
+       0,
+       {40, 130, 1020, 172},
+       {68, 150, 964, 132},
+       {{40, 328, 1020, 75}, {40, 427, 1020, 75}, {40, 526, 1020, 75}, {40, 625, 1020, 75}}},
+      {"two columns 1440x900",
+       2,
+       1440,
+       900,
+       4,
+       0,
+       {160, 130, 1120, 380},
+       {188, 150, 1064, 340},
+       {{160, 536, 548, 126}, {732, 536, 548, 126}, {160, 686, 548, 126}, {732, 686, 548, 126}}},
+      {"two columns 1100x740",
+       2,
+       1100,
+       740,
+       4,
+       0,
+       {40, 130, 1020, 268},
+       {68, 150, 964, 228},
+       {{40, 424, 498, 126}, {562, 424, 498, 126}, {40, 574, 498, 126}, {562, 574, 498, 126}}},
+      {"tall prompt two columns",
+       2,
+       1440,
+       900,
+       4,
+       4,
+       {160, 130, 1120, 460},
+       {188, 150, 1064, 420},
+       {{160, 616, 548, 96}, {732, 616, 548, 96}, {160, 736, 548, 96}, {732, 736, 548, 96}}},
+      {"tall prompt one column",
+       1,
+       1440,
+       900,
+       4,
+       4,
+       {160, 130, 1120, 248},
+       {188, 150, 1064, 208},
+       {{160, 404, 1120, 96}, {160, 524, 1120, 96}, {160, 644, 1120, 96}, {160, 764, 1120, 96}}},
+      {"three line breaks are not tall",
+       1,
+       1440,
+       900,
+       4,
+       3,
+       {160, 130, 1120, 172},
+       {188, 150, 1064, 132},
+       {{160, 328, 1120, 115},
+        {160, 467, 1120, 115},
+        {160, 606, 1120, 115},
+        {160, 745, 1120, 115}}},
+      {"tall prompt one column 1100x740",
+       1,
+       1100,
+       740,
+       4,
+       6,
+       {40, 130, 1020, 172},
+       {68, 150, 964, 132},
+       {{40, 328, 1020, 75}, {40, 427, 1020, 75}, {40, 526, 1020, 75}, {40, 625, 1020, 75}}},
+      {"no options keep one row",
+       1,
+       1440,
+       900,
+       0,
+       0,
+       {160, 130, 1120, 380},
+       {188, 150, 1064, 340},
+       {}},
+      {"six options run off the screen",
+       1,
+       1100,
+       740,
+       6,
+       0,
+       {40, 130, 1020, 170},
+       {68, 150, 964, 130},
+       {{40, 326, 1020, 60},
+        {40, 410, 1020, 60},
+        {40, 494, 1020, 60},
+        {40, 578, 1020, 60},
+        {40, 662, 1020, 60},
+        {40, 746, 1020, 60}}},
+      {"three options in two columns",
+       2,
+       1440,
+       900,
+       3,
+       0,
+       {160, 130, 1120, 380},
+       {188, 150, 1064, 340},
+       {{160, 536, 548, 126}, {732, 536, 548, 126}, {160, 686, 548, 126}}},
+      {"width 1200 keeps the full board",
+       1,
+       1200,
+       900,
+       1,
+       0,
+       {40, 130, 1120, 380},
+       {68, 150, 1064, 340},
+       {{40, 536, 1120, 126}}},
+      {"width 1199 narrows the board",
+       1,
+       1199,
+       900,
+       1,
+       0,
+       {40, 130, 1119, 380},
+       {68, 150, 1063, 340},
+       {{40, 536, 1119, 126}}},
+  };
+}
+
+class LayoutTest : public ::testing::TestWithParam<LayoutCase> {};
+
+TEST_P(LayoutTest, PlacesBoardPromptAndOptions) {
+  const LayoutCase& c = GetParam();
+  TempDir dir;
+  std::string prompt = "prompt";
+  for (int i = 0; i < c.line_breaks; ++i) {
+    prompt += "\nline";
+  }
+  auto content = std::make_unique<FakeContent>(
+      std::vector<FakeLevel>{{{}, {make_trial(prompt, c.option_count)}}});
+  EngineOptions options = test_options(dir.path(), c.width, c.height, std::move(content));
+  std::unique_ptr<ChoiceGame> game = c.columns == 1
+                                         ? std::make_unique<Game>(std::move(options))
+                                         : std::make_unique<ChoiceGame>(std::move(options));
+  game->start_level(0);
+  EXPECT_EQ(game->board_rect, c.board);
+  EXPECT_EQ(game->prompt_rect, c.prompt);
+  ASSERT_EQ(game->option_rects.size(), c.options.size());
+  for (std::size_t i = 0; i < c.options.size(); ++i) {
+    EXPECT_EQ(game->option_rects[i], c.options[i]) << "option " << i;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, LayoutTest, ::testing::ValuesIn(layout_cases()),
+                         [](const auto& info) {
+                           std::string name = info.param.name;
+                           for (char& ch : name) {
+                             if (!std::isalnum(static_cast<unsigned char>(ch))) {
+                               ch = '_';
+                             }
+                           }
+                           return name;
+                         });
+
+}  // namespace
+}  // namespace ramondi::testing

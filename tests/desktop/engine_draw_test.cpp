@@ -1,0 +1,217 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <sstream>
+
+#include "support/engine_fixture.h"
+#include "support/fake_content.h"
+
+namespace ramondi::testing {
+namespace {
+
+Color pixel(SDL_Surface* surface, int x, int y) {
+  const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
+  Uint32 value = 0;
+  std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
+  Color color;
+  SDL_GetRGB(value, surface->format, &color.r, &color.g, &color.b);
+  return color;
+}
+
+void PrintColor(Color c, std::ostream* out) {
+  *out << int(c.r) << "," << int(c.g) << "," << int(c.b);
+}
+
+::testing::AssertionResult near(Color actual, Color expected, int tolerance = 1) {
+  const bool ok = std::abs(actual.r - expected.r) <= tolerance &&
+                  std::abs(actual.g - expected.g) <= tolerance &&
+                  std::abs(actual.b - expected.b) <= tolerance;
+  if (ok) {
+    return ::testing::AssertionSuccess();
+  }
+  std::ostringstream message;
+  message << "colour ";
+  PrintColor(actual, &message);
+  message << " instead of ";
+  PrintColor(expected, &message);
+  return ::testing::AssertionFailure() << message.str();
+}
+
+struct ScreenSize {
+  int width, height;
+};
+
+std::string size_name(const ::testing::TestParamInfo<ScreenSize>& info) {
+  return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+}
+
+class EngineDrawTest : public ::testing::TestWithParam<ScreenSize> {
+ protected:
+  void SetUp() override {
+    FakeLevel level{{{"title", {"1. a", "2. b", "3. c", "4. d"}, ""}},
+                    {make_trial("짧은 질문", 4, 2), make_trial("두 번째", 4, 0)}};
+    game = std::make_unique<Game>(
+        test_options(dir.path(), GetParam().width, GetParam().height,
+                     std::make_unique<FakeContent>(std::vector<FakeLevel>{level})));
+  }
+  void TearDown() override { drain_events(); }
+  void to_question() {
+    game->_start_new_game();
+    game->_advance_study();
+  }
+  SDL_Surface* frame() {
+    game->draw();
+    return game->screen;
+  }
+
+  TempDir dir;
+  std::unique_ptr<Game> game;
+};
+
+TEST_P(EngineDrawTest, QuestionScreenPanelsButtonsRingAndStatusBar) {
+  to_question();
+  push_key(SDLK_DOWN);
+  run_frame(*game, false);
+  SDL_Surface* s = frame();
+  const Rect board = game->board_rect;
+  const int mid = board.centery();
+  // The board's outline is two pixels of PANEL_BORDER inside the board.
+  EXPECT_TRUE(near(pixel(s, board.x - 1, mid), COLORS.BACKGROUND));
+  EXPECT_TRUE(near(pixel(s, board.x, mid), COLORS.PANEL_BORDER));
+  EXPECT_TRUE(near(pixel(s, board.x + 1, mid), COLORS.PANEL_BORDER));
+  EXPECT_TRUE(near(pixel(s, board.x + 3, mid), COLORS.WHITE));
+  EXPECT_TRUE(near(pixel(s, board.right() - 1, mid), COLORS.PANEL_BORDER));
+  EXPECT_TRUE(near(pixel(s, board.right(), mid), COLORS.BACKGROUND));
+  EXPECT_TRUE(near(pixel(s, board.centerx(), board.y), COLORS.PANEL_BORDER));
+  EXPECT_TRUE(near(pixel(s, board.x, board.y), COLORS.BACKGROUND)) << "the corner is rounded";
+
+  ASSERT_EQ(game->option_rects.size(), 4u);
+  for (std::size_t i = 0; i < 4; ++i) {
+    const Rect r = game->option_rects[i];
+    const int y = r.centery();
+    SCOPED_TRACE("option " + std::to_string(i));
+    for (int dx = 0; dx < 3; ++dx) {
+      EXPECT_TRUE(near(pixel(s, r.x + dx, y), COLORS.PANEL_BORDER));
+      EXPECT_TRUE(near(pixel(s, r.right() - 1 - dx, y), COLORS.PANEL_BORDER));
+    }
+    EXPECT_TRUE(near(pixel(s, r.x + 4, y), COLORS.WHITE));
+    EXPECT_TRUE(near(pixel(s, r.centerx(), r.y + 1), COLORS.PANEL_BORDER));
+    EXPECT_TRUE(near(pixel(s, r.centerx(), r.bottom() - 4), COLORS.WHITE));
+    // The ring: four pixels of ACCENT, six outside the focused option only.
+    const Color ring = i == 1 ? COLORS.ACCENT : COLORS.BACKGROUND;
+    for (int d = 3; d <= 6; ++d) {
+      EXPECT_TRUE(near(pixel(s, r.x - d, y), ring)) << "left, " << d;
+      EXPECT_TRUE(near(pixel(s, r.right() - 1 + d, y), ring)) << "right, " << d;
+    }
+    EXPECT_TRUE(near(pixel(s, r.x - 2, y), COLORS.BACKGROUND));
+    EXPECT_TRUE(near(pixel(s, r.x - 7, y), COLORS.BACKGROUND));
+  }
+  // The label is drawn on the desktop: some ink near the centre of each button.
+  for (const Rect& r : game->option_rects) {
+    int ink = 0;
+    for (int x = r.centerx() - 150; x < r.centerx() + 150; ++x) {
+      ink += near(pixel(s, x, r.centery()), COLORS.WHITE, 8) ? 0 : 1;
+    }
+    EXPECT_GT(ink, 5);
+  }
+  // The status bar at (20, 16), (W − 40) × 96.
+  const int bar_right = 20 + GetParam().width - 40;
+  EXPECT_TRUE(near(pixel(s, 19, 64), COLORS.BACKGROUND));
+  EXPECT_TRUE(near(pixel(s, 20, 64), COLORS.PANEL_BORDER));
+  EXPECT_TRUE(near(pixel(s, 21, 64), COLORS.PANEL_BORDER));
+  EXPECT_TRUE(near(pixel(s, 23, 64), COLORS.WHITE));
+  EXPECT_TRUE(near(pixel(s, bar_right - 1, 64), COLORS.PANEL_BORDER));
+  EXPECT_TRUE(near(pixel(s, bar_right, 64), COLORS.BACKGROUND));
+  EXPECT_TRUE(near(pixel(s, 300, 16), COLORS.PANEL_BORDER));
+  EXPECT_TRUE(near(pixel(s, 300, 111), COLORS.PANEL_BORDER));
+  EXPECT_TRUE(near(pixel(s, 300, 112), COLORS.BACKGROUND));
+  EXPECT_TRUE(game->_web_content_blocks.empty()) << "the desktop build records no blocks";
+}
+
+TEST_P(EngineDrawTest, FeedbackBoxOutlineTakesTheAnswersColour) {
+  to_question();
+  for (const auto& [option, colour] : {std::pair{2, COLORS.SUCCESS}, std::pair{1, COLORS.ERROR}}) {
+    game->_handle_choice(option);
+    SDL_Surface* s = frame();
+    const Font& font = game->ui_renderer->font_medium;
+    const Rect text = Rect::centered_at(GetParam().width / 2, GetParam().height - 52,
+                                        font.text_width(game->feedback_text), font.text_height());
+    const Rect box = text.inflate(36, 20);
+    const int y = box.centery();
+    for (int dx = 0; dx < 3; ++dx) {
+      EXPECT_TRUE(near(pixel(s, box.x + dx, y), colour)) << dx;
+    }
+    EXPECT_TRUE(near(pixel(s, box.x + 4, y), COLORS.WHITE));
+    EXPECT_FALSE(near(pixel(s, box.x - 1, y), colour, 40)) << "outside the box";
+    EXPECT_TRUE(near(pixel(s, box.centerx(), box.bottom() - 2), colour));
+    while (game->state == GameState::FEEDBACK) {
+      run_frame(*game, false);
+    }
+  }
+}
+
+TEST_P(EngineDrawTest, SummariesVeilTheBackground) {
+  to_question();
+  const std::uint8_t veiled = 254;  // 248 or 251 under white at 215 or 225 of 255
+  for (int answer = 0; answer < 2; ++answer) {
+    game->_handle_choice(answer);
+    while (game->state == GameState::FEEDBACK) {
+      run_frame(*game, false);
+    }
+  }
+  ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+  for (GameState summary : {GameState::LEVEL_COMPLETE, GameState::GAME_COMPLETE}) {
+    ASSERT_EQ(game->state, summary);
+    SDL_Surface* s = frame();
+    for (auto [x, y] : {std::pair{5, 5}, std::pair{GetParam().width - 5, GetParam().height - 5},
+                        std::pair{GetParam().width / 2, 200}}) {
+      EXPECT_TRUE(near(pixel(s, x, y), {veiled, veiled, veiled})) << x << ", " << y;
+    }
+    game->_go_next_level();
+    game->_advance_study();
+    while (game->state == GameState::PLAYING) {
+      game->_handle_choice(0);
+      while (game->state == GameState::FEEDBACK) {
+        run_frame(*game, false);
+      }
+    }
+  }
+}
+
+TEST_P(EngineDrawTest, StudyBoardAndHint) {
+  game->_start_new_game();
+  SDL_Surface* s = frame();
+  const int bottom = GetParam().height - 110;  // the study board ends 110 above the screen's end
+  EXPECT_TRUE(near(pixel(s, game->board_rect.centerx(), bottom - 1), COLORS.PANEL_BORDER));
+  EXPECT_TRUE(near(pixel(s, game->board_rect.centerx(), bottom), COLORS.BACKGROUND));
+  EXPECT_TRUE(near(pixel(s, game->board_rect.x, 400), COLORS.PANEL_BORDER));
+}
+
+INSTANTIATE_TEST_SUITE_P(Sizes, EngineDrawTest,
+                         ::testing::Values(ScreenSize{1440, 900}, ScreenSize{1100, 740}),
+                         size_name);
+
+TEST(EngineResizeTest, ASmallerWindowNeitherCrashesNorMovesTheLayout) {
+  TempDir dir;
+  Game game(test_options(dir.path()));
+  game._start_new_game();
+  game._advance_study();
+  const std::vector<Rect> before = game.option_rects;
+  SDL_SetWindowSize(game.window.get(), 800, 600);
+  run_frame(game);
+  EXPECT_EQ(game.screen->w, 800);
+  EXPECT_EQ(game.option_rects, before);
+  push_finger(0.9f, 0.5f);  // (720, 300) on the smaller surface: the board
+  run_frame(game);
+  EXPECT_EQ(game.state, GameState::PLAYING);
+  push_click(before[3].centerx(), before[3].centery());  // outside the smaller window
+  run_frame(game);
+  EXPECT_EQ(game.state, GameState::FEEDBACK);
+  SDL_SetWindowSize(game.window.get(), 1600, 1000);
+  run_frame(game);
+  EXPECT_EQ(game.screen->w, 1600);
+  drain_events();
+}
+
+}  // namespace
+}  // namespace ramondi::testing

@@ -1,0 +1,57 @@
+// Helpers for driving the engine with synthetic SDL events in a windowless run.
+#pragma once
+
+#include <filesystem>
+#include <iosfwd>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/game.h"
+
+namespace ramondi {
+// Readable rectangles in test failures.
+void PrintTo(const Rect& rect, std::ostream* out);
+}  // namespace ramondi
+
+namespace ramondi::testing {
+
+// A fresh directory under the system's temporary directory, removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  std::filesystem::path path_;
+};
+
+// Options for a test game: the given screen size, the session file under `log_dir`, a fixed
+// clock, no waiting between frames, and `content` (null: the game's own levels, seeded).
+EngineOptions test_options(const std::filesystem::path& log_dir, int width = 1440, int height = 900,
+                           std::unique_ptr<LevelContent> content = nullptr, unsigned seed = 1);
+
+void push_key(SDL_Keycode key, bool repeat = false, Uint16 modifiers = KMOD_NONE);
+void push_click(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
+void push_finger(float x, float y);
+void push_wheel(int y);
+void push_quit();
+void drain_events();
+
+// One frame as the loop runs it; gives what handle_events gave.
+bool run_frame(ChoiceGame& game, bool with_drawing = true);
+// Frames until the state changes or `limit` frames have run; gives the number run.
+int run_until_state_changes(ChoiceGame& game, int limit = 1000, bool with_drawing = false);
+
+// The session file's lines, split at CR LF.
+std::vector<std::string> session_lines(const ChoiceGame& game);
+// One CSV line split at commas (the game's own rows need no quoting).
+std::vector<std::string> split_fields(const std::string& line);
+
+// The right option of the current trial.
+int correct_option(const ChoiceGame& game);
+
+}  // namespace ramondi::testing

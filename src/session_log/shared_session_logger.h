@@ -31,9 +31,9 @@ std::string csv_line(const std::vector<std::string>& fields);
 
 inline constexpr std::string_view SESSION_FILE_SUFFIX = "_sessions.csv";
 inline constexpr std::string_view SESSION_COLUMNS[] = {
-    "game",           "status",          "started_at",    "ended_at",
-    "duration_seconds", "language",      "levels_cleared", "correct_actions",
-    "wrong_actions",  "hints_used",      "restarts",      "score"};
+    "game",     "status",         "started_at",      "ended_at",      "duration_seconds",
+    "language", "levels_cleared", "correct_actions", "wrong_actions", "hints_used",
+    "restarts", "score"};
 
 class SessionLogger {
  public:

@@ -27,7 +27,12 @@ std::optional<std::filesystem::path> user_log_dir() {
 
 // ---- Frame clock ---------------------------------------------------------------------------
 
+#ifdef __EMSCRIPTEN__
+// The browser paces the frames itself (web_run_frames); a wait would only block its page.
+FrameClock::FrameClock() : FrameClock(SDL_GetTicks64, [](std::uint32_t /*ms*/) {}) {}
+#else
 FrameClock::FrameClock() : FrameClock(SDL_GetTicks64, SDL_Delay) {}
+#endif
 
 FrameClock::FrameClock(Now now, Sleep sleep) : now_(std::move(now)), sleep_(std::move(sleep)) {}
 

@@ -3,6 +3,7 @@
 // build of the browser logic gets no host unless a test installs a fake one.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <optional>
 #include <string>
@@ -33,9 +34,12 @@ class WebHost {
   virtual void set_state(const std::string& json) = 0;
 };
 
-// Runs `frame` once per turn of the browser, handing control back after each, until it gives
-// false; at most 60 frames a second. The native build simply loops.
-void web_run_frames(const std::function<bool()>& frame);
+// Runs `frame` once per turn of the browser, handing control back after each, at most 60 times
+// a second, until it gives false or throws; then calls `on_end` once, with what `frame` threw or
+// with null after a false. In the browser build the call does not return: the stack goes back to
+// the browser (the caller's locals are destroyed) and the frames run later, so the two functions
+// must own everything they use. The native build simply loops and returns after `on_end`.
+void web_run_frames(std::function<bool()> frame, std::function<void(std::exception_ptr)> on_end);
 
 // The host of this run: the real page in the browser build; in the native build the one a test
 // installed, or none.

@@ -1,0 +1,53 @@
+# The browser build: ramondi.js and ramondi.wasm beside our own host page, all in the build
+# directory, which a static server can serve as it is.
+#
+# Debian's emcc cannot write an .html page, so the program is emitted as .js and web/ brings the
+# page. SDL2, SDL2_ttf and SDL2_image come from the prefix that scripts/setup-web-deps fills
+# (cmake/Dependencies.cmake); Emscripten's own SDL ports stay off, as they download at first use.
+
+set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js)
+set(RAMONDI_WEB_FONT_NAME ramondi-font.ttf)
+
+# The session logger reports a failure by an exception, which the browser build must be able to
+# catch; the browser's own exception handling is the smallest and fastest way to that.
+target_compile_options(ramondi_core PUBLIC -fwasm-exceptions)
+
+add_executable(ramondi src/engine/main.cpp)
+set_target_properties(ramondi PROPERTIES SUFFIX ".js")
+target_compile_options(ramondi PRIVATE ${RAMONDI_WARNINGS})
+target_link_libraries(ramondi PRIVATE ramondi_core)
+target_link_options(ramondi PRIVATE
+  -fwasm-exceptions
+  -Os
+  -sENVIRONMENT=web
+  -sUSE_SDL=0
+  -sALLOW_MEMORY_GROWTH=1
+  # Five 1440 x 900 surfaces and the fonts fit without growing the heap during play.
+  -sINITIAL_MEMORY=64MB
+  -sFORCE_FILESYSTEM=1
+  -lidbfs.js
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_session_store.js")
+set_property(TARGET ramondi APPEND PROPERTY LINK_DEPENDS
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_session_store.js)
+
+# The host page and the font its HTML text is set in: the same cut-down font that is compiled
+# into the program, so the page shows every character the game can send.
+set(_ramondi_page_outputs "")
+foreach(file IN LISTS RAMONDI_WEB_PAGE_FILES)
+  add_custom_command(
+    OUTPUT "${CMAKE_BINARY_DIR}/${file}"
+    COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_CURRENT_SOURCE_DIR}/web/${file}"
+            "${CMAKE_BINARY_DIR}/${file}"
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/${file}"
+    VERBATIM)
+  list(APPEND _ramondi_page_outputs "${CMAKE_BINARY_DIR}/${file}")
+endforeach()
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/${RAMONDI_WEB_FONT_NAME}"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${RAMONDI_SUBSET_FONT_FILE}"
+          "${CMAKE_BINARY_DIR}/${RAMONDI_WEB_FONT_NAME}"
+  DEPENDS "${RAMONDI_SUBSET_FONT_FILE}"
+  VERBATIM)
+add_custom_target(ramondi_web_page ALL
+  DEPENDS ${_ramondi_page_outputs} "${CMAKE_BINARY_DIR}/${RAMONDI_WEB_FONT_NAME}")

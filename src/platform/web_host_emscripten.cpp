@@ -1,0 +1,238 @@
+// The browser build's host: the real page's `window`, reached through small JavaScript functions
+// that catch every failure of the page, and the frame loop on the browser's animation frames.
+#include "platform/web_host.h"
+
+#ifdef __EMSCRIPTEN__
+
+#include <emscripten/emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <utility>
+
+// ---- The page's objects --------------------------------------------------------------------
+
+// Global, as the linker looks for the JavaScript functions' bodies under their plain names.
+
+// The metrics' fields in the order `out` receives them; gives a bit per field that holds a finite
+// number, or -1 when the object is absent or cannot be read.
+EM_JS(int, ramondi_js_canvas_metrics, (double* out), {
+  try {
+    var metrics = window.__veltoCanvasMetrics;
+    if (metrics == = undefined || metrics == = null) {
+      return -1;
+    }
+    var names = [
+      "left", "top", "width", "height", "clientX", "clientY", "viewportWidth", "viewportHeight"
+    ];
+    var present = 0;
+    for (var i = 0; i < names.length; i++) {
+      var value = metrics[names[i]];
+      if (typeof value == = "number" && isFinite(value)) {
+        HEAPF64[(out >> 3) + i] = value;
+        present |= 1 << i;
+      }
+    }
+    return present;
+  } catch (e) {
+    return -1;
+  }
+});
+
+EM_JS(int, ramondi_js_has_ui_bridge, (), {
+  try {
+    var bridge = window.__veltoGameUi;
+    return bridge != = undefined && bridge != = null ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
+// 1 when the call went through, 0 when the bridge, the method or the call failed.
+EM_JS(int, ramondi_js_focus_canvas, (), {
+  try {
+    window.__veltoGameUi.focusCanvas();
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(int, ramondi_js_set_state, (const char* json, int length), {
+  try {
+    window.__veltoGameUi.setState(UTF8ToString(json, length));
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+// What consumeAction gave: -1 a failure, 0 no value, 1 false, 2 true, 3 a number (in *number),
+// 4 a text, whose UTF-8 length goes to *number and which ramondi_js_take_text then copies.
+EM_JS(int, ramondi_js_consume_action, (double* number), {
+  try {
+    var value = window.__veltoGameUi.consumeAction();
+    if (value == = undefined || value == = null) {
+      return 0;
+    }
+    if (typeof value == = "boolean") {
+      return value ? 2 : 1;
+    }
+    if (typeof value == = "number") {
+      HEAPF64[number >> 3] = value;
+      return 3;
+    }
+    Module["ramondiHostText"] = String(value);
+    HEAPF64[number >> 3] = lengthBytesUTF8(Module["ramondiHostText"]);
+    return 4;
+  } catch (e) {
+    return -1;
+  }
+});
+
+EM_JS(void, ramondi_js_take_text, (char* out, int size), {
+  stringToUTF8(Module["ramondiHostText"], out, size);
+  Module["ramondiHostText"] = "";
+});
+
+// Writes the session directory through to IndexedDB when a frame changed it.
+EM_JS(void, ramondi_js_persist_sessions, (), {
+  if (Module["ramondiPersistSessions"]) {
+    Module["ramondiPersistSessions"]();
+  }
+});
+
+namespace ramondi {
+
+namespace {
+
+class PageHost final : public WebHost {
+ public:
+  std::optional<CanvasMetrics> canvas_metrics() override {
+    std::array<double, 8> values{};
+    const int present = ramondi_js_canvas_metrics(values.data());
+    if (present < 0) {
+      return std::nullopt;
+    }
+    const auto field = [&](int index) -> std::optional<double> {
+      if ((present & (1 << index)) == 0) {
+        return std::nullopt;
+      }
+      return values[static_cast<std::size_t>(index)];
+    };
+    return CanvasMetrics{field(0), field(1), field(2), field(3),
+                         field(4), field(5), field(6), field(7)};
+  }
+
+  bool has_ui_bridge() override { return ramondi_js_has_ui_bridge() != 0; }
+
+  void focus_canvas() override {
+    if (ramondi_js_focus_canvas() == 0) {
+      throw std::runtime_error("focusCanvas failed");
+    }
+  }
+
+  HostValue consume_action() override {
+    double number = 0;
+    switch (ramondi_js_consume_action(&number)) {
+      case 0:
+        return std::monostate{};
+      case 1:
+        return false;
+      case 2:
+        return true;
+      case 3:
+        return number;
+      case 4: {
+        std::string text(static_cast<std::size_t>(number) + 1, '\0');
+        ramondi_js_take_text(text.data(), static_cast<int>(text.size()));
+        text.pop_back();
+        return text;
+      }
+      default:
+        throw std::runtime_error("consumeAction failed");
+    }
+  }
+
+  void set_state(const std::string& json) override {
+    if (ramondi_js_set_state(json.data(), static_cast<int>(json.size())) == 0) {
+      throw std::runtime_error("setState failed");
+    }
+  }
+};
+
+PageHost page_host;
+WebHost* installed_host = &page_host;
+
+// ---- The frame loop ------------------------------------------------------------------------
+
+constexpr double FRAME_MS = 1000.0 / 60.0;
+// Animation frames of a 60 Hz display arrive a little early now and then; each must still run.
+constexpr double PACE_TOLERANCE_MS = 3.0;
+
+struct FrameLoop {
+  std::function<bool()> frame;
+  std::function<void(std::exception_ptr)> on_end;
+  double next_due_ms = 0;
+};
+
+std::optional<FrameLoop> running_loop;
+
+// One animation frame of the browser: a game frame when one is due, so that a faster display
+// still gets at most 60 game frames a second.
+void run_turn(void* /*unused*/) {
+  FrameLoop& loop = *running_loop;
+  const double now = emscripten_get_now();
+  if (now < loop.next_due_ms - PACE_TOLERANCE_MS) {
+    return;
+  }
+  // Due times advance by whole frames, so a display between 60 and 120 Hz keeps the average;
+  // after a stall (a hidden tab) the next frame is a frame from now, not a burst to catch up.
+  loop.next_due_ms = std::max(loop.next_due_ms + FRAME_MS, now + FRAME_MS - PACE_TOLERANCE_MS);
+
+  std::exception_ptr failure;
+  bool going_on = false;
+  try {
+    going_on = loop.frame();
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  ramondi_js_persist_sessions();
+  if (going_on) {
+    return;
+  }
+  emscripten_cancel_main_loop();
+  const std::function<void(std::exception_ptr)> on_end = std::move(loop.on_end);
+  running_loop.reset();
+  // The clean-up closes the session, so its row is written through even when it then fails.
+  try {
+    on_end(failure);
+  } catch (...) {
+    ramondi_js_persist_sessions();
+    throw;
+  }
+  ramondi_js_persist_sessions();
+}
+
+}  // namespace
+
+void web_run_frames(std::function<bool()> frame, std::function<void(std::exception_ptr)> on_end) {
+  running_loop.emplace(FrameLoop{std::move(frame), std::move(on_end)});
+  // 0 frames a second: on the browser's animation frames. Simulating an endless loop hands the
+  // stack back to the browser here, as the desktop's loop would never come back either.
+  emscripten_set_main_loop_arg(run_turn, nullptr, 0, 1);
+}
+
+WebHost* web_host() {
+  return installed_host;
+}
+
+WebHost* set_web_host(WebHost* host) {
+  return std::exchange(installed_host, host != nullptr ? host : &page_host);
+}
+
+}  // namespace ramondi
+
+#endif

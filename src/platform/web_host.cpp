@@ -20,6 +20,17 @@ WebHost* set_web_host(WebHost* host) {
   return std::exchange(installed_host, host);
 }
 
+void web_run_frames(std::function<bool()> frame, std::function<void(std::exception_ptr)> on_end) {
+  std::exception_ptr failure;
+  try {
+    while (frame()) {
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  on_end(failure);
+}
+
 }  // namespace ramondi
 
 #endif

@@ -1,0 +1,431 @@
+#include "web_overlay/web_dom_overlay.h"
+
+#include <algorithm>
+#include <array>
+#include <charconv>
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <type_traits>
+#include <utility>
+
+#include "engine/game.h"
+#include "engine/main.h"
+
+namespace ramondi {
+
+namespace {
+
+// The fixed texts of a dialog; its lines come with each capture.
+struct DialogTexts {
+  std::string_view kicker, title, body;
+  std::string_view primary_action, primary_label;
+  std::string_view secondary_action = {};  // empty, with its label: one button
+  std::string_view secondary_label = {};
+};
+
+constexpr DialogTexts GUIDE_DIALOG{
+    .kicker = "GUIDE",
+    .title = "게임 안내",
+    .body = "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+    .primary_action = "menu",
+    .primary_label = "메인으로",
+};
+constexpr DialogTexts GAME_COMPLETE_DIALOG{
+    .kicker = "COMPLETE",
+    .title = "모든 단계를 마쳤습니다",
+    .body = "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+    .primary_action = "menu",
+    .primary_label = "메인으로",
+};
+constexpr DialogTexts LEVEL_COMPLETE_DIALOG{
+    .kicker = "ROUND CLEAR",
+    .title = "단계를 마쳤습니다",
+    .body = "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+    .primary_action = "next",
+    .primary_label = "다음 단계",
+    .secondary_action = "menu",
+    .secondary_label = "메인으로",
+};
+
+ModalRecord make_dialog(const DialogTexts& texts, const std::vector<std::string>& lines) {
+  return {std::string(texts.kicker),
+          std::string(texts.title),
+          std::string(texts.body),
+          lines,
+          std::string(texts.primary_action),
+          std::string(texts.primary_label),
+          std::string(texts.secondary_action),
+          std::string(texts.secondary_label)};
+}
+
+bool is_active(GameState state) {
+  return state != GameState::MENU && state != GameState::LEVEL_COMPLETE &&
+         state != GameState::GAME_COMPLETE && state != GameState::LICENSE;
+}
+
+// The host page's ways of saying "nothing pending", besides no value at all.
+bool counts_as_no_action(const HostValue& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    return text->empty();
+  }
+  if (const auto* flag = std::get_if<bool>(&value)) {
+    return !*flag;
+  }
+  if (const auto* number = std::get_if<double>(&value)) {
+    return *number == 0;
+  }
+  return true;
+}
+
+JsonValue style_json(const StyleValue& value) {
+  return std::visit(
+      [](const auto& plain) -> JsonValue {
+        if constexpr (std::is_same_v<std::decay_t<decltype(plain)>, std::vector<int>>) {
+          return JsonArray(plain.begin(), plain.end());
+        } else {
+          return plain;
+        }
+      },
+      value);
+}
+
+// What the frames and the clean-up share; in the browser both outlive run_web's own call.
+struct WebRun {
+  std::unique_ptr<Game> game;
+};
+
+}  // namespace
+
+// ---- Records ---------------------------------------------------------------------------------
+
+std::string _safe_text(const HostValue& value) {
+  if (const auto* text = std::get_if<std::string>(&value)) {
+    return *text;
+  }
+  if (const auto* flag = std::get_if<bool>(&value)) {
+    return *flag ? "true" : "false";
+  }
+  if (const auto* number = std::get_if<double>(&value)) {
+    std::array<char, 32> buffer{};
+    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *number);
+    return std::string(buffer.data(), result.ptr);
+  }
+  return {};
+}
+
+ModalRecord _capture_license() {
+  return make_dialog(GUIDE_DIALOG, {});
+}
+
+ModalRecord _capture_game_complete(const std::vector<std::string>& summary_lines) {
+  return make_dialog(GAME_COMPLETE_DIALOG, summary_lines);
+}
+
+ModalRecord _capture_level_complete(const std::vector<std::string>& summary_lines) {
+  return make_dialog(LEVEL_COMPLETE_DIALOG, summary_lines);
+}
+
+// ---- Payload ---------------------------------------------------------------------------------
+
+JsonObject content_block_json(const ContentBlock& block) {
+  JsonObject object{
+      {"x", block.x}, {"y", block.y}, {"w", block.w}, {"h", block.h}, {"text", block.text}};
+  for (const StyleEntry& entry : block.style) {
+    object.push_back({entry.key, style_json(entry.value)});
+  }
+  return object;
+}
+
+JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture) {
+  const GameState state = game.state;
+  const bool active = is_active(state);
+
+  // The engine draws its dialog in every frame of these states; the fallback covers a frame
+  // without a capture.
+  std::optional<ModalRecord> dialog = capture.modal;
+  if (!dialog) {
+    if (state == GameState::LICENSE) {
+      dialog = _capture_license();
+    } else if (state == GameState::GAME_COMPLETE) {
+      dialog = _capture_game_complete();
+    } else if (state == GameState::LEVEL_COMPLETE) {
+      dialog = _capture_level_complete();
+    }
+  }
+  const bool has_dialog = dialog.has_value();
+  const ModalRecord modal = dialog.value_or(ModalRecord{});
+  const HudRecord hud = capture.hud.value_or(HudRecord{});
+
+  JsonArray blocks;
+  if (active) {
+    try {
+      for (const ContentBlock& block : game._build_web_content_blocks()) {
+        blocks.emplace_back(content_block_json(block));
+      }
+    } catch (const std::exception&) {
+      blocks.clear();
+    }
+  }
+
+  return {
+      {"menuVisible", state == GameState::MENU},
+      {"hudVisible", active},
+      {"modalVisible", has_dialog},
+      {"blockPointer", state == GameState::MENU || has_dialog},
+      {"leftLines", json_texts(hud.left_lines)},
+      {"rightLines", json_texts(hud.right_lines)},
+      {"centerLine", hud.center_line},
+      {"contentBlocks", std::move(blocks)},
+      {"toastText", active ? capture.toast : std::string()},
+      {"modalKicker", modal.modalKicker},
+      {"modalTitle", modal.modalTitle},
+      {"modalBody", modal.modalBody},
+      {"modalLines", json_texts(modal.modalLines)},
+      {"primaryAction", modal.primaryAction},
+      {"primaryLabel", modal.primaryLabel},
+      {"secondaryAction", modal.secondaryAction},
+      {"secondaryLabel", modal.secondaryLabel},
+  };
+}
+
+// ---- Bridge ----------------------------------------------------------------------------------
+
+WebHost* BrowserOverlayBridge::_bridge() const {
+  if constexpr (!IS_WEB_PLATFORM) {
+    return nullptr;
+  } else {
+    WebHost* host = web_host();
+    if (!host) {
+      return nullptr;
+    }
+    try {
+      return host->has_ui_bridge() ? host : nullptr;
+    } catch (const std::exception&) {
+      return nullptr;
+    }
+  }
+}
+
+void BrowserOverlayBridge::focus() {
+  WebHost* host = _bridge();
+  if (!host) {
+    return;
+  }
+  try {
+    host->focus_canvas();
+  } catch (const std::exception&) {
+    // The canvas keeps whatever focus it had.
+  }
+}
+
+std::optional<std::string> BrowserOverlayBridge::consume_action() {
+  WebHost* host = _bridge();
+  if (!host) {
+    return std::nullopt;
+  }
+  HostValue result;
+  try {
+    result = host->consume_action();
+  } catch (const std::exception&) {
+    return std::nullopt;
+  }
+  if (counts_as_no_action(result)) {
+    return std::nullopt;
+  }
+  return _safe_text(result);
+}
+
+void BrowserOverlayBridge::sync(const JsonObject& payload) {
+  WebHost* host = _bridge();
+  if (!host) {
+    return;
+  }
+  std::string text = write_json(payload);
+  if (_cache == text) {
+    return;
+  }
+  _cache = std::move(text);
+  try {
+    host->set_state(*_cache);
+  } catch (const std::exception&) {
+    // Remembered all the same: the same payload is not handed over again.
+  }
+}
+
+// ---- Adapter ---------------------------------------------------------------------------------
+
+CapturingRenderer::CapturingRenderer(UIRenderer&& renderer, OverlayCapture& capture)
+    : UIRenderer(std::move(renderer)), capture_(&capture) {}
+
+void CapturingRenderer::draw_menu() {}
+
+void CapturingRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
+                                     const std::string& center_line,
+                                     const std::vector<std::string>& right_lines) {
+  capture_->hud = HudRecord{left_lines, center_line, right_lines};
+}
+
+void CapturingRenderer::draw_feedback(const std::string& text, Color /*color*/) {
+  capture_->toast = text;
+}
+
+void CapturingRenderer::draw_level_complete(const std::vector<std::string>& summary_lines,
+                                            bool /*is_last_level*/) {
+  capture_->modal = _capture_level_complete(summary_lines);
+}
+
+void CapturingRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {
+  capture_->modal = _capture_game_complete(summary_lines);
+}
+
+void CapturingRenderer::draw_license(int /*scroll_offset*/) {
+  capture_->modal = _capture_license();
+}
+
+WebDomOverlay::WebDomOverlay(ChoiceGame& target, std::string_view bundle_key)
+    : game(target), bundle(bundle_key) {}
+
+void WebDomOverlay::wrapped_update() {
+  _handle_action(game, bridge.consume_action(), bridge);
+  game.engine_update();
+}
+
+void WebDomOverlay::wrapped_draw() {
+  overlay_capture = OverlayCapture{};
+  try {
+    game._reset_web_content_blocks();
+  } catch (const std::exception&) {
+    // Blocks left over from the last frame are better than no frame.
+  }
+  game.engine_draw();
+  bridge.sync(_build_payload(game, overlay_capture));
+}
+
+ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle) {
+  if constexpr (!IS_WEB_PLATFORM) {
+    return game;
+  } else {
+    auto overlay = std::make_unique<WebDomOverlay>(game, bundle);
+    game.ui_renderer =
+        std::make_unique<CapturingRenderer>(std::move(*game.ui_renderer), overlay->overlay_capture);
+    game.overlay = std::move(overlay);
+    return game;
+  }
+}
+
+namespace {
+
+enum class ActionEffect { START, NEXT, MENU };
+
+struct ActionRule {
+  std::string_view word;
+  std::array<std::string_view, 3> states;  // state values; empty entries match none
+  ActionEffect effect;
+};
+
+// The host page also knows "restart", accepted only in a "game_over" state that this engine
+// does not have, so it is ignored like any other unknown word.
+constexpr std::array<ActionRule, 3> ACTION_RULES{{
+    {"start", {"menu"}, ActionEffect::START},
+    {"next", {"level_complete"}, ActionEffect::NEXT},
+    {"menu", {"level_complete", "game_complete", "license"}, ActionEffect::MENU},
+}};
+
+bool accepts(const ActionRule& rule, std::string_view action, GameState state) {
+  const std::string_view value = state_value(state);
+  return rule.word == action &&
+         std::find(rule.states.begin(), rule.states.end(), value) != rule.states.end();
+}
+
+}  // namespace
+
+void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
+                    BrowserOverlayBridge& bridge) {
+  if (!action) {
+    return;
+  }
+  const auto rule =
+      std::find_if(ACTION_RULES.begin(), ACTION_RULES.end(),
+                   [&](const ActionRule& r) { return accepts(r, *action, game.state); });
+  if (rule == ACTION_RULES.end()) {
+    return;
+  }
+  switch (rule->effect) {
+    case ActionEffect::START:
+      _reset_start_fields(game);
+      game.start_level(0);
+      break;
+    case ActionEffect::NEXT:
+      _advance_level(game);
+      break;
+    case ActionEffect::MENU:
+      _go_menu(game);
+      break;
+  }
+  bridge.focus();
+}
+
+void _reset_start_fields(ChoiceGame& game) {
+  game.total_score = 0;
+  game.total_trials = 0;
+  game.license_scroll_offset = 0;
+  game.summary_lines.clear();
+  game.feedback_text.clear();
+  game.feedback_timer = 0;
+}
+
+void _go_menu(ChoiceGame& game) {
+  if (game.state != GameState::MENU && game.state != GameState::GAME_COMPLETE) {
+    try {
+      game._finish_session("stopped");
+    } catch (const std::exception&) {
+      // The session stays open and is written when it is next closed.
+    }
+  }
+  game.license_scroll_offset = 0;
+  game.feedback_text.clear();
+  game.feedback_timer = 0;
+  game.summary_lines.clear();
+  game.state = GameState::MENU;
+}
+
+void _advance_level(ChoiceGame& game) {
+  game.level_manager->next_level();
+  game.start_level(game.level_manager->current_level);
+}
+
+// ---- Browser entry ---------------------------------------------------------------------------
+
+void run_web() {
+  print_banner(std::cout);
+  const auto run = std::make_shared<WebRun>();
+  const auto clean_up = [run](std::exception_ptr failure) {
+    if (run->game) {
+      run->game->_finish_session("stopped");
+    }
+    run->game.reset();  // fonts and surfaces go before the libraries that made them
+    shutdown_sdl();
+    if (failure) {
+      std::rethrow_exception(failure);
+    }
+  };
+  try {
+    run->game = std::make_unique<Game>();
+    apply_web_dom_overlay(*run->game, "quarlo_65");
+  } catch (...) {
+    clean_up(std::current_exception());
+  }
+  web_run_frames(
+      [run] {
+        Game& game = *run->game;
+        const bool running = game.handle_events();
+        game.update();
+        game.draw();
+        game.clock.tick(FPS);
+        return running;
+      },
+      clean_up);
+}
+
+}  // namespace ramondi

@@ -71,11 +71,20 @@ int Font::line_size() const {
   return TTF_FontLineSkip(font_.get());
 }
 
+namespace {
+std::uint64_t lines_rendered = 0;
+}  // namespace
+
+std::uint64_t Font::rendered_line_count() {
+  return lines_rendered;
+}
+
 SDL_Surface* Font::render(std::string_view text, Color color) const {
   std::string key = line_key(text, color);
   if (auto found = lines_.find(key); found != lines_.end()) {
     return found->second.get();
   }
+  ++lines_rendered;
   SurfacePtr line;
   // SDL_ttf refuses a line of zero width, such as one of zero-width characters only.
   if (text_width(text) == 0) {

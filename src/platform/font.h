@@ -2,6 +2,7 @@
 // so that a frame whose texts did not change renders no text line anew.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -26,6 +27,8 @@ class Font {
   // transparent surface. Throws std::runtime_error when SDL_ttf fails.
   SDL_Surface* render(std::string_view text, Color color) const;
   TTF_Font* ttf() const { return font_.get(); }
+  // How many lines all fonts of the process have rendered anew, that is not from their cache.
+  static std::uint64_t rendered_line_count();
 
  private:
   std::shared_ptr<const void> keep_alive_;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -108,8 +110,8 @@ Uint8 mix(int source, int destination, int alpha) {
   return static_cast<Uint8>((source * alpha + destination * (255 - alpha) + 127) / 255);
 }
 
-// Blends `color` over the pixels of `area` (already inside the surface) at the coverage that
-// `share` gives each pixel, as SDL's alpha blending would with that coverage as alpha.
+// Blends `color` over the pixels of `area` at the alpha (0–255) that `share` gives each pixel,
+// as SDL's alpha blending would.
 template <typename Share>
 void blend_area(SDL_Surface* screen, Rect area, Color color, Share share) {
   area = intersect(area, clip_rect(screen));
@@ -126,7 +128,7 @@ void blend_area(SDL_Surface* screen, Rect area, Color color, Share share) {
     Uint8* row =
         static_cast<Uint8*>(screen->pixels) + static_cast<std::ptrdiff_t>(py) * screen->pitch;
     for (int px = area.x; px < area.right(); ++px) {
-      const int alpha = static_cast<int>(std::lround(share(px, py) * 255.0));
+      const int alpha = share(px, py);
       if (alpha <= 0) {
         continue;
       }
@@ -144,19 +146,79 @@ void blend_area(SDL_Surface* screen, Rect area, Color color, Share share) {
   }
 }
 
-// The four radius × radius corner squares of `rect`, blended by `share`.
-template <typename Share>
-void blend_corners(SDL_Surface* screen, Rect rect, int radius, Color color, Share share) {
+// The coverage of the top-left radius × radius corner square of a rounded box, for a fill
+// (`width` 0) or an outline `width` thick; the other corners mirror it. The arcs depend on the
+// radius and the width alone, so every panel of a frame shares a few small masks.
+const std::vector<Uint8>& corner_mask(int radius, int width) {
+  static std::vector<std::pair<std::pair<int, int>, std::vector<Uint8>>> masks;
+  for (const auto& [key, mask] : masks) {
+    if (key == std::pair{radius, width}) {
+      return mask;
+    }
+  }
+  const int side = 2 * radius + 2 * width + 2;  // any box larger than both arcs
+  const Rect outer{0, 0, side, side};
+  const RoundedBox outer_box = rounded_box(outer, radius);
+  const RoundedBox inner_box =
+      rounded_box({width, width, side - 2 * width, side - 2 * width}, std::max(0, radius - width));
+  std::vector<Uint8> mask(static_cast<std::size_t>(radius) * static_cast<std::size_t>(radius));
+  for (int y = 0; y < radius; ++y) {
+    for (int x = 0; x < radius; ++x) {
+      double share = coverage(outer_box, x, y);
+      if (width > 0) {
+        share = std::max(0.0, share - coverage(inner_box, x, y));
+      }
+      mask[static_cast<std::size_t>(y * radius + x)] =
+          static_cast<Uint8>(std::lround(share * 255.0));
+    }
+  }
+  masks.emplace_back(std::pair{radius, width}, std::move(mask));
+  return masks.back().second;
+}
+
+// Blends white at `alpha` into every byte of `bytes`, sixteen at a time in 16-bit lanes, where
+// b × (255 − alpha) + 255 × alpha + 127 stays below 65535 and (x + 1 + (x >> 8)) >> 8 is x / 255,
+// so the result equals the table's; the compiler turns the lanes into vector instructions.
+void veil_bytes(Uint8* bytes, std::size_t count, int alpha, const std::array<Uint8, 256>& table) {
+  using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+  using Lanes16 = std::uint16_t __attribute__((vector_size(32)));
+  const auto keep = static_cast<std::uint16_t>(255 - alpha);
+  const auto add = static_cast<std::uint16_t>(255 * alpha + 127);
+  std::size_t i = 0;
+  for (; i + 16 <= count; i += 16) {
+    Bytes16 chunk;
+    std::memcpy(&chunk, bytes + i, sizeof chunk);
+    Lanes16 x = __builtin_convertvector(chunk, Lanes16) * keep + add;
+    x = (x + 1 + (x >> 8)) >> 8;
+    chunk = __builtin_convertvector(x, Bytes16);
+    std::memcpy(bytes + i, &chunk, sizeof chunk);
+  }
+  for (; i < count; ++i) {
+    bytes[i] = table[bytes[i]];
+  }
+}
+
+// The four radius × radius corner squares of `rect`, blended by the corner mask.
+void blend_corners(SDL_Surface* screen, Rect rect, int radius, int width, Color color) {
   if (radius <= 0) {
     return;
   }
-  const int left = rect.x;
-  const int right = rect.right() - radius;
-  const int top = rect.y;
-  const int bottom = rect.bottom() - radius;
+  const std::vector<Uint8>& mask = corner_mask(radius, width);
+  const int right = rect.right() - 1;
+  const int bottom = rect.bottom() - 1;
+  const auto share = [&](int px, int py) {
+    // Distances into the corner square from the nearest outer edges.
+    const int dx = px - rect.x < radius ? px - rect.x : right - px;
+    const int dy = py - rect.y < radius ? py - rect.y : bottom - py;
+    return static_cast<int>(mask[static_cast<std::size_t>(dy * radius + dx)]);
+  };
+  const int left_x = rect.x;
+  const int right_x = rect.right() - radius;
+  const int top_y = rect.y;
+  const int bottom_y = rect.bottom() - radius;
   for (const Rect corner :
-       {Rect{left, top, radius, radius}, Rect{right, top, radius, radius},
-        Rect{left, bottom, radius, radius}, Rect{right, bottom, radius, radius}}) {
+       {Rect{left_x, top_y, radius, radius}, Rect{right_x, top_y, radius, radius},
+        Rect{left_x, bottom_y, radius, radius}, Rect{right_x, bottom_y, radius, radius}}) {
     blend_area(screen, corner, color, share);
   }
 }
@@ -171,8 +233,7 @@ void draw_fill_rounded_rect(SDL_Surface* screen, Rect rect, Color color, int rad
   fill(screen, rect.x, rect.y + r, rect.width, rect.height - 2 * r, color);
   fill(screen, rect.x + r, rect.y, rect.width - 2 * r, r, color);
   fill(screen, rect.x + r, rect.bottom() - r, rect.width - 2 * r, r, color);
-  const RoundedBox box = rounded_box(rect, r);
-  blend_corners(screen, rect, r, color, [&](int px, int py) { return coverage(box, px, py); });
+  blend_corners(screen, rect, r, 0, color);
 }
 
 void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radius, int width) {
@@ -190,12 +251,7 @@ void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radiu
   fill(screen, rect.x + r, rect.bottom() - width, span_w, width, color);
   fill(screen, rect.x, rect.y + r, width, span_h, color);
   fill(screen, rect.right() - width, rect.y + r, width, span_h, color);
-  const Rect inner{rect.x + width, rect.y + width, rect.width - 2 * width, rect.height - 2 * width};
-  const RoundedBox outer_box = rounded_box(rect, r);
-  const RoundedBox inner_box = rounded_box(inner, std::max(0, r - width));
-  blend_corners(screen, rect, r, color, [&](int px, int py) {
-    return std::max(0.0, coverage(outer_box, px, py) - coverage(inner_box, px, py));
-  });
+  blend_corners(screen, rect, r, width, color);
 }
 
 void draw_white_veil(SDL_Surface* screen, int alpha) {
@@ -241,9 +297,8 @@ void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
                  static_cast<std::ptrdiff_t>(py) * screen->pitch +
                  static_cast<std::ptrdiff_t>(area.x) * bytes;
     if (byte_channels) {
-      for (Uint8* p = row; p < row + static_cast<std::ptrdiff_t>(area.width) * bytes; ++p) {
-        *p = veil.blend[*p];
-      }
+      veil_bytes(row, static_cast<std::size_t>(area.width) * static_cast<std::size_t>(bytes), alpha,
+                 veil.blend);
       continue;
     }
     for (int i = 0; i < area.width; ++i) {

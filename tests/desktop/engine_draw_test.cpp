@@ -187,6 +187,34 @@ TEST_P(EngineDrawTest, StudyBoardAndHint) {
   EXPECT_TRUE(near(pixel(s, game->board_rect.x, 400), COLORS.PANEL_BORDER));
 }
 
+TEST_P(EngineDrawTest, AStillFrameRendersNoLineAnew) {
+  const auto still_frame_renders = [&] {
+    frame();
+    const std::uint64_t before = Font::rendered_line_count();
+    frame();
+    return Font::rendered_line_count() - before;
+  };
+  EXPECT_EQ(still_frame_renders(), 0u) << "menu";
+  game->state = GameState::LICENSE;
+  EXPECT_EQ(still_frame_renders(), 0u) << "guide";
+  game->state = GameState::MENU;
+  game->_start_new_game();
+  EXPECT_EQ(still_frame_renders(), 0u) << "study screen";
+  game->_advance_study();
+  EXPECT_EQ(still_frame_renders(), 0u) << "question";
+  game->_handle_choice(0);
+  EXPECT_EQ(still_frame_renders(), 0u) << "feedback";
+  while (game->state == GameState::FEEDBACK) {
+    run_frame(*game, false);
+  }
+  game->_handle_choice(0);
+  while (game->state == GameState::FEEDBACK) {
+    run_frame(*game, false);
+  }
+  ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+  EXPECT_EQ(still_frame_renders(), 0u) << "level summary";
+}
+
 INSTANTIATE_TEST_SUITE_P(Sizes, EngineDrawTest,
                          ::testing::Values(ScreenSize{1440, 900}, ScreenSize{1100, 740}),
                          size_name);

@@ -51,7 +51,9 @@ bool ChoiceGame::handle_events() {
         }
         break;
       case SDL_MOUSEBUTTONDOWN:
-        if (e.button.button != SDL_BUTTON_LEFT) {
+        // SDL repeats every touch as a mouse press; the finger event alone counts, or one tap
+        // on the study screen would also answer the question it brings up.
+        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) {
           break;
         }
         [[fallthrough]];

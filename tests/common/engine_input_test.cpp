@@ -265,6 +265,23 @@ TEST_F(DispatchTest, TwoSpacesOnTheMenuStartAndLeaveTheStudyScreen) {
   EXPECT_EQ(where(), Where::answering);
 }
 
+TEST_F(DispatchTest, ATapOnTheStudyScreenIsOnePress) {
+  enter(Where::level_study);
+  // SDL reports a tap as the finger and again as a mouse press from the touch device.
+  SDL_Event mouse{};
+  mouse.type = SDL_MOUSEBUTTONDOWN;
+  mouse.button.which = SDL_TOUCH_MOUSEID;
+  mouse.button.button = SDL_BUTTON_LEFT;
+  mouse.button.state = SDL_PRESSED;
+  mouse.button.x = 720;
+  mouse.button.y = 524;
+  SDL_PushEvent(&mouse);
+  push_finger(0.5f, 524.0f / 900.0f);
+  run_frame(*game, false);
+  EXPECT_EQ(where(), Where::answering);
+  EXPECT_EQ(game->total_trials, 0) << "the tap that left the study screen answered nothing";
+}
+
 TEST_F(DispatchTest, WheelScrollsTheGuideWithoutUpperBound) {
   enter(Where::license);
   const std::vector<std::pair<int, int>> turns = {{1, 0}, {-3, 3}, {-100, 103}, {2, 101}};

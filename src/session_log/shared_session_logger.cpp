@@ -126,6 +126,12 @@ void write_and_close(int fd, const std::filesystem::path& path, std::string_view
   }
 }
 
+// Whether a failed link() says that the file system has no hard links at all.
+bool no_hard_links(int error) {
+  return error == EMLINK || error == EPERM || error == ENOSYS || error == EOPNOTSUPP ||
+         error == ENOTSUP;
+}
+
 // Makes the session file holding `bytes`, written under a private name and then linked into
 // place, so that no other game ever finds the file without its header. Gives false when the
 // file appeared in the meantime.
@@ -142,8 +148,19 @@ bool publish_new_file(const std::filesystem::path& path, std::string_view bytes)
     ::unlink(draft.c_str());
     throw;
   }
-  const int linked = ::link(draft.c_str(), path.c_str());
-  const int error = errno;
+  int linked = ::link(draft.c_str(), path.c_str());
+  int error = errno;
+  if (linked != 0 && no_hard_links(error)) {
+    // The browser's file system and FAT have no hard links: the draft is renamed into place
+    // instead, unless the file appeared in the meantime.
+    if (::access(path.c_str(), F_OK) == 0) {
+      linked = -1;
+      error = EEXIST;
+    } else {
+      linked = ::rename(draft.c_str(), path.c_str());
+      error = errno;
+    }
+  }
   ::unlink(draft.c_str());
   if (linked == 0) {
     return true;

@@ -1,0 +1,248 @@
+// The browser build played through its host page in headless Chromium.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+import { gzipSync } from "node:zlib";
+
+import {
+  GAME_URL,
+  answerByKeyboard,
+  blockCentre,
+  downloadSessions,
+  isQuestion,
+  isStudy,
+  launchBrowser,
+  nextPayload,
+  openGame,
+  payloadCount,
+  storedSessions,
+} from "./helpers.mjs";
+
+const SIZE_GOAL_BYTES = 1024 * 1024;
+const FIRST_FRAME_GOAL_MS = 1000;
+const SESSION_HEADER =
+  "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions," +
+  "wrong_actions,hints_used,restarts,score";
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+async function startGame(page) {
+  const from = await payloadCount(page);
+  await page.click("button[data-action=start]");
+  return nextPayload(page, from, isStudy);
+}
+
+// Plays level 1 to its summary: every question answered with Space.
+async function playLevelByKeyboard(page) {
+  const study = await startGame(page);
+  await page.keyboard.press("Space");
+  for (let number = 1; number <= 4; number++) {
+    await answerByKeyboard(page, number);
+  }
+  return nextPayload(page, study.index, (state) => state.modalVisible);
+}
+
+test("a level played with mouse, touch and keyboard, then the next level", async (t) => {
+  const { context, page, errors } = await openGame(browser, { hasTouch: true });
+  t.after(() => context.close());
+
+  const study = await startGame(page);
+  const lines = study.state.contentBlocks.length - 2;
+  assert.ok(lines >= 4 && lines <= 7, `1 + n + 1 blocks with n from 4 to 7, got n = ${lines}`);
+  assert.deepEqual(study.state.leftLines, ["단계 1"]);
+  const shown = await page.locator("#blocks .block").allTextContents();
+  assert.deepEqual(shown, study.state.contentBlocks.map((block) => block.text));
+  assert.equal(await page.locator("#hud-center").textContent(), "잘 보아 두세요.");
+
+  await page.keyboard.press("Space");
+  const first = await nextPayload(page, study.index, isQuestion, 1);
+  assert.equal(first.state.contentBlocks.length, 5, "the prompt and four options");
+
+  // A click on the canvas over the second option answers it.
+  const clicked = await blockCentre(page, first.state.contentBlocks[2]);
+  await page.mouse.click(clicked.x, clicked.y);
+  const feedback = await nextPayload(page, first.index, (state) => state.toastText !== "");
+  assert.equal(feedback.state.leftLines[1], "문항 1 / 4");
+  assert.equal(await page.locator("#toast").textContent(), feedback.state.toastText);
+  assert.equal(await page.locator("#toast").getAttribute("aria-live"), "polite");
+
+  // A touch on the third option answers the second question.
+  const second = await nextPayload(page, feedback.index, isQuestion, 2);
+  const touched = await blockCentre(page, second.state.contentBlocks[3]);
+  await page.touchscreen.tap(touched.x, touched.y);
+  const touchFeedback = await nextPayload(page, second.index, (state) => state.toastText !== "");
+  assert.equal(touchFeedback.state.leftLines[1], "문항 2 / 4");
+
+  await answerByKeyboard(page, 3);
+  await answerByKeyboard(page, 4);
+  const summary = await nextPayload(page, touchFeedback.index, (state) => state.modalVisible);
+  assert.equal(summary.state.primaryAction, "next");
+  assert.equal(summary.state.secondaryAction, "menu");
+  assert.match(summary.state.modalLines[0], /^이번 단계 점수 [0-4] \/ 4$/);
+  const dialog = page.locator("[role=dialog]");
+  assert.equal(await dialog.getAttribute("aria-modal"), "true");
+  assert.equal(await page.locator("#modal-title").textContent(), "단계를 마쳤습니다");
+  assert.equal(await page.evaluate(() => document.activeElement.id), "modal-primary");
+
+  // Enter on the focused "next" button: the very next payload is level 2's study screen.
+  const lastDialog = (await payloadCount(page)) - 1;
+  await page.keyboard.press("Enter");
+  const next = await nextPayload(page, lastDialog + 1, () => true);
+  assert.ok(isStudy(next.state), "the payload after the dialog is a study screen");
+  assert.deepEqual(next.state.leftLines, ["단계 2"]);
+  assert.equal(await page.locator("#modal").isHidden(), true);
+  assert.deepEqual(errors, []);
+});
+
+test("a tap on the study screen shows the question and answers nothing", async (t) => {
+  const { context, page } = await openGame(browser, { hasTouch: true });
+  t.after(() => context.close());
+
+  const study = await startGame(page);
+  const line = await blockCentre(page, study.state.contentBlocks[2]);
+  await page.touchscreen.tap(line.x, line.y);
+  const question = await nextPayload(page, study.index, isQuestion, 1);
+  await page.waitForTimeout(300);
+  const later = await page.evaluate(() => window.__lastPayload);
+  assert.equal(later.toastText, "", "no answer was counted");
+  assert.equal(later.leftLines[1], question.state.leftLines[1]);
+});
+
+test("menu on a level summary appends one stopped row, kept across a reload", async (t) => {
+  const { context, page } = await openGame(browser);
+  t.after(() => context.close());
+
+  assert.equal(await downloadSessions(page), null, "a new visitor has no rows");
+  assert.equal(await page.locator("#download-note").textContent(), "아직 저장된 기록이 없습니다.");
+
+  const summary = await playLevelByKeyboard(page);
+  await page.click("#modal-secondary");
+  await nextPayload(page, summary.index, (state) => state.menuVisible);
+
+  const csv = await downloadSessions(page);
+  const rows = csv.split("\r\n");
+  assert.equal(rows.at(-1), "", "every line ends with CR LF");
+  assert.equal(rows[0], SESSION_HEADER);
+  assert.equal(rows.length, 3, "the header and one row");
+  const row = rows[1].split(",");
+  assert.equal(row.length, 12);
+  assert.deepEqual(row.slice(0, 2), ["quarlo_65_temporal_order", "stopped"]);
+  assert.equal(Number(row[7]) + Number(row[8]), 4, "four answers counted");
+
+  // Written through to IndexedDB, so a reload finds the same file.
+  const deadline = Date.now() + 5000;
+  while ((await storedSessions(page)) !== csv && Date.now() < deadline) {
+    await page.waitForTimeout(50);
+  }
+  assert.equal(await storedSessions(page), csv);
+  await page.reload();
+  await nextPayload(page, 0, (state) => state.menuVisible);
+  assert.equal(await downloadSessions(page), csv);
+});
+
+test("the canvas keeps 16:10 inside phone and desktop viewports", async (t) => {
+  const { context, page } = await openGame(browser);
+  t.after(() => context.close());
+  const study = await startGame(page);
+  const title = study.state.contentBlocks[0];
+
+  for (const viewport of [
+    { width: 390, height: 844 },
+    { width: 844, height: 390 },
+    { width: 1280, height: 800 },
+    { width: 1920, height: 1080 },
+  ]) {
+    await page.setViewportSize(viewport);
+    const box = await page.locator("#canvas").boundingBox();
+    const name = `${viewport.width} x ${viewport.height}`;
+    assert.ok(Math.abs(box.width / box.height - 1.6) < 0.01, `16:10 at ${name}`);
+    assert.ok(box.x >= 0 && box.y >= 0, `inside at ${name}`);
+    assert.ok(box.x + box.width <= viewport.width + 0.5, `fits the width at ${name}`);
+    assert.ok(box.y + box.height <= viewport.height + 0.5, `fits the height at ${name}`);
+    assert.ok(
+      box.width >= viewport.width - 0.5 || box.height >= viewport.height - 0.5,
+      `as large as fits at ${name}`,
+    );
+
+    // Blocks follow the displayed canvas: canvas pixels times displayed width / 1440.
+    const scale = box.width / 1440;
+    const placed = await page.locator("#blocks .block").first().boundingBox();
+    assert.ok(Math.abs(placed.x - (box.x + title.x * scale)) < 1, `block left at ${name}`);
+    assert.ok(Math.abs(placed.width - title.w * scale) < 1, `block width at ${name}`);
+    const metrics = await page.evaluate(() => ({ ...window.__veltoCanvasMetrics }));
+    assert.ok(Math.abs(metrics.width - box.width) < 0.5, `metrics follow a resize at ${name}`);
+  }
+});
+
+test("a failing bridge and missing metrics do not stop the game", async (t) => {
+  const { context, page } = await openGame(browser);
+  t.after(() => context.close());
+
+  await page.evaluate(() => {
+    const bridge = window.__veltoGameUi;
+    const setState = bridge.setState;
+    bridge.setState = (json) => {
+      setState.call(bridge, json);
+      throw new Error("setState fails after showing the state");
+    };
+    bridge.consumeAction = () => {
+      throw new Error("consumeAction fails");
+    };
+    bridge.focusCanvas = undefined;
+    delete window.__veltoCanvasMetrics;
+  });
+  const from = await payloadCount(page);
+  await page.keyboard.press("Space");
+  const study = await nextPayload(page, from, isStudy);
+  await page.keyboard.press("Space");
+  await nextPayload(page, study.index, isQuestion, 1);
+
+  // Without its bridge at all, the game still takes keys; a new bridge is found at once.
+  const saved = await page.evaluate(() => {
+    window.__savedBridge = window.__veltoGameUi;
+    delete window.__veltoGameUi;
+    return true;
+  });
+  assert.ok(saved);
+  await page.keyboard.press("Escape");
+  await page.waitForTimeout(200);
+  await page.evaluate(() => {
+    window.__veltoGameUi = window.__savedBridge;
+  });
+  await nextPayload(page, study.index, (state) => state.menuVisible);
+});
+
+test("download size and time to the first frame", async (t) => {
+  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  t.after(() => context.close());
+  const page = await context.newPage();
+  const bodies = [];
+  page.on("response", (response) => {
+    if (response.url().startsWith(GAME_URL)) {
+      bodies.push(response.body().then((body) => ({ url: response.url(), body })));
+    }
+  });
+  await page.goto(GAME_URL);
+  await page.waitForFunction(() => window.__firstStateAt !== undefined, null, { timeout: 15000 });
+  const firstFrameMs = await page.evaluate(() => window.__firstStateAt);
+  await page.waitForLoadState("networkidle");
+
+  let total = 0;
+  for (const { url, body } of await Promise.all(bodies)) {
+    const packed = gzipSync(body, { level: 9 }).length;
+    total += packed;
+    t.diagnostic(`${url.slice(GAME_URL.length) || "/"}: ${body.length} B, ${packed} B gzip`);
+  }
+  t.diagnostic(`download: ${total} B gzip (goal ${SIZE_GOAL_BYTES} B)`);
+  t.diagnostic(`first frame: ${firstFrameMs.toFixed(0)} ms after navigation ` +
+    `(goal ${FIRST_FRAME_GOAL_MS} ms)`);
+  console.log(`web: download ${(total / 1024).toFixed(0)} KiB gzip, ` +
+    `first frame ${firstFrameMs.toFixed(0)} ms`);
+  assert.ok(total <= SIZE_GOAL_BYTES, `gzip download ${total} B exceeds ${SIZE_GOAL_BYTES} B`);
+  assert.ok(bodies.length >= 6, "page, style, script, program, wasm and font");
+});

@@ -2,7 +2,7 @@
 // called, and that a missing bridge object or a failing host call never stops the game.
 #include <gtest/gtest.h>
 
-#include "web/fake_web_host.h"
+#include "web/overlay_fixture.h"
 
 namespace ramondi::testing {
 namespace {

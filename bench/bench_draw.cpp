@@ -71,6 +71,18 @@ void BM_Draw(benchmark::State& state) {
   game->draw();  // the first frame renders its lines; later frames reuse them
   for (auto _ : state) {
     game->feedback_timer = timer;  // the feedback line stays up for the whole run
+    game->redraw_needed = true;    // a full frame, as after a change
+    game->draw();
+  }
+  game->_finish_session("stopped");
+}
+
+// A question frame that shows what the window already shows.
+void BM_StillQuestion(benchmark::State& state) {
+  auto game = make_game();
+  enter(*game, Screen::question);
+  game->draw();
+  for (auto _ : state) {
     game->draw();
   }
   game->_finish_session("stopped");
@@ -85,6 +97,7 @@ void BM_BareFrame(benchmark::State& state) {
 }
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StillQuestion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw)
     ->ArgName("screen")
     ->DenseRange(0, 6)

@@ -93,6 +93,9 @@ void ChoiceGame::_refresh_screen() {
   if (!current) {
     throw sdl_failure("SDL_GetWindowSurface");
   }
+  if (current != screen) {
+    redraw_needed = true;
+  }
   screen = current;
   if (ui_renderer) {
     ui_renderer->screen = current;
@@ -155,6 +158,7 @@ void ChoiceGame::_advance_study() {
 }
 
 void ChoiceGame::_prepare_trial() {
+  ++_trial_generation;
   const Trial& trial = level_manager->get_current_trial();
   _layout(static_cast<int>(trial.options.size()));
   keyboard_focus_index = 0;

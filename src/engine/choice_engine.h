@@ -133,6 +133,9 @@ class ChoiceGame {
   bool session_active = false;
   std::vector<ContentBlock> _web_content_blocks;
   std::unique_ptr<FrameOverlay> overlay;
+  // The desktop window keeps showing the last frame; it is drawn again only when what it shows
+  // changed, or when this is set (a window event, a replaced surface).
+  bool redraw_needed = true;
 
   // ---- Frame loop ----
   // Runs frames until a quit event has arrived; that frame still updates, draws and waits.
@@ -189,6 +192,23 @@ class ChoiceGame {
   ChoiceGame(ClassSettings class_settings, EngineOptions options);
 
  private:
+  // Everything a desktop frame's picture depends on.
+  struct FrameKey {
+    GameState state;
+    bool feedback_shown;
+    std::string feedback_text;
+    Color feedback_color;
+    std::vector<std::string> summary_lines;
+    int total_score, total_trials, license_scroll_offset, study_index, keyboard_focus_index;
+    bool study_phase;
+    int level, question, score;
+    std::uint64_t trial_generation;
+    friend bool operator==(const FrameKey&, const FrameKey&) = default;
+  };
+  FrameKey _frame_key() const;
+  std::optional<FrameKey> _shown_frame;
+  std::uint64_t _trial_generation = 0;
+
   void _refresh_screen();
   void _draw_text_options(const Trial& trial);
   void _draw_picture_options(const Trial& trial);

@@ -15,6 +15,7 @@
 // -      |
 //
 // A quit event closes the session as "stopped" in every state and drops the frame's later events.
+// Window events change no state; they only have the next frame drawn again.
 #include <algorithm>
 #include <vector>
 
@@ -66,6 +67,10 @@ bool ChoiceGame::handle_events() {
         if (state == GameState::LICENSE) {
           license_scroll_offset = std::max(0, license_scroll_offset - e.wheel.y);
         }
+        break;
+      case SDL_WINDOWEVENT:
+        // Shown, exposed, resized: the window may no longer hold the last frame.
+        redraw_needed = true;
         break;
       default:
         break;

@@ -191,6 +191,7 @@ TEST_P(EngineDrawTest, AStillFrameRendersNoLineAnew) {
   const auto still_frame_renders = [&] {
     frame();
     const std::uint64_t before = Font::rendered_line_count();
+    game->redraw_needed = true;
     frame();
     return Font::rendered_line_count() - before;
   };
@@ -213,6 +214,34 @@ TEST_P(EngineDrawTest, AStillFrameRendersNoLineAnew) {
   }
   ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
   EXPECT_EQ(still_frame_renders(), 0u) << "level summary";
+}
+
+TEST_P(EngineDrawTest, AStillScreenIsNotDrawnAgainUntilItChanges) {
+  to_question();
+  SDL_Surface* s = frame();
+  const Rect first = game->option_rects[0];
+  const auto mark = [&] {
+    SDL_Rect dot{first.centerx(), first.y + 1, 1, 1};
+    SDL_FillRect(s, &dot, SDL_MapRGB(s->format, 1, 2, 3));
+  };
+  const auto marked = [&] { return near(pixel(s, first.centerx(), first.y + 1), {1, 2, 3}, 0); };
+  mark();
+  frame();
+  EXPECT_TRUE(marked()) << "nothing changed, nothing drawn";
+  push_key(SDLK_DOWN);
+  run_frame(*game);
+  EXPECT_FALSE(marked()) << "the focus moved";
+  mark();
+  SDL_Event exposed{};
+  exposed.type = SDL_WINDOWEVENT;
+  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
+  SDL_PushEvent(&exposed);
+  run_frame(*game);
+  EXPECT_FALSE(marked()) << "an exposed window is drawn again";
+  mark();
+  game->_handle_choice(1);
+  frame();
+  EXPECT_FALSE(marked()) << "the feedback line appears";
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EngineDrawTest,

@@ -21,17 +21,17 @@ struct JsonValue {
   using Variant =
       std::variant<std::nullptr_t, bool, std::int64_t, double, std::string, JsonArray, JsonObject>;
 
-  JsonValue() : value(nullptr) {}
-  JsonValue(std::nullptr_t) : value(nullptr) {}
-  JsonValue(bool b) : value(b) {}
-  JsonValue(int i) : value(std::int64_t{i}) {}
-  JsonValue(std::int64_t i) : value(i) {}
-  JsonValue(double d) : value(d) {}
-  JsonValue(std::string s) : value(std::move(s)) {}
-  JsonValue(std::string_view s) : value(std::string(s)) {}
-  JsonValue(const char* s) : value(std::string(s)) {}
-  JsonValue(JsonArray a) : value(std::move(a)) {}
-  JsonValue(JsonObject o) : value(std::move(o)) {}
+  JsonValue();
+  JsonValue(std::nullptr_t);
+  JsonValue(bool b);
+  JsonValue(int i);
+  JsonValue(std::int64_t i);
+  JsonValue(double d);
+  JsonValue(std::string s);
+  JsonValue(std::string_view s);
+  JsonValue(const char* s);
+  JsonValue(JsonArray a);
+  JsonValue(JsonObject o);
 
   Variant value;
 
@@ -44,6 +44,21 @@ struct JsonMember {
 
   friend bool operator==(const JsonMember&, const JsonMember&) = default;
 };
+
+// Defined once JsonMember is complete: each constructor of the variant needs the destructors of
+// all its alternatives, which clang instantiates right away, and a vector of an incomplete type
+// has none.
+inline JsonValue::JsonValue() : value(nullptr) {}
+inline JsonValue::JsonValue(std::nullptr_t) : value(nullptr) {}
+inline JsonValue::JsonValue(bool b) : value(b) {}
+inline JsonValue::JsonValue(int i) : value(std::int64_t{i}) {}
+inline JsonValue::JsonValue(std::int64_t i) : value(i) {}
+inline JsonValue::JsonValue(double d) : value(d) {}
+inline JsonValue::JsonValue(std::string s) : value(std::move(s)) {}
+inline JsonValue::JsonValue(std::string_view s) : value(std::string(s)) {}
+inline JsonValue::JsonValue(const char* s) : value(std::string(s)) {}
+inline JsonValue::JsonValue(JsonArray a) : value(std::move(a)) {}
+inline JsonValue::JsonValue(JsonObject o) : value(std::move(o)) {}
 
 // An array of texts.
 JsonArray json_texts(const std::vector<std::string>& texts);

@@ -1,88 +1,19 @@
-// The browser-flag tests' host page, which records every call, hands out queued actions and can
-// be told to lack the bridge object or to fail any of its calls; and a game with the overlay.
+// A game with the browser overlay installed on a fake host page, driven through its screens.
 #pragma once
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
-#include <deque>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "platform/web_host.h"
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
+#include "support/fake_web_host.h"
 #include "web_overlay/web_dom_overlay.h"
 
 namespace ramondi::testing {
-
-class FakeWebHost : public WebHost {
- public:
-  bool bridge_present = true;
-  bool lookup_fails = false;
-  bool focus_fails = false;
-  bool consume_fails = false;
-  bool set_state_fails = false;
-  std::deque<HostValue> actions;  // one per consumeAction; then no value
-
-  std::vector<std::string> calls;   // method names, in call order
-  std::vector<std::string> states;  // every text handed to setState, including failed calls
-
-  int count(const std::string& method) const {
-    return static_cast<int>(std::count(calls.begin(), calls.end(), method));
-  }
-
-  std::optional<CanvasMetrics> canvas_metrics() override {
-    calls.push_back("canvasMetrics");
-    return std::nullopt;
-  }
-  bool has_ui_bridge() override {
-    calls.push_back("lookup");
-    if (lookup_fails) {
-      throw std::runtime_error("window is not reachable");
-    }
-    return bridge_present;
-  }
-  void focus_canvas() override {
-    calls.push_back("focusCanvas");
-    if (focus_fails) {
-      throw std::runtime_error("focusCanvas failed");
-    }
-  }
-  HostValue consume_action() override {
-    calls.push_back("consumeAction");
-    if (consume_fails) {
-      throw std::runtime_error("consumeAction failed");
-    }
-    if (actions.empty()) {
-      return std::monostate{};
-    }
-    HostValue next = actions.front();
-    actions.pop_front();
-    return next;
-  }
-  void set_state(const std::string& json) override {
-    calls.push_back("setState");
-    states.push_back(json);
-    if (set_state_fails) {
-      throw std::runtime_error("setState failed");
-    }
-  }
-};
-
-// Installs a host for the scope of one case; the previous one comes back afterwards.
-class InstalledHost {
- public:
-  explicit InstalledHost(WebHost* host) : previous_(set_web_host(host)) {}
-  ~InstalledHost() { set_web_host(previous_); }
-  InstalledHost(const InstalledHost&) = delete;
-  InstalledHost& operator=(const InstalledHost&) = delete;
-
- private:
-  WebHost* previous_;
-};
 
 // Levels of one study screen (a title and three lines) and two four-option questions whose
 // right answer is option 0; `total_levels` of them make a game.

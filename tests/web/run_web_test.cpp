@@ -1,0 +1,128 @@
+// The browser entry point run natively: the banner, the frames until a quit event, and the
+// clean-up after a normal end, a failing frame and a failing session close.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <system_error>
+
+#include "engine/main.h"
+#include "support/env_guard.h"
+#include "support/temp_resource_base.h"
+#include "web/overlay_fixture.h"
+
+namespace ramondi::testing {
+namespace {
+
+static_assert(IS_WEB_PLATFORM);
+
+// Standard output goes to a buffer for the lifetime of the object.
+class CapturedStdout {
+ public:
+  CapturedStdout() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
+  ~CapturedStdout() { std::cout.rdbuf(previous_); }
+  CapturedStdout(const CapturedStdout&) = delete;
+  CapturedStdout& operator=(const CapturedStdout&) = delete;
+  std::string text() const { return buffer_.str(); }
+
+ private:
+  std::ostringstream buffer_;
+  std::streambuf* previous_;
+};
+
+// What a host page throws that is no failure the program knows of.
+struct HostCrash {};
+
+class CrashingHost : public FakeWebHost {
+ public:
+  void set_state(const std::string& json) override {
+    FakeWebHost::set_state(json);
+    throw HostCrash{};
+  }
+};
+
+class RunWebTest : public ::testing::Test {
+ protected:
+  // Events for the first frame need SDL's queue before run_web brings SDL up itself.
+  void SetUp() override { ASSERT_EQ(SDL_Init(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0); }
+  void TearDown() override { shutdown_sdl(); }
+
+  std::filesystem::path session_file() const {
+    return base.dir() / "session_logs" / "quarlo_65_temporal_order_sessions.csv";
+  }
+  std::vector<std::string> rows() const {
+    std::ifstream in(session_file(), std::ios::binary);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  // From the menu to the first question, in the first frame's events.
+  static void push_start_and_skip_study() {
+    push_key(SDLK_SPACE);
+    push_key(SDLK_SPACE);
+  }
+
+  test::TempResourceBase base;
+  CapturedStdout out;
+};
+
+TEST_F(RunWebTest, AQuitDuringAQuestionWritesOneStoppedRowAndReturns) {
+  FakeWebHost host;
+  InstalledHost installed(&host);
+  push_start_and_skip_study();
+  push_quit();
+
+  run_web();
+
+  EXPECT_EQ(out.text().substr(0, 61), std::string(60, '=') + "\n");
+  const std::vector<std::string> lines = rows();
+  ASSERT_EQ(lines.size(), 2u) << "header and one row";
+  EXPECT_EQ(split_fields(lines[1]).at(1), "stopped");
+  ASSERT_EQ(host.count("setState"), 1) << "the quit frame still drew and sent its payload";
+  const std::string question_bar =
+      "\"leftLines\": " + write_json(JsonArray{"단계 1", "문항 1 / 4"});
+  EXPECT_NE(host.states[0].find(question_bar), std::string::npos) << host.states[0];
+  EXPECT_EQ(host.count("consumeAction"), 1);
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u) << "SDL is shut down";
+}
+
+TEST_F(RunWebTest, AFailingFrameEndsTheRunAfterTheCleanUp) {
+  CrashingHost host;
+  InstalledHost installed(&host);
+  push_start_and_skip_study();
+
+  EXPECT_THROW(run_web(), HostCrash);
+
+  const std::vector<std::string> lines = rows();
+  ASSERT_EQ(lines.size(), 2u) << "the clean-up closed the open session";
+  EXPECT_EQ(split_fields(lines[1]).at(1), "stopped");
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+TEST_F(RunWebTest, AFailingCloseInTheCleanUpReachesTheCallerWithSdlStillUp) {
+  FakeWebHost host;
+  InstalledHost installed(&host);
+  std::filesystem::create_directories(session_file());  // no row can be appended
+  push_start_and_skip_study();
+  push_quit();
+
+  EXPECT_THROW(run_web(), std::system_error);
+  EXPECT_NE(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+TEST_F(RunWebTest, AFailureToMakeTheGameReachesTheCaller) {
+  test::EnvGuard driver("SDL_VIDEODRIVER");
+  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  shutdown_sdl();
+
+  EXPECT_THROW(run_web(), std::runtime_error);
+  EXPECT_FALSE(std::filesystem::exists(session_file()));
+  EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+}  // namespace
+}  // namespace ramondi::testing

@@ -14,14 +14,16 @@
 
 // ---- The page's objects --------------------------------------------------------------------
 
-// Global, as the linker looks for the JavaScript functions' bodies under their plain names.
+// Global, as the linker looks for the JavaScript functions' bodies under their plain names. The
+// bodies are JavaScript, which the C++ formatter would take apart.
+// clang-format off
 
 // The metrics' fields in the order `out` receives them; gives a bit per field that holds a finite
 // number, or -1 when the object is absent or cannot be read.
 EM_JS(int, ramondi_js_canvas_metrics, (double* out), {
   try {
     var metrics = window.__veltoCanvasMetrics;
-    if (metrics == = undefined || metrics == = null) {
+    if (metrics === undefined || metrics === null) {
       return -1;
     }
     var names = [
@@ -30,7 +32,7 @@ EM_JS(int, ramondi_js_canvas_metrics, (double* out), {
     var present = 0;
     for (var i = 0; i < names.length; i++) {
       var value = metrics[names[i]];
-      if (typeof value == = "number" && isFinite(value)) {
+      if (typeof value === "number" && isFinite(value)) {
         HEAPF64[(out >> 3) + i] = value;
         present |= 1 << i;
       }
@@ -44,7 +46,7 @@ EM_JS(int, ramondi_js_canvas_metrics, (double* out), {
 EM_JS(int, ramondi_js_has_ui_bridge, (), {
   try {
     var bridge = window.__veltoGameUi;
-    return bridge != = undefined && bridge != = null ? 1 : 0;
+    return bridge !== undefined && bridge !== null ? 1 : 0;
   } catch (e) {
     return 0;
   }
@@ -74,13 +76,13 @@ EM_JS(int, ramondi_js_set_state, (const char* json, int length), {
 EM_JS(int, ramondi_js_consume_action, (double* number), {
   try {
     var value = window.__veltoGameUi.consumeAction();
-    if (value == = undefined || value == = null) {
+    if (value === undefined || value === null) {
       return 0;
     }
-    if (typeof value == = "boolean") {
+    if (typeof value === "boolean") {
       return value ? 2 : 1;
     }
-    if (typeof value == = "number") {
+    if (typeof value === "number") {
       HEAPF64[number >> 3] = value;
       return 3;
     }
@@ -103,6 +105,8 @@ EM_JS(void, ramondi_js_persist_sessions, (), {
     Module["ramondiPersistSessions"]();
   }
 });
+
+// clang-format on
 
 namespace ramondi {
 

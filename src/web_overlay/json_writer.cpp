@@ -3,6 +3,9 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <system_error>
 
 #include "platform/utf8.h"
@@ -63,8 +66,7 @@ void write_text(std::string& out, std::string_view text) {
   out += '"';
 }
 
-template <typename Number>
-void write_number(std::string& out, Number number) {
+void write_number(std::string& out, std::int64_t number) {
   std::array<char, 32> buffer{};
   const auto [end, error] = std::to_chars(buffer.data(), buffer.data() + buffer.size(), number);
   out.append(buffer.data(), end);
@@ -80,7 +82,7 @@ struct ValueWriter {
   void operator()(std::int64_t i) const { write_number(out, i); }
   void operator()(double d) const {
     if (std::isfinite(d)) {
-      write_number(out, d);
+      out += shortest_decimal(d);
     } else {
       out += "null";
     }
@@ -127,6 +129,51 @@ const JsonValue* json_find(const JsonObject& object, std::string_view key) {
     }
   }
   return nullptr;
+}
+
+std::string shortest_decimal(double value) {
+  std::array<char, 400> text{};
+  if (!std::isfinite(value)) {
+    std::snprintf(text.data(), text.size(), "%g", value);
+    return text.data();
+  }
+  // The fewest significant digits that read back as the value, in printf's d.ddde±xx.
+  for (int digits = 1; digits <= 17; ++digits) {
+    std::snprintf(text.data(), text.size(), "%.*e", digits - 1, value);
+    if (std::strtod(text.data(), nullptr) == value) {
+      break;
+    }
+  }
+  const char* mark = std::strchr(text.data(), 'e');
+  const int exponent = std::atoi(mark + 1);
+  std::string significant;
+  for (const char* c = text.data(); c != mark; ++c) {
+    if (*c >= '0' && *c <= '9') {
+      significant += *c;
+    }
+  }
+  const bool negative = text[0] == '-';
+  const int count = static_cast<int>(significant.size());
+
+  std::string fixed;
+  if (exponent >= count - 1) {
+    // A whole number is written with all its digits, as std::to_chars does.
+    std::snprintf(text.data(), text.size(), "%.0f", std::fabs(value));
+    fixed = text.data();
+  } else if (exponent >= 0) {
+    const auto point = static_cast<std::size_t>(exponent + 1);
+    fixed = significant.substr(0, point) + "." + significant.substr(point);
+  } else {
+    fixed = "0." + std::string(static_cast<std::size_t>(-exponent - 1), '0') + significant;
+  }
+  std::string scientific = significant.substr(0, 1);
+  if (count > 1) {
+    scientific += "." + significant.substr(1);
+  }
+  std::snprintf(text.data(), text.size(), "e%c%02d", exponent < 0 ? '-' : '+',
+                exponent < 0 ? -exponent : exponent);
+  scientific += text.data();
+  return (negative ? "-" : "") + (fixed.size() <= scientific.size() ? fixed : scientific);
 }
 
 std::string write_json(const JsonValue& value) {

@@ -66,6 +66,11 @@ JsonArray json_texts(const std::vector<std::string>& texts);
 // The member's value, or null when the object has no such key.
 const JsonValue* json_find(const JsonObject& object, std::string_view key);
 
+// The shortest decimal text that reads back as `value`, as std::to_chars writes it: fixed or
+// scientific, whichever is shorter, fixed on a tie ("inf" and "nan" for values that are not
+// finite). The browser build's C++ library has no std::to_chars for fractions.
+std::string shortest_decimal(double value);
+
 // The value as JSON on one line: ", " between items, ": " after keys, no other whitespace.
 // Only printable ASCII is written: `"` and `\` are escaped, LF, CR, tab, backspace and form feed
 // take their short escapes, every other character is \u with four lowercase hex digits (a

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <charconv>
 #include <exception>
 #include <iostream>
 #include <memory>
@@ -107,9 +106,7 @@ std::string _safe_text(const HostValue& value) {
     return *flag ? "true" : "false";
   }
   if (const auto* number = std::get_if<double>(&value)) {
-    std::array<char, 32> buffer{};
-    const auto result = std::to_chars(buffer.data(), buffer.data() + buffer.size(), *number);
-    return std::string(buffer.data(), result.ptr);
+    return shortest_decimal(*number);
   }
   return {};
 }

@@ -6,7 +6,6 @@
 
 #include <emscripten/emscripten.h>
 
-#include <algorithm>
 #include <array>
 #include <optional>
 #include <stdexcept>
@@ -192,9 +191,10 @@ void run_turn(void* /*unused*/) {
   if (now < loop.next_due_ms - PACE_TOLERANCE_MS) {
     return;
   }
-  // Due times advance by whole frames, so a display between 60 and 120 Hz keeps the average;
+  // Due times advance by whole frames, so an uneven or odd display rate keeps 60 on average;
   // after a stall (a hidden tab) the next frame is a frame from now, not a burst to catch up.
-  loop.next_due_ms = std::max(loop.next_due_ms + FRAME_MS, now + FRAME_MS - PACE_TOLERANCE_MS);
+  loop.next_due_ms =
+      now - loop.next_due_ms > FRAME_MS ? now + FRAME_MS : loop.next_due_ms + FRAME_MS;
 
   std::exception_ptr failure;
   bool going_on = false;

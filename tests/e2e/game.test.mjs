@@ -113,6 +113,23 @@ test("a tap on the study screen shows the question and answers nothing", async (
   assert.equal(later.leftLines[1], question.state.leftLines[1]);
 });
 
+test("a feedback line lasts one second on 60 Hz and 120 Hz displays", async (t) => {
+  for (const displayHz of [undefined, 120]) {
+    const { context, page } = await openGame(browser, { displayHz });
+    t.after(() => context.close());
+    await startGame(page);
+    await page.keyboard.press("Space");
+    const shown = await answerByKeyboard(page, 1);
+    const gone = await nextPayload(page, shown.index, (state) => state.toastText === "");
+    const times = await page.evaluate(() => window.__payloadTimes);
+    const seconds = (times[gone.index] - times[shown.index]) / 1000;
+    const display = displayHz ? `${displayHz} Hz` : "the browser's own rate";
+    t.diagnostic(`feedback shown for ${seconds.toFixed(3)} s at ${display}`);
+    // 59 drawn frames and the one that moves on: 60 game frames, never faster than 60 a second.
+    assert.ok(seconds >= 0.95 && seconds <= 1.5, `${seconds} s at ${display}`);
+  }
+});
+
 test("menu on a level summary appends one stopped row, kept across a reload", async (t) => {
   const { context, page } = await openGame(browser);
   t.after(() => context.close());

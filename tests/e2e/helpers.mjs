@@ -39,9 +39,11 @@ export function launchBrowser() {
 }
 
 // Runs in the page before its own scripts: every payload handed to setState lands in
-// window.__payloads, whenever the page installs its bridge.
+// window.__payloads, and the page's clock at that moment in window.__payloadTimes, whenever the
+// page installs its bridge.
 function recordPayloads() {
   window.__payloads = [];
+  window.__payloadTimes = [];
   let bridge;
   Object.defineProperty(window, "__veltoGameUi", {
     configurable: true,
@@ -50,6 +52,7 @@ function recordPayloads() {
       const setState = value.setState;
       value.setState = (json) => {
         window.__payloads.push(JSON.parse(json));
+        window.__payloadTimes.push(performance.now());
         return setState.call(value, json);
       };
       bridge = value;
@@ -57,8 +60,17 @@ function recordPayloads() {
   });
 }
 
-// A page of the game in a fresh context (its own IndexedDB), showing its menu.
-export async function openGame(browser, options = {}) {
+// Runs in the page before its own scripts: animation frames come `hz` times a second, on the
+// beats of that rate as a display's would, however long each callback takes.
+function displayRate(hz) {
+  const period = 1000 / hz;
+  window.requestAnimationFrame = (callback) =>
+    setTimeout(() => callback(performance.now()), period - (performance.now() % period));
+}
+
+// A page of the game in a fresh context (its own IndexedDB), showing its menu. `displayHz`
+// replaces the browser's animation frames by ones at that rate.
+export async function openGame(browser, { displayHz, ...options } = {}) {
   const context = await browser.newContext({
     viewport: { width: 1280, height: 800 },
     acceptDownloads: true,
@@ -66,6 +78,9 @@ export async function openGame(browser, options = {}) {
   });
   const page = await context.newPage();
   await page.addInitScript(recordPayloads);
+  if (displayHz) {
+    await page.addInitScript(displayRate, displayHz);
+  }
   const errors = [];
   page.on("pageerror", (error) => errors.push(error.message));
   await page.goto(GAME_URL);

@@ -4,6 +4,8 @@
 # Debian's emcc cannot write an .html page, so the program is emitted as .js and web/ brings the
 # page. SDL2, SDL2_ttf and SDL2_image come from the prefix that scripts/setup-web-deps fills
 # (cmake/Dependencies.cmake); Emscripten's own SDL ports stay off, as they download at first use.
+# Configure it with -DCMAKE_BUILD_TYPE=MinSizeRel, as scripts/web does: the default build type
+# keeps debug information, which triples the download.
 
 set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js)
 set(RAMONDI_WEB_FONT_NAME ramondi-font.ttf)

@@ -1,0 +1,299 @@
+// The engine on arbitrary streams of keys, clicks, touches, wheel turns, quits, window resizes
+// and frames, built once per value of the build flag. After every frame the engine's invariants
+// must hold; at the end of an input the clean-up closes what is open, and the session file must
+// hold one header and one well-formed row for every session that was opened.
+//
+// One Game lives for the whole process and is set back to its first state before each input,
+// as a new run of the program would find it. A quit ends the input's game, as it ends the loop.
+#include <fuzzer/FuzzedDataProvider.h>
+
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
+#include <string>
+
+#include "content/levels.h"
+#include "support/csv_reader.h"
+#include "support/engine_fixture.h"
+#include "support/fake_content.h"
+
+namespace {
+
+using namespace ramondi;
+using namespace ramondi::testing;
+
+constexpr int WIDTH = 1100;
+constexpr int HEIGHT = 740;
+
+[[noreturn]] void fail(const char* what) {
+  std::fprintf(stderr, "engine: %s\n", what);
+  std::abort();
+}
+
+void check(bool condition, const char* what) {
+  if (!condition) {
+    fail(what);
+  }
+}
+
+// Any content, with the games it was asked to open counted: a game opens at level 0.
+class CountingContent : public LevelContent {
+ public:
+  explicit CountingContent(std::unique_ptr<LevelContent> inner) : inner_(std::move(inner)) {}
+  int games_started = 0;
+
+  void start_level(int level_index) override {
+    games_started += level_index == 0 ? 1 : 0;
+    inner_->start_level(level_index);
+    sync();
+  }
+  const Trial& get_current_trial() const override { return inner_->get_current_trial(); }
+  bool check_answer(int option_index) override { return inner_->check_answer(option_index); }
+  bool next_trial() override {
+    const bool more = inner_->next_trial();
+    sync();
+    return more;
+  }
+  LevelInfo get_level_info() const override { return inner_->get_level_info(); }
+  bool is_last_level() const override { return inner_->is_last_level(); }
+  void next_level() override {
+    inner_->next_level();
+    sync();
+  }
+  int get_total_levels() const override { return inner_->get_total_levels(); }
+
+ private:
+  void sync() {
+    current_level = inner_->current_level;
+    current_trial = inner_->current_trial;
+    study_screens = inner_->study_screens;
+  }
+  std::unique_ptr<LevelContent> inner_;
+};
+
+// Content with what this game's own never has: study texts, pictures that load, fail or are
+// missing, trials without options or with many, long prompts.
+std::unique_ptr<LevelContent> picture_content() {
+  Trial pictures = make_trial("pictures", 4, 1);
+  pictures.images = {"dot.bmp", "wide.bmp", "bad.png", "missing.png"};
+  Trial picture = make_trial("one picture", 3, 2);
+  picture.image = "wide.bmp";
+  picture.study_text = "look at the picture first";
+  Trial missing = make_trial("a picture that is missing", 2, 0);
+  missing.image = "missing.png";
+  Trial options = make_trial("picture options", 4, 3);
+  options.option_images = {"dot.bmp", "bad.png", "wide.bmp"};
+  Trial none = make_trial("no options", 0);
+  Trial many = make_trial("first line\nsecond\nthird\nfourth\nfifth\nsixth line", 7, 6);
+  StudyScreen study{"title", {"one", "two", "three"}, "dot.bmp"};
+  StudyScreen crowded{"", std::vector<std::string>(30, "a crowded study line"), "wide.bmp"};
+  std::vector<FakeLevel> levels{
+      {{study, crowded}, {pictures, picture, missing}},
+      {{}, {options, many}},
+      {{study}, {none, pictures}},
+  };
+  return std::make_unique<FakeContent>(std::move(levels), 3);
+}
+
+// A resource base with a few pictures: two that load and one that is no image.
+void make_resource_base(const std::filesystem::path& base) {
+  const std::filesystem::path icons = base / "assets" / "icons";
+  std::filesystem::create_directories(icons);
+  const auto save = [&](const char* name, int width, int height) {
+    SurfacePtr picture(
+        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    SDL_FillRect(picture.get(), nullptr, SDL_MapRGBA(picture->format, 200, 40, 40, 255));
+    SDL_SaveBMP(picture.get(), (icons / name).c_str());
+  };
+  save("dot.bmp", 40, 30);
+  save("wide.bmp", 600, 100);
+  std::ofstream(icons / "bad.png", std::ios::binary) << "not a picture";
+}
+
+struct Harness {
+  TempDir logs;
+  TempDir base;
+  std::unique_ptr<Game> game;
+  CountingContent* content = nullptr;
+
+  Harness() {
+    make_resource_base(base.path());
+    set_resource_base(base.path());
+    game = std::make_unique<Game>(test_options(logs.path(), WIDTH, HEIGHT));
+  }
+
+  // The game as a fresh run constructs it, with the given content and no session file.
+  void reset(std::unique_ptr<LevelContent> inner) {
+    drain_events();
+    std::filesystem::remove_all(logs.path());
+    SDL_SetWindowSize(game->window.get(), WIDTH, HEIGHT);
+    auto counting = std::make_unique<CountingContent>(std::move(inner));
+    content = counting.get();
+    Game& g = *game;
+    g.level_manager = std::move(counting);
+    g.state = GameState::MENU;
+    g.feedback_timer = 0;
+    g.feedback_text.clear();
+    g.feedback_color = COLORS.SUCCESS;
+    g.option_rects.clear();
+    g.board_rect = {};
+    g.prompt_rect = {};
+    g.keyboard_focus_index = 0;
+    g.summary_lines.clear();
+    g.license_scroll_offset = 0;
+    g.total_score = 0;
+    g.total_trials = 0;
+    g.pending_advance = false;
+    g.study_phase = false;
+    g.study_screens.clear();
+    g.study_index = 0;
+    g._web_content_blocks.clear();
+  }
+};
+
+Harness& harness() {
+  static Harness instance;
+  return instance;
+}
+
+void check_invariants(const Game& game) {
+  check(game.study_index >= 0, "study_index below 0");
+  check(game.study_index <= static_cast<int>(game.study_screens.size()),
+        "study_index past the study screens");
+  check(game.feedback_timer == 0 || game.state == GameState::FEEDBACK,
+        "feedback_timer running outside FEEDBACK");
+  check(game.feedback_timer >= 0, "feedback_timer below 0");
+  check(game.state != GameState::FEEDBACK || game.pending_advance,
+        "FEEDBACK without an advance pending");
+  check(game.total_score <= game.total_trials, "total_score above total_trials");
+  check(game.total_score >= 0, "total_score below 0");
+  check(game.session_active == game.session_logger.active, "session flags disagree");
+  if (game.state == GameState::MENU || game.state == GameState::LICENSE) {
+    check(!game.session_active, "a session open in MENU or LICENSE");
+  }
+  check(game.license_scroll_offset >= 0, "license_scroll_offset below 0");
+  const int options = static_cast<int>(game.option_rects.size());
+  check(game.keyboard_focus_index >= 0 && game.keyboard_focus_index < std::max(1, options),
+        "keyboard_focus_index off the options");
+}
+
+void check_session_file(const Game& game, int sessions) {
+  std::ifstream in(game.session_logger.file_path(), std::ios::binary);
+  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const auto records = read_csv(text);
+  check(records.has_value(), "the session file is malformed CSV");
+  if (sessions == 0) {
+    check(records->empty(), "a row without a session");
+    return;
+  }
+  check(static_cast<int>(records->size()) == sessions + 1, "not one row per session");
+  check((*records)[0] == CsvRecord(std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)),
+        "wrong header");
+  for (std::size_t i = 1; i < records->size(); ++i) {
+    const CsvRecord& row = (*records)[i];
+    check(row.size() == 12, "a row without twelve fields");
+    check(row[0] == Game::SESSION_NAME, "game column");
+    check(row[1] == "completed" || row[1] == "stopped", "status column");
+    check(row[11] == row[7], "score differs from correct_actions");
+    check(row[6] == "0" && row[9] == "0" && row[10] == "0", "an unused counter moved");
+  }
+}
+
+const SDL_Keycode KEYS[] = {SDLK_i,      SDLK_ESCAPE, SDLK_LEFT, SDLK_RIGHT,    SDLK_UP,  SDLK_DOWN,
+                            SDLK_SPACE,  SDLK_RETURN, SDLK_a,    SDLK_KP_ENTER, SDLK_TAB, SDLK_q,
+                            SDLK_LSHIFT, SDLK_F1,     SDLK_0,    SDLK_BACKSPACE};
+
+// Runs `count` frames, drawing the last when asked; false once a quit has ended the game.
+bool run_frames(Game& game, int count, bool draw_last) {
+  for (int i = 0; i < count; ++i) {
+    const bool running = run_frame(game, draw_last && i == count - 1);
+    check_invariants(game);
+    if (!running) {
+      check(!game.session_active, "a quit left the session open");
+      return false;
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
+// fontconfig keeps parts of its configuration behind offsets rather than pointers, which the
+// leak checker cannot follow; it frees them when the configuration is destroyed at exit.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libfontconfig.so\n";
+}
+
+extern "C" int LLVMFuzzerInitialize(int* /*argc*/, char*** /*argv*/) {
+  setenv("SDL_VIDEODRIVER", "offscreen", 1);
+  setenv("SDL_AUDIODRIVER", "dummy", 1);
+  harness();
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  FuzzedDataProvider input(data, size);
+  Harness& h = harness();
+  const auto seed = input.ConsumeIntegral<std::uint16_t>();
+  if (input.ConsumeBool()) {
+    h.reset(picture_content());
+  } else {
+    h.reset(std::make_unique<LevelManager>(Rng(seed)));
+  }
+  Game& game = *h.game;
+
+  bool running = true;
+  while (running && input.remaining_bytes() > 0) {
+    const int op = input.ConsumeIntegralInRange<int>(0, 7);
+    switch (op) {
+      case 0: {
+        const SDL_Keycode key = input.PickValueInArray(KEYS);
+        const auto flags = input.ConsumeIntegral<std::uint8_t>();
+        push_key(key, (flags & 1) != 0, (flags & 2) != 0 ? KMOD_LSHIFT : KMOD_NONE);
+        break;
+      }
+      case 1: {
+        const int x = input.ConsumeIntegralInRange<int>(-100, WIDTH + 100);
+        const int y = input.ConsumeIntegralInRange<int>(-100, HEIGHT + 100);
+        const auto button = input.ConsumeIntegralInRange<Uint8>(1, 5);
+        push_click(x, y, button);
+        break;
+      }
+      case 2: {
+        const float x = input.ConsumeFloatingPointInRange<float>(-0.25f, 1.25f);
+        const float y = input.ConsumeFloatingPointInRange<float>(-0.25f, 1.25f);
+        push_finger(x, y);
+        break;
+      }
+      case 3:
+        push_wheel(input.ConsumeIntegral<std::int8_t>());
+        break;
+      case 4:
+        push_quit();
+        break;
+      case 5: {
+        const int width = input.ConsumeIntegralInRange<int>(200, 1600);
+        const int height = input.ConsumeIntegralInRange<int>(150, 1000);
+        SDL_SetWindowSize(game.window.get(), width, height);
+        break;
+      }
+      default: {
+        // The longer runs last until a feedback line has run out.
+        const int frames = input.ConsumeIntegralInRange<int>(1, op == 6 ? 8 : 150);
+        running = run_frames(game, frames, input.ConsumeBool());
+        break;
+      }
+    }
+  }
+  if (running) {
+    running = run_frames(game, 1, true);
+  }
+  // The program's clean-up after its loop.
+  game._finish_session("stopped");
+  check_session_file(game, h.content->games_started);
+  return 0;
+}

@@ -5,7 +5,7 @@
 # page. SDL2, SDL2_ttf and SDL2_image come from the prefix that scripts/setup-web-deps fills
 # (cmake/Dependencies.cmake); Emscripten's own SDL ports stay off, as they download at first use.
 # Configure it with -DCMAKE_BUILD_TYPE=MinSizeRel, as scripts/web does: the default build type
-# keeps debug information, which triples the download.
+# would ship debug information with the program.
 
 set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js)
 set(RAMONDI_WEB_FONT_NAME ramondi-font.ttf)

@@ -54,7 +54,8 @@ int Font::text_width(std::string_view text) const {
   int width = 0;
   int height = 0;
   if (TTF_SizeUTF8(font_.get(), sanitize_utf8(text).c_str(), &width, &height) != 0) {
-    fail("TTF_SizeUTF8");
+    // A glyph of a damaged face does not load: the line is left blank rather than the frame.
+    width = 0;
   }
   if (widths_.size() >= CACHE_LIMIT) {
     widths_.clear();

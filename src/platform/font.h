@@ -17,7 +17,8 @@ class Font {
   // memory reads from (the default font), so it outlives the face.
   explicit Font(FontPtr font, std::shared_ptr<const void> keep_alive = nullptr);
 
-  // Width and height in pixels of one line as this font renders it.
+  // Width and height in pixels of one line as this font renders it. A line with a glyph that a
+  // damaged face cannot load is 0 wide and renders blank.
   int text_width(std::string_view text) const;
   int text_height() const;
   // The recommended line spacing.

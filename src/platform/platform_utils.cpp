@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cstddef>
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
+#include <utility>
 
 #include "platform/default_font.h"
 
@@ -75,6 +77,25 @@ void ensure_ttf() {
   if (!TTF_WasInit()) {
     TTF_Init();
   }
+}
+
+// A file cut short or damaged past its tables still opens, and then draws nothing or fails on
+// its first line; such a face counts as one that does not open.
+bool draws_sample(TTF_Font* font) {
+  SurfacePtr sample(TTF_RenderUTF8_Blended(font, "가나다 한글 ABC abc 123", {0, 0, 0, 255}));
+  if (!sample || SDL_LockSurface(sample.get()) != 0) {
+    return false;
+  }
+  bool ink = false;
+  for (int y = 0; y < sample->h && !ink; ++y) {
+    const auto* row = reinterpret_cast<const Uint32*>(
+        static_cast<const Uint8*>(sample->pixels) + static_cast<std::ptrdiff_t>(y) * sample->pitch);
+    for (int x = 0; x < sample->w && !ink; ++x) {
+      ink = (row[x] & sample->format->Amask) != 0;
+    }
+  }
+  SDL_UnlockSurface(sample.get());
+  return ink;
 }
 
 struct SurfaceSize {
@@ -251,8 +272,9 @@ std::optional<std::pair<std::string, int>> find_system_font(std::string_view fam
 Font load_ui_font(int size) {
   ensure_ttf();
   if (const auto path = get_font_path()) {
-    if (TTF_Font* font = TTF_OpenFont(path->c_str(), size)) {
-      return Font(FontPtr(font));
+    FontPtr font(TTF_OpenFont(path->c_str(), size));
+    if (font && draws_sample(font.get())) {
+      return Font(std::move(font));
     }
   }
   if (const auto system_font = find_system_font(get_font_name())) {

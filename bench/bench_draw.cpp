@@ -1,8 +1,8 @@
-// Frame costs at 1440 × 900 with the offscreen video driver: the engine's draw() in every state,
+// Frame costs at 1440 × 900 with the offscreen video driver: the engine's draw() in every state
+// (screen 0 to 6: menu, study, question, feedback, level summary, game summary, guide),
 // and the bare frame (fill the surface and present it) for comparison.
 #include <benchmark/benchmark.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
@@ -98,15 +98,7 @@ void BM_BareFrame(benchmark::State& state) {
 
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StillQuestion)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Draw)
-    ->ArgName("screen")
-    ->DenseRange(0, 6)
-    ->Unit(benchmark::kMicrosecond)
-    ->ComputeStatistics("median", [](const std::vector<double>& v) {
-      std::vector<double> sorted = v;
-      std::sort(sorted.begin(), sorted.end());
-      return sorted[sorted.size() / 2];
-    });
+BENCHMARK(BM_Draw)->ArgName("screen")->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ramondi

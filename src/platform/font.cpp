@@ -1,5 +1,6 @@
 #include "platform/font.h"
 
+#include <list>
 #include <stdexcept>
 #include <utility>
 
@@ -12,6 +13,10 @@ namespace {
 // Enough for every text of every screen; a long run that shows ever new texts (scores, totals)
 // starts over instead of growing.
 constexpr std::size_t CACHE_LIMIT = 512;
+// The bytes that the rendered lines of all fonts may hold: more than any screen draws (the
+// guide at 1440 × 900 takes under 3 MB), so a screen drawn again renders nothing anew, while a
+// run of ever new questions keeps its memory flat instead of holding every line it showed.
+constexpr std::size_t LINE_CACHE_BYTES = std::size_t{6} << 20;
 
 [[noreturn]] void fail(const char* what) {
   throw std::runtime_error(std::string(what) + ": " + TTF_GetError());
@@ -35,13 +40,73 @@ SurfacePtr blank_line(int height) {
   return surface;
 }
 
+std::size_t surface_bytes(const SDL_Surface* surface) {
+  return static_cast<std::size_t>(surface->pitch) * static_cast<std::size_t>(surface->h);
+}
+
+struct CachedLine {
+  LineIndex* owner;
+  std::string key;
+  SurfacePtr surface;
+};
+
+// The rendered lines of all fonts, the most recently drawn first.
+struct LineCache {
+  std::list<CachedLine> recent;
+  std::size_t bytes = 0;
+};
+
+LineCache& line_cache() {
+  static LineCache cache;
+  return cache;
+}
+
 }  // namespace
 
+struct LineIndex {
+  std::unordered_map<std::string, std::list<CachedLine>::iterator> lines;
+
+  // Takes this font's lines out of the shared cache.
+  void forget() {
+    LineCache& cache = line_cache();
+    for (const auto& [key, entry] : lines) {
+      cache.bytes -= surface_bytes(entry->surface.get());
+      cache.recent.erase(entry);
+    }
+    lines.clear();
+  }
+};
+
 Font::Font(FontPtr font, std::shared_ptr<const void> keep_alive)
-    : keep_alive_(std::move(keep_alive)), font_(std::move(font)) {
+    : keep_alive_(std::move(keep_alive)),
+      font_(std::move(font)),
+      lines_(std::make_unique<LineIndex>()) {
+  // Made before any font is done, the cache outlives fonts that live until the program's exit.
+  line_cache();
   if (!font_) {
     throw std::runtime_error("Font: no TTF font given");
   }
+}
+
+Font::~Font() {
+  if (lines_) {
+    lines_->forget();
+  }
+}
+
+Font::Font(Font&& other) noexcept = default;
+
+Font& Font::operator=(Font&& other) noexcept {
+  if (this != &other) {
+    if (lines_) {
+      lines_->forget();
+    }
+    keep_alive_ = std::move(other.keep_alive_);
+    font_ = std::move(other.font_);
+    widths_ = std::move(other.widths_);
+    lines_ = std::move(other.lines_);
+  }
+  return *this;
 }
 
 int Font::text_width(std::string_view text) const {
@@ -80,10 +145,16 @@ std::uint64_t Font::rendered_line_count() {
   return lines_rendered;
 }
 
+std::size_t Font::cached_line_bytes() {
+  return line_cache().bytes;
+}
+
 SDL_Surface* Font::render(std::string_view text, Color color) const {
+  LineCache& cache = line_cache();
   std::string key = line_key(text, color);
-  if (auto found = lines_.find(key); found != lines_.end()) {
-    return found->second.get();
+  if (auto found = lines_->lines.find(key); found != lines_->lines.end()) {
+    cache.recent.splice(cache.recent.begin(), cache.recent, found->second);
+    return found->second->surface.get();
   }
   ++lines_rendered;
   SurfacePtr line;
@@ -106,10 +177,18 @@ SDL_Surface* Font::render(std::string_view text, Color color) const {
     }
     SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_BLEND);
   }
-  if (lines_.size() >= CACHE_LIMIT) {
-    lines_.clear();
+  // The least recently drawn lines of any font make room; the new line stays even when it alone
+  // is larger.
+  cache.bytes += surface_bytes(line.get());
+  while (!cache.recent.empty() && cache.bytes > LINE_CACHE_BYTES) {
+    CachedLine& oldest = cache.recent.back();
+    cache.bytes -= surface_bytes(oldest.surface.get());
+    oldest.owner->lines.erase(oldest.key);
+    cache.recent.pop_back();
   }
-  return lines_.emplace(std::move(key), std::move(line)).first->second.get();
+  cache.recent.push_front({lines_.get(), key, std::move(line)});
+  lines_->lines.emplace(std::move(key), cache.recent.begin());
+  return cache.recent.front().surface.get();
 }
 
 }  // namespace ramondi

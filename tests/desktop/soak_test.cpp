@@ -1,7 +1,8 @@
 // A long run: 200 whole games played in one process through synthetic events, as a player who
 // plays game after game without closing the window. Under the sanitizer build this must end
-// without a report or a leak; in every build resident memory must stay flat after the first
-// game, once the caches of fonts and rendered lines have filled.
+// without a report or a leak. The memory in use must stay flat after the first game, by which
+// the caches of fonts and rendered lines have filled: resident memory, or under the sanitizer,
+// whose quarantine holds freed blocks, the bytes its allocator counts in use.
 #include <gtest/gtest.h>
 
 #include <cstddef>

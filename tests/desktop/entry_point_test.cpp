@@ -9,12 +9,14 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "engine/main.h"
 #include "support/engine_fixture.h"
 
 extern char** environ;
@@ -159,6 +161,46 @@ TEST_F(EntryPointTest, AFailureToStartExitsWithOneAndOneLineOnStandardError) {
   EXPECT_TRUE(outcome.err.starts_with("라몬디: ")) << outcome.err;
   EXPECT_TRUE(outcome.err.ends_with("\n")) << outcome.err;
   EXPECT_FALSE(fs::exists(dir.path() / "session_logs"));
+}
+
+// The program's own entry in a child process whose session file leads to a full device: the
+// close at Escape from the first question fails and ends the loop, the clean-up's close fails
+// again, and the program exits with 1, naming the failure, rather than 0 as if the session had been
+// kept.
+TEST_F(EntryPointTest, ASessionThatCannotBeWrittenEndsWithOne) {
+  const fs::path logs = dir.path() / "session_logs";
+  fs::create_directories(logs);
+  fs::create_symlink("/dev/full", logs / "quarlo_65_temporal_order_sessions.csv");
+  int err[2];
+  ASSERT_EQ(::pipe(err), 0);
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    ::dup2(err[1], 2);
+    ::close(err[0]);
+    std::freopen("/dev/null", "w", stdout);
+    ::alarm(60);  // a child that never ends fails the test instead of hanging it
+    set_resource_base(dir.path());
+    SDL_Init(SDL_INIT_VIDEO);  // events queue up only while SDL is up
+    drain_events();
+    push_key(SDLK_SPACE);   // start
+    push_key(SDLK_SPACE);   // leave the study screen
+    push_key(SDLK_ESCAPE);  // leave, which closes the session
+    ::_exit(run_desktop());
+  }
+  ::close(err[1]);
+  std::string text;
+  char buffer[512];
+  for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;) {
+    text.append(buffer, static_cast<std::size_t>(got));
+  }
+  ::close(err[0]);
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status));
+  EXPECT_EQ(WEXITSTATUS(status), 1);
+  EXPECT_TRUE(text.starts_with("라몬디: ")) << text;
+  EXPECT_NE(text.find("quarlo_65_temporal_order_sessions.csv"), std::string::npos) << text;
 }
 
 }  // namespace

@@ -1,7 +1,9 @@
 // The engine on arbitrary streams of keys, clicks, touches, wheel turns, quits, window resizes
-// and frames, built once per value of the build flag. After every frame the engine's invariants
-// must hold; at the end of an input the clean-up closes what is open, and the session file must
-// hold one header and one well-formed row for every session that was opened.
+// and frames, built once per value of the build flag; the browser-flag build runs with its
+// overlay on a fake host page, which adds the page's action words and failing host calls. After
+// every frame the engine's invariants must hold, and a payload handed to the page must be JSON
+// of seventeen keys; at the end of an input the clean-up closes what is open, and the session
+// file must hold one header and one well-formed row for every session that was opened.
 //
 // One Game lives for the whole process and is set back to its first state before each input,
 // as a new run of the program would find it. A quit ends the input's game, as it ends the loop.
@@ -20,6 +22,9 @@
 #include "support/csv_reader.h"
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
+#include "support/fake_web_host.h"
+#include "support/json_reader.h"
+#include "web_overlay/web_dom_overlay.h"
 
 namespace {
 
@@ -117,18 +122,29 @@ void make_resource_base(const std::filesystem::path& base) {
 struct Harness {
   TempDir logs;
   TempDir base;
+  FakeWebHost host;
   std::unique_ptr<Game> game;
   CountingContent* content = nullptr;
+  std::size_t payloads_checked = 0;
 
   Harness() {
     make_resource_base(base.path());
     set_resource_base(base.path());
     game = std::make_unique<Game>(test_options(logs.path(), WIDTH, HEIGHT));
+    if constexpr (IS_WEB_PLATFORM) {
+      set_web_host(&host);
+      apply_web_dom_overlay(*game, "quarlo_65");
+    }
   }
 
   // The game as a fresh run constructs it, with the given content and no session file.
   void reset(std::unique_ptr<LevelContent> inner) {
     drain_events();
+    host = FakeWebHost{};
+    payloads_checked = 0;
+    if (auto* overlay = dynamic_cast<WebDomOverlay*>(game->overlay.get())) {
+      overlay->bridge._cache.reset();
+    }
     std::filesystem::remove_all(logs.path());
     SDL_SetWindowSize(game->window.get(), WIDTH, HEIGHT);
     auto counting = std::make_unique<CountingContent>(std::move(inner));
@@ -181,6 +197,17 @@ void check_invariants(const Game& game) {
         "keyboard_focus_index off the options");
 }
 
+// Every payload handed to the host page since the last check is JSON of the seventeen keys.
+void check_payloads(Harness& h) {
+  for (; h.payloads_checked < h.host.states.size(); ++h.payloads_checked) {
+    const auto payload = read_json(h.host.states[h.payloads_checked]);
+    check(payload && payload->kind == JsonNode::Kind::object && payload->keys.size() == 17,
+          "a payload that is not JSON of seventeen keys");
+    check(payload->keys[0] == "menuVisible" && payload->keys[16] == "secondaryLabel",
+          "payload keys out of order");
+  }
+}
+
 void check_session_file(const Game& game, int sessions) {
   std::ifstream in(game.session_logger.file_path(), std::ios::binary);
   const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
@@ -207,13 +234,35 @@ const SDL_Keycode KEYS[] = {SDLK_i,      SDLK_ESCAPE, SDLK_LEFT, SDLK_RIGHT,    
                             SDLK_SPACE,  SDLK_RETURN, SDLK_a,    SDLK_KP_ENTER, SDLK_TAB, SDLK_q,
                             SDLK_LSHIFT, SDLK_F1,     SDLK_0,    SDLK_BACKSPACE};
 
+// What the host page's consumeAction may give: the words the game knows, others, and values
+// that are no text.
+const HostValue ACTIONS[] = {std::string("start"),
+                             std::string("next"),
+                             std::string("menu"),
+                             std::string("restart"),
+                             std::string(""),
+                             std::string("Start"),
+                             true,
+                             false,
+                             0.0,
+                             1.0,
+                             std::monostate{}};
+
 // Runs `count` frames, drawing the last when asked; false once a quit has ended the game.
-bool run_frames(Game& game, int count, bool draw_last) {
+// The quit closes the session during the event handling; in the browser build an action of the
+// page handled by the same frame's update may still start a game, which the clean-up closes.
+bool run_frames(Harness& h, int count, bool draw_last) {
+  Game& game = *h.game;
   for (int i = 0; i < count; ++i) {
-    const bool running = run_frame(game, draw_last && i == count - 1);
+    const bool running = game.handle_events();
+    check(running || !game.session_active, "a quit left the session open");
+    game.update();
+    if (draw_last && i == count - 1) {
+      game.draw();
+    }
     check_invariants(game);
+    check_payloads(h);
     if (!running) {
-      check(!game.session_active, "a quit left the session open");
       return false;
     }
   }
@@ -248,7 +297,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   bool running = true;
   while (running && input.remaining_bytes() > 0) {
-    const int op = input.ConsumeIntegralInRange<int>(0, 7);
+    const int op = input.ConsumeIntegralInRange<int>(0, 9);
     switch (op) {
       case 0: {
         const SDL_Keycode key = input.PickValueInArray(KEYS);
@@ -281,16 +330,29 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         SDL_SetWindowSize(game.window.get(), width, height);
         break;
       }
+      case 8:
+        h.host.actions.push_back(input.PickValueInArray(ACTIONS));
+        break;
+      case 9: {
+        // The desktop build has no host page; these change nothing there.
+        const auto faults = input.ConsumeIntegral<std::uint8_t>();
+        h.host.bridge_present = (faults & 1) == 0;
+        h.host.lookup_fails = (faults & 2) != 0;
+        h.host.consume_fails = (faults & 4) != 0;
+        h.host.focus_fails = (faults & 8) != 0;
+        h.host.set_state_fails = (faults & 16) != 0;
+        break;
+      }
       default: {
-        // The longer runs last until a feedback line has run out.
+        // The longer runs (op 7) last until a feedback line has run out.
         const int frames = input.ConsumeIntegralInRange<int>(1, op == 6 ? 8 : 150);
-        running = run_frames(game, frames, input.ConsumeBool());
+        running = run_frames(h, frames, input.ConsumeBool());
         break;
       }
     }
   }
   if (running) {
-    running = run_frames(game, 1, true);
+    running = run_frames(h, 1, true);
   }
   // The program's clean-up after its loop.
   game._finish_session("stopped");

@@ -6,6 +6,7 @@
 #include <stdexcept>
 
 #include "platform/platform_utils.h"
+#include "support/fake_web_host.h"
 
 namespace ramondi {
 namespace {
@@ -31,17 +32,7 @@ class FakeHost : public WebHost {
   void set_state(const std::string&) override {}
 };
 
-// Installs a host for the scope of one case.
-class InstalledHost {
- public:
-  explicit InstalledHost(WebHost* host) : previous_(set_web_host(host)) {}
-  ~InstalledHost() { set_web_host(previous_); }
-  InstalledHost(const InstalledHost&) = delete;
-  InstalledHost& operator=(const InstalledHost&) = delete;
-
- private:
-  WebHost* previous_;
-};
+using testing::InstalledHost;
 
 SurfacePtr make_screen(int width, int height) {
   return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));

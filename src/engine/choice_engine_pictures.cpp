@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <map>
+#include <stdexcept>
 #include <utility>
 
 #include "engine/choice_engine.h"
@@ -37,7 +38,11 @@ SurfacePtr load_fitted(const std::string& file_name, int max_size) {
   }
   const int width = std::max(1, static_cast<int>(converted->w * scale));
   const int height = std::max(1, static_cast<int>(converted->h * scale));
-  return scale_surface_smooth(converted.get(), width, height);
+  try {
+    return scale_surface_smooth(converted.get(), width, height);
+  } catch (const std::runtime_error&) {
+    return nullptr;  // no memory for the smaller copy: the picture counts as absent
+  }
 }
 
 void blit_centered(SDL_Surface* screen, SDL_Surface* picture, int cx, int cy) {

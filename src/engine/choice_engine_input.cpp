@@ -1,18 +1,17 @@
 // Input dispatch: what each key, press, wheel turn and quit event does in each state.
 //
-// | State              | I          | Escape         | arrows     | Space, Enter        | press |
-// wheel  |
-// |--------------------|------------|----------------|------------|---------------------|---------------------|--------|
-// | MENU               | to LICENSE | -              | -          | new game            | new game
-// | -      | | LICENSE            | -          | to MENU        | -          | - | to MENU | scroll
-// | | PLAYING, study     | -          | leave the game | -          | next study screen   | next
-// study screen   | -      | | PLAYING, panel     | -          | leave the game | -          | hide
-// the panel      | hide the panel      | -      | | PLAYING, answering | -          | leave the
-// game | move focus | choose the focused  | choose the one hit  | -      | | FEEDBACK           | -
-// | leave the game | -          | -                   | -                   | -      | |
-// LEVEL_COMPLETE     | -          | -              | -          | next level          | next level
-// | -      | | GAME_COMPLETE      | -          | -              | -          | to MENU | to MENU |
-// -      |
+// clang-format off
+// | State              | I          | Escape         | arrows     | Space, Enter       | press              | wheel  |
+// |--------------------|------------|----------------|------------|--------------------|--------------------|--------|
+// | MENU               | to LICENSE | -              | -          | new game           | new game           | -      |
+// | LICENSE            | -          | to MENU        | -          | -                  | to MENU            | scroll |
+// | PLAYING, study     | -          | leave the game | -          | next study screen  | next study screen  | -      |
+// | PLAYING, panel     | -          | leave the game | -          | hide the panel     | hide the panel     | -      |
+// | PLAYING, answering | -          | leave the game | move focus | choose the focused | choose the one hit | -      |
+// | FEEDBACK           | -          | leave the game | -          | -                  | -                  | -      |
+// | LEVEL_COMPLETE     | -          | -              | -          | next level         | next level         | -      |
+// | GAME_COMPLETE      | -          | -              | -          | to MENU            | to MENU            | -      |
+// clang-format on
 //
 // A quit event closes the session as "stopped" in every state and drops the frame's later events.
 // Window events change no state; they only have the next frame drawn again.

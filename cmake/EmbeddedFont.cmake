@@ -69,10 +69,16 @@ if(NOT EXISTS "${RAMONDI_DEFAULT_FONT_ORIGIN}")
     "or set RAMONDI_DEFAULT_FONT_ORIGIN to a Korean TrueType file.")
 endif()
 
-find_program(RAMONDI_PYFTSUBSET pyftsubset)
-if(NOT RAMONDI_PYFTSUBSET)
+# The module rather than the pyftsubset command: Debian ships the command in another package
+# (fonttools) than the module (python3-fonttools).
+find_program(RAMONDI_PYTHON3 python3)
+if(RAMONDI_PYTHON3)
+  execute_process(COMMAND "${RAMONDI_PYTHON3}" -c "import fontTools.subset"
+                  RESULT_VARIABLE _ramondi_fonttools_missing OUTPUT_QUIET ERROR_QUIET)
+endif()
+if(NOT RAMONDI_PYTHON3 OR _ramondi_fonttools_missing)
   message(FATAL_ERROR
-    "The default font is cut down with pyftsubset: install the Debian package python3-fonttools.")
+    "The default font is cut down with fontTools: install the Debian package python3-fonttools.")
 endif()
 
 get_filename_component(_ramondi_font_root "${CMAKE_CURRENT_LIST_DIR}" DIRECTORY)
@@ -97,7 +103,7 @@ add_custom_command(
 
 add_custom_command(
   OUTPUT "${RAMONDI_SUBSET_FONT_FILE}"
-  COMMAND "${RAMONDI_PYFTSUBSET}" "${RAMONDI_DEFAULT_FONT_ORIGIN}"
+  COMMAND "${RAMONDI_PYTHON3}" -m fontTools.subset "${RAMONDI_DEFAULT_FONT_ORIGIN}"
           "--text-file=${_ramondi_font_text}" "--output-file=${RAMONDI_SUBSET_FONT_FILE}"
           --no-hinting --desubroutinize --notdef-outline
           # Hinting sources that --no-hinting would drop anyway, named to keep the build quiet.

@@ -70,13 +70,22 @@ if(NOT EXISTS "${RAMONDI_DEFAULT_FONT_ORIGIN}")
 endif()
 
 # The module rather than the pyftsubset command: Debian ships the command in another package
-# (fonttools) than the module (python3-fonttools).
-find_program(RAMONDI_PYTHON3 python3)
-if(RAMONDI_PYTHON3)
-  execute_process(COMMAND "${RAMONDI_PYTHON3}" -c "import fontTools.subset"
-                  RESULT_VARIABLE _ramondi_fonttools_missing OUTPUT_QUIET ERROR_QUIET)
+# (fonttools) than the module (python3-fonttools). Debian's module belongs to Debian's python, which
+# a python3 earlier on PATH (pyenv, a virtual environment) may hide, so each candidate is tried.
+if(NOT RAMONDI_PYTHON3)
+  find_program(_ramondi_python_on_path python3)
+  foreach(candidate /usr/bin/python3 ${_ramondi_python_on_path})
+    if(EXISTS "${candidate}")
+      execute_process(COMMAND "${candidate}" -c "import fontTools.subset"
+                      RESULT_VARIABLE _ramondi_fonttools_missing OUTPUT_QUIET ERROR_QUIET)
+      if(_ramondi_fonttools_missing EQUAL 0)
+        set(RAMONDI_PYTHON3 "${candidate}" CACHE FILEPATH "python3 that has fontTools" FORCE)
+        break()
+      endif()
+    endif()
+  endforeach()
 endif()
-if(NOT RAMONDI_PYTHON3 OR _ramondi_fonttools_missing)
+if(NOT RAMONDI_PYTHON3)
   message(FATAL_ERROR
     "The default font is cut down with fontTools: install the Debian package python3-fonttools.")
 endif()

@@ -64,8 +64,7 @@ void ChoiceGame::engine_draw() {
     _shown_frame = std::move(key);
     redraw_needed = false;
   }
-  const Color bg = COLORS.BACKGROUND;
-  SDL_FillRect(screen, nullptr, SDL_MapRGB(screen->format, bg.r, bg.g, bg.b));
+  fill_surface(screen, COLORS.BACKGROUND);
 
   switch (state) {
     case GameState::MENU:

@@ -57,12 +57,39 @@ Rect intersect(Rect a, Rect b) {
   return {x, y, std::max(0, right - x), std::max(0, bottom - y)};
 }
 
+// Four pixels a store: the compiler makes scalar stores of a plain loop at -O2.
+void fill_row(Uint8* row, int count, Uint32 pixel) {
+  using Pixels4 = Uint32 __attribute__((vector_size(16)));
+  const Pixels4 four = {pixel, pixel, pixel, pixel};
+  int i = 0;
+  for (; i + 4 <= count; i += 4) {
+    std::memcpy(row + static_cast<std::ptrdiff_t>(i) * 4, &four, sizeof four);
+  }
+  for (; i < count; ++i) {
+    std::memcpy(row + static_cast<std::ptrdiff_t>(i) * 4, &pixel, sizeof pixel);
+  }
+}
+
+// SDL's fill of 32-bit surfaces streams its stores past the cache, so whatever is drawn over the
+// filled area next (corners, the veil, text) reads it back from memory: a whole frame's fill made
+// the veil that follows it four times as slow. Ordinary stores keep the frame in the cache.
 void fill(SDL_Surface* screen, int x, int y, int width, int height, Color color) {
-  if (width <= 0 || height <= 0) {
+  const Rect area = intersect({x, y, width, height}, clip_rect(screen));
+  if (area.width <= 0 || area.height <= 0) {
     return;
   }
-  SDL_Rect area{x, y, width, height};
-  SDL_FillRect(screen, &area, SDL_MapRGB(screen->format, color.r, color.g, color.b));
+  const Uint32 pixel = SDL_MapRGB(screen->format, color.r, color.g, color.b);
+  if (screen->format->BytesPerPixel != 4 || SDL_MUSTLOCK(screen)) {
+    SDL_Rect rect{area.x, area.y, area.width, area.height};
+    SDL_FillRect(screen, &rect, pixel);
+    return;
+  }
+  for (int py = area.y; py < area.bottom(); ++py) {
+    Uint8* row = static_cast<Uint8*>(screen->pixels) +
+                 static_cast<std::ptrdiff_t>(py) * screen->pitch +
+                 static_cast<std::ptrdiff_t>(area.x) * 4;
+    fill_row(row, area.width, pixel);
+  }
 }
 
 Uint32 read_pixel(const Uint8* p, int bytes) {
@@ -252,6 +279,12 @@ void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radiu
   fill(screen, rect.x, rect.y + r, width, span_h, color);
   fill(screen, rect.right() - width, rect.y + r, width, span_h, color);
   blend_corners(screen, rect, r, width, color);
+}
+
+void fill_surface(SDL_Surface* screen, Color color) {
+  if (screen != nullptr) {
+    fill(screen, 0, 0, screen->w, screen->h, color);
+  }
 }
 
 void draw_white_veil(SDL_Surface* screen, int alpha) {

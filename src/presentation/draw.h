@@ -10,6 +10,9 @@ namespace ramondi {
 void draw_fill_rounded_rect(SDL_Surface* screen, Rect rect, Color color, int radius);
 // The outline of `rect`, `width` pixels thick inside the rectangle, same corners.
 void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radius, int width);
+// Fills the whole surface (within its clip rectangle) with `color`, leaving it in the cache for the
+// drawing that follows.
+void fill_surface(SDL_Surface* screen, Color color);
 // White at `alpha` (0–255) blended over the whole surface.
 void draw_white_veil(SDL_Surface* screen, int alpha);
 // A width × height veil of white at `alpha` blended at (0, 0), clipped to the surface, exactly

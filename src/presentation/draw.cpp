@@ -57,6 +57,12 @@ Rect intersect(Rect a, Rect b) {
   return {x, y, std::max(0, right - x), std::max(0, bottom - y)};
 }
 
+// The address of pixel (x, y) of a locked or lock-free surface.
+Uint8* pixel_address(SDL_Surface* surface, int x, int y) {
+  return static_cast<Uint8*>(surface->pixels) + static_cast<std::ptrdiff_t>(y) * surface->pitch +
+         static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel;
+}
+
 // Four pixels a store: the compiler makes scalar stores of a plain loop at -O2.
 void fill_row(Uint8* row, int count, Uint32 pixel) {
   using Pixels4 = Uint32 __attribute__((vector_size(16)));
@@ -85,10 +91,7 @@ void fill(SDL_Surface* screen, int x, int y, int width, int height, Color color)
     return;
   }
   for (int py = area.y; py < area.bottom(); ++py) {
-    Uint8* row = static_cast<Uint8*>(screen->pixels) +
-                 static_cast<std::ptrdiff_t>(py) * screen->pitch +
-                 static_cast<std::ptrdiff_t>(area.x) * 4;
-    fill_row(row, area.width, pixel);
+    fill_row(pixel_address(screen, area.x, py), area.width, pixel);
   }
 }
 
@@ -152,14 +155,12 @@ void blend_area(SDL_Surface* screen, Rect area, Color color, Share share) {
   const SDL_PixelFormat* format = screen->format;
   const int bytes = format->BytesPerPixel;
   for (int py = area.y; py < area.bottom(); ++py) {
-    Uint8* row =
-        static_cast<Uint8*>(screen->pixels) + static_cast<std::ptrdiff_t>(py) * screen->pitch;
     for (int px = area.x; px < area.right(); ++px) {
       const int alpha = share(px, py);
       if (alpha <= 0) {
         continue;
       }
-      Uint8* p = row + static_cast<std::ptrdiff_t>(px) * bytes;
+      Uint8* p = pixel_address(screen, px, py);
       Uint8 r, g, b, a;
       SDL_GetRGBA(read_pixel(p, bytes), format, &r, &g, &b, &a);
       const Uint8 out_a = static_cast<Uint8>(alpha + (a * (255 - alpha) + 127) / 255);
@@ -326,9 +327,7 @@ void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
     return;
   }
   for (int py = area.y; py < area.bottom(); ++py) {
-    Uint8* row = static_cast<Uint8*>(screen->pixels) +
-                 static_cast<std::ptrdiff_t>(py) * screen->pitch +
-                 static_cast<std::ptrdiff_t>(area.x) * bytes;
+    Uint8* row = pixel_address(screen, area.x, py);
     if (byte_channels) {
       veil_bytes(row, static_cast<std::size_t>(area.width) * static_cast<std::size_t>(bytes), alpha,
                  veil.blend);

@@ -155,12 +155,13 @@ void blend_area(SDL_Surface* screen, Rect area, Color color, Share share) {
   const SDL_PixelFormat* format = screen->format;
   const int bytes = format->BytesPerPixel;
   for (int py = area.y; py < area.bottom(); ++py) {
+    Uint8* row = pixel_address(screen, 0, py);
     for (int px = area.x; px < area.right(); ++px) {
       const int alpha = share(px, py);
       if (alpha <= 0) {
         continue;
       }
-      Uint8* p = pixel_address(screen, px, py);
+      Uint8* p = row + static_cast<std::ptrdiff_t>(px) * bytes;
       Uint8 r, g, b, a;
       SDL_GetRGBA(read_pixel(p, bytes), format, &r, &g, &b, &a);
       const Uint8 out_a = static_cast<Uint8>(alpha + (a * (255 - alpha) + 127) / 255);

@@ -54,3 +54,6 @@ add_custom_command(
   VERBATIM)
 add_custom_target(ramondi_web_page ALL
   DEPENDS ${_ramondi_page_outputs} "${CMAKE_BINARY_DIR}/${RAMONDI_WEB_FONT_NAME}")
+# The page copies the cut-down font, whose steps belong to the default font's target: made
+# first, they do not run a second time at once in this target (a parallel build raced on them).
+add_dependencies(ramondi_web_page ramondi_default_font)

@@ -133,8 +133,8 @@ class ChoiceGame {
   bool session_active = false;
   std::vector<ContentBlock> _web_content_blocks;
   std::unique_ptr<FrameOverlay> overlay;
-  // The desktop window keeps showing the last frame; it is drawn again only when what it shows
-  // changed, or when this is set (a window event, a replaced surface).
+  // The window keeps showing the last frame; it is drawn again only when what it shows changed,
+  // or when this is set (a window event, a replaced surface).
   bool redraw_needed = true;
 
   // ---- Frame loop ----
@@ -148,9 +148,12 @@ class ChoiceGame {
   // One frame's update and drawing, through the browser overlay when one is installed.
   void update();
   void draw();
-  // The engine's own update and drawing.
+  // The engine's own update and drawing; a still frame is not drawn again.
   void engine_update();
   void engine_draw();
+  // Whether the window already shows what the next drawing would give: nothing it depends on
+  // changed and no redraw was asked for. Takes up a replaced window surface first.
+  bool frame_is_still();
 
   // ---- States and transitions ----
   void start_level(int level_index);
@@ -192,7 +195,7 @@ class ChoiceGame {
   ChoiceGame(ClassSettings class_settings, EngineOptions options);
 
  private:
-  // Everything a desktop frame's picture depends on.
+  // Everything a frame's picture, and in the browser its texts, depends on.
   struct FrameKey {
     GameState state;
     bool feedback_shown;

@@ -51,19 +51,21 @@ ChoiceGame::FrameKey ChoiceGame::_frame_key() const {
           info.question, info.score,           _trial_generation};
 }
 
-void ChoiceGame::engine_draw() {
-  _reset_web_content_blocks();
+bool ChoiceGame::frame_is_still() {
   _refresh_screen();
-  if constexpr (!IS_WEB_PLATFORM) {
-    // A still screen costs no drawing and no presenting: at 60 frames a second a full redraw
-    // would keep a good part of a core busy for a picture that did not change.
-    FrameKey key = _frame_key();
-    if (!redraw_needed && _shown_frame == key) {
-      return;
-    }
-    _shown_frame = std::move(key);
-    redraw_needed = false;
+  return !redraw_needed && _shown_frame == _frame_key();
+}
+
+void ChoiceGame::engine_draw() {
+  // A still screen costs no drawing and no presenting: at 60 frames a second a full redraw
+  // would keep a good part of a core busy for a picture that did not change (in the browser,
+  // the upload of the whole canvas). The content blocks stay those of the frame last drawn.
+  if (frame_is_still()) {
+    return;
   }
+  _shown_frame = _frame_key();
+  redraw_needed = false;
+  _reset_web_content_blocks();
   fill_surface(screen, COLORS.BACKGROUND);
 
   switch (state) {

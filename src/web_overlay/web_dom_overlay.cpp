@@ -289,13 +289,18 @@ void WebDomOverlay::wrapped_update() {
 }
 
 void WebDomOverlay::wrapped_draw() {
-  overlay_capture = OverlayCapture{};
-  try {
-    game._reset_web_content_blocks();
-  } catch (const std::exception&) {
-    // Blocks left over from the last frame are better than no frame.
+  // A still frame is not drawn again: its capture and content blocks stay those of the frame
+  // last drawn, so its payload is the same one, still built and synced (a bridge that was
+  // missing then gets it now).
+  if (!game.frame_is_still()) {
+    overlay_capture = OverlayCapture{};
+    try {
+      game._reset_web_content_blocks();
+    } catch (const std::exception&) {
+      // Blocks left over from the last frame are better than no frame.
+    }
+    game.engine_draw();
   }
-  game.engine_draw();
   bridge.sync(_build_payload(game, overlay_capture));
 }
 

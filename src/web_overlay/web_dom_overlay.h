@@ -118,7 +118,8 @@ class WebDomOverlay : public FrameOverlay {
 
   // At most one action of the host page, then the engine's own update.
   void wrapped_update() override;
-  // A fresh capture, the engine's own drawing, then the payload to the host page.
+  // A fresh capture and the engine's own drawing unless the frame is still, then the payload to
+  // the host page.
   void wrapped_draw() override;
 };
 

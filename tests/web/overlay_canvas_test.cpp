@@ -92,6 +92,40 @@ TEST_F(OverlayCanvasTest, TheFeedbackLineLeavesTheQuestionScreenAsItWas) {
   EXPECT_EQ(first_difference(game->screen, question.get()), std::nullopt);
 }
 
+// The canvas of a still screen is neither drawn nor uploaded again, while every frame still
+// hands over the payload of the screen shown: the texts stay, and a bridge that was missing
+// when the screen changed gets them as soon as it is back.
+TEST_F(OverlayCanvasTest, AStillScreenIsNotDrawnAgainButKeepsItsTexts) {
+  for (const Screen screen : {Screen::STUDY, Screen::QUESTION, Screen::FEEDBACK,
+                              Screen::LEVEL_COMPLETE, Screen::LICENSE}) {
+    SCOPED_TRACE(static_cast<int>(screen));
+    host = FakeWebHost{};
+    make();
+    go_to(screen);
+    const std::string shown = write_json(payload());
+    SDL_Rect dot{3, 3, 1, 1};
+    SDL_FillRect(game->screen, &dot, SDL_MapRGB(game->screen->format, 1, 2, 3));
+    frame();
+    EXPECT_EQ(pixel(game->screen, 3, 3), (Color{1, 2, 3})) << "drawn again";
+    EXPECT_EQ(write_json(payload()), shown);
+    EXPECT_EQ(sent(), shown);
+  }
+
+  host = FakeWebHost{};
+  make();
+  go_to(Screen::QUESTION);
+  host.bridge_present = false;
+  push_key(SDLK_DOWN);
+  frame();
+  frame();
+  host.bridge_present = true;
+  frame();
+  const JsonArray& blocks = std::get<JsonArray>(at(payload(), "contentBlocks").value);
+  EXPECT_EQ(blocks.size(), 5u);
+  EXPECT_EQ(sent(), write_json(payload())) << "the moved focus reaches the page late";
+  EXPECT_EQ(game->keyboard_focus_index, 1);
+}
+
 TEST(OverlayCssColorTest, RgbSequencesBecomeHexAndOtherValuesStay) {
   const struct {
     const char* name;

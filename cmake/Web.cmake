@@ -28,7 +28,6 @@ target_link_options(ramondi PRIVATE
   # Five 1440 x 900 surfaces and the fonts fit without growing the heap during play.
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
-  -lidbfs.js
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_session_store.js")
 set_property(TARGET ramondi APPEND PROPERTY LINK_DEPENDS

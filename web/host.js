@@ -189,13 +189,14 @@
 
   // ---- The session file ----------------------------------------------------------------------
 
+  // Every stored row of every tab, and this tab's rows not stored yet (web_session_store.js).
   byId("download").addEventListener("click", function () {
+    Module.ramondiReadSessions(SESSION_FILE, download);
+  });
+
+  function download(text) {
     var note = byId("download-note");
-    var path = (window.Module && Module.ramondiSessionDir || "/session_logs") + "/" + SESSION_FILE;
-    var text;
-    try {
-      text = Module.FS.readFile(path, { encoding: "utf8" });
-    } catch (e) {
+    if (text === null) {
       note.textContent = "아직 저장된 기록이 없습니다.";
       return;
     }
@@ -209,7 +210,7 @@
     setTimeout(function () {
       URL.revokeObjectURL(link.href);
     }, 0);
-  });
+  }
 
   // ---- The program ---------------------------------------------------------------------------
 
@@ -220,6 +221,10 @@
     },
     printErr: function (text) {
       console.warn(text);
+    },
+    // Rows that the browser does not store are kept only until the page is closed.
+    ramondiSessionsAtRisk: function (atRisk) {
+      byId("storage-note").hidden = !atRisk;
     },
     onAbort: function () {
       var loading = byId("loading");

@@ -151,28 +151,36 @@ export async function downloadSessions(page) {
   return Buffer.concat(chunks).toString("utf8");
 }
 
-// The session file as IndexedDB holds it, which is what a reload starts from; null when absent.
+// The session file as IndexedDB holds it, which is what a reload starts from: the header and
+// the rows of every stored record in order; null when there is none.
 export function storedSessions(page) {
   return page.evaluate(
-    (path) =>
-      new Promise((resolve, reject) => {
-        const open = indexedDB.open("/session_logs");
+    async (file) => {
+      // Opening a database that is not there would make an empty one.
+      if (!(await indexedDB.databases()).some((entry) => entry.name === "ramondi")) {
+        return null;
+      }
+      return new Promise((resolve, reject) => {
+        const open = indexedDB.open("ramondi");
         open.onerror = () => reject(open.error);
         open.onsuccess = () => {
-          if (!open.result.objectStoreNames.contains("FILE_DATA")) {
-            open.result.close();
+          const db = open.result;
+          if (!db.objectStoreNames.contains("session_rows")) {
+            db.close();
             resolve(null);
             return;
           }
-          const get = open.result.transaction("FILE_DATA").objectStore("FILE_DATA").get(path);
-          get.onerror = () => reject(get.error);
-          get.onsuccess = () => {
-            const entry = get.result;
-            open.result.close();
-            resolve(entry && entry.contents ? new TextDecoder().decode(entry.contents) : null);
+          const all = db.transaction("session_rows").objectStore("session_rows").getAll();
+          all.onerror = () => reject(all.error);
+          all.onsuccess = () => {
+            db.close();
+            const records = all.result.filter((record) => record.file === file);
+            resolve(records.length === 0 ? null :
+              records[0].header + records.map((record) => record.rows).join(""));
           };
         };
-      }),
-    SESSION_FILE,
+      });
+    },
+    SESSION_FILE.slice(SESSION_FILE.lastIndexOf("/") + 1),
   );
 }

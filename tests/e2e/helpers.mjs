@@ -69,23 +69,39 @@ function displayRate(hz) {
 }
 
 // A page of the game in a fresh context (its own IndexedDB), showing its menu. `displayHz`
-// replaces the browser's animation frames by ones at that rate.
-export async function openGame(browser, { displayHz, ...options } = {}) {
+// replaces the browser's animation frames by ones at that rate; `init` (with `initArg`) runs in
+// the page before its own scripts, to inject faults.
+export async function openGame(browser, { displayHz, init, initArg, ...options } = {}) {
   const context = await browser.newContext({
     viewport: { width: 1280, height: 800 },
     acceptDownloads: true,
     ...options,
   });
+  return { context, ...(await openPage(context, { displayHz, init, initArg })) };
+}
+
+// Another page of the game in the same context, showing its menu; options as for openGame.
+// `errors` collects the page's uncaught errors and `dialogs` the messages of its alert,
+// confirm and prompt dialogs.
+export async function openPage(context, { displayHz, init, initArg } = {}) {
   const page = await context.newPage();
   await page.addInitScript(recordPayloads);
   if (displayHz) {
     await page.addInitScript(displayRate, displayHz);
   }
+  if (init) {
+    await page.addInitScript(init, initArg);
+  }
   const errors = [];
+  const dialogs = [];
   page.on("pageerror", (error) => errors.push(error.message));
+  page.on("dialog", (dialog) => {
+    dialogs.push(dialog.message());
+    dialog.dismiss().catch(() => {});
+  });
   await page.goto(GAME_URL);
   await nextPayload(page, 0, (state) => state.menuVisible);
-  return { context, page, errors };
+  return { page, errors, dialogs };
 }
 
 // The first payload at or after index `from` for which `predicate(state, arg)` holds, with its

@@ -7,7 +7,7 @@
 # Configure it with -DCMAKE_BUILD_TYPE=MinSizeRel, as scripts/web does: the default build type
 # would ship debug information with the program.
 
-set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js)
+set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js offline.js manifest.webmanifest)
 set(RAMONDI_WEB_FONT_NAME ramondi-font.ttf)
 
 # The session logger reports a failure by an exception, which the browser build must be able to
@@ -56,3 +56,22 @@ add_custom_target(ramondi_web_page ALL
 # The page copies the cut-down font, whose steps belong to the default font's target: made
 # first, they do not run a second time at once in this target (a parallel build raced on them).
 add_dependencies(ramondi_web_page ramondi_default_font)
+
+# ---- An app that starts offline, sent compressed ----
+# The home-screen icons, the service worker with the content hash of every file the page needs,
+# and a gzip and a brotli copy beside each file they make smaller (scripts/lib/web-server.mjs
+# sends those where the browser accepts them). Node.js is there already: emcc runs on it.
+find_program(RAMONDI_NODE NAMES node nodejs REQUIRED)
+set(_ramondi_pack_tool "${CMAKE_CURRENT_SOURCE_DIR}/scripts/lib/web-pack.mjs")
+set(_ramondi_worker_template "${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js")
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/sw.js"
+  BYPRODUCTS "${CMAKE_BINARY_DIR}/icon.svg" "${CMAKE_BINARY_DIR}/icon-192.png"
+             "${CMAKE_BINARY_DIR}/icon-512.png" "${CMAKE_BINARY_DIR}/icon-maskable.png"
+  COMMAND "${RAMONDI_NODE}" "${_ramondi_pack_tool}" "${CMAKE_BINARY_DIR}"
+          "${_ramondi_worker_template}"
+  DEPENDS ramondi ${_ramondi_page_outputs} "${CMAKE_BINARY_DIR}/${RAMONDI_WEB_FONT_NAME}"
+          "${_ramondi_pack_tool}" "${_ramondi_worker_template}"
+  VERBATIM)
+add_custom_target(ramondi_web_pack ALL DEPENDS "${CMAKE_BINARY_DIR}/sw.js")
+add_dependencies(ramondi_web_pack ramondi ramondi_web_page)

@@ -16,12 +16,13 @@ build_web() {
   cmake --build "$dir" -j "$JOBS"
 }
 
-# Serves the directory on 127.0.0.1 at the port given (0 or none: a free one) in the background.
-# Sets SERVER_PID and SERVER_URL.
+# Serves the directory on 127.0.0.1 at the port given (0 or none: a free one) in the background,
+# each file compressed where the browser accepts it (scripts/lib/web-server.mjs). Sets
+# SERVER_PID and SERVER_URL.
 start_server() {
   local dir=$1 port=${2:-0} log
   log=$(mktemp)
-  python3 -u -m http.server --bind 127.0.0.1 --directory "$dir" "$port" >"$log" 2>&1 &
+  node "$ROOT/scripts/lib/web-server.mjs" "$dir" "$port" >"$log" 2>&1 &
   SERVER_PID=$!
   local tries
   for tries in $(seq 100); do

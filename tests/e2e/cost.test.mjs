@@ -1,0 +1,129 @@
+// What the browser game costs: the first visit on a slow phone network, with and without the
+// compressed copies; the main thread's time on a still question, against a trivial page that
+// fills one canvas per animation frame, measured side by side in one run.
+import assert from "node:assert/strict";
+import { after, before, test } from "node:test";
+
+import { GAME_URL, isQuestion, isStudy, launchBrowser, nextPayload, openGame } from "./helpers.mjs";
+
+const IDLE_MS = 3000;
+// A slow phone network: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip.
+const SLOW_NETWORK = {
+  offline: false,
+  latency: 150,
+  downloadThroughput: 1.6e6 / 8,
+  uploadThroughput: 0.75e6 / 8,
+};
+const SLOW_MENU_GOAL_MS = 4000;
+
+let browser;
+before(async () => {
+  browser = await launchBrowser();
+});
+after(async () => {
+  await browser?.close();
+});
+
+// The page's main-thread task time so far, in seconds, through the DevTools protocol.
+async function taskClock(page) {
+  const cdp = await page.context().newCDPSession(page);
+  await cdp.send("Performance.enable");
+  return async () => {
+    const { metrics } = await cdp.send("Performance.getMetrics");
+    return metrics.find((metric) => metric.name === "TaskDuration").value;
+  };
+}
+
+// A first visit over the slow network: the page's clock when the menu came, and the bytes of
+// each response as they crossed the network, with their Content-Encoding.
+async function slowFirstVisit(headers) {
+  const context = await browser.newContext({
+    viewport: { width: 1280, height: 800 },
+    extraHTTPHeaders: headers,
+  });
+  try {
+    const page = await context.newPage();
+    const cdp = await context.newCDPSession(page);
+    await cdp.send("Network.enable");
+    await cdp.send("Network.emulateNetworkConditions", SLOW_NETWORK);
+    const sent = new Map();
+    cdp.on("Network.responseReceived", ({ requestId, response }) => {
+      const coding = Object.entries(response.headers)
+        .find(([name]) => name.toLowerCase() === "content-encoding")?.[1];
+      sent.set(requestId, { url: response.url, coding });
+    });
+    cdp.on("Network.loadingFinished", ({ requestId, encodedDataLength }) => {
+      if (sent.has(requestId)) {
+        sent.get(requestId).bytes = encodedDataLength;
+      }
+    });
+    await page.goto(GAME_URL);
+    await page.waitForFunction(() => window.__firstStateAt !== undefined, null, {
+      timeout: 30000,
+    });
+    const menuMs = await page.evaluate(() => window.__firstStateAt);
+    await page.waitForLoadState("networkidle");
+    return { menuMs, responses: [...sent.values()] };
+  } finally {
+    await context.close();
+  }
+}
+
+test("a first visit on a slow phone network reaches the menu within 4 s", async (t) => {
+  const plain = await slowFirstVisit({ "Accept-Encoding": "identity" });
+  const packed = await slowFirstVisit({});
+  for (const [name, visit] of [["uncompressed", plain], ["compressed", packed]]) {
+    const bytes = visit.responses.reduce((sum, response) => sum + (response.bytes || 0), 0);
+    for (const { url, coding, bytes: size } of visit.responses) {
+      t.diagnostic(`${name} ${url.slice(GAME_URL.length) || "/"}: ${size} B ${coding || ""}`);
+    }
+    console.log(`web: slow network, ${name}: menu at ${visit.menuMs.toFixed(0)} ms, ` +
+      `${(bytes / 1024).toFixed(0)} KiB over the network`);
+  }
+  const wasm = packed.responses.find((response) => response.url.endsWith("/ramondi.wasm"));
+  assert.equal(wasm?.coding, "br");
+  assert.ok(plain.responses.every((response) => !response.coding), "identity asked, none sent");
+  assert.ok(packed.menuMs < SLOW_MENU_GOAL_MS,
+    `menu at ${packed.menuMs.toFixed(0)} ms (goal ${SLOW_MENU_GOAL_MS} ms)`);
+});
+
+// Fills its 1440 x 900 canvas in a new colour at every animation frame.
+const TRIVIAL_PAGE = `<!doctype html><canvas width="1440" height="900"></canvas><script>
+  const context = document.querySelector("canvas").getContext("2d");
+  let shade = 0;
+  (function fill() {
+    shade = (shade + 1) % 256;
+    context.fillStyle = "rgb(" + shade + ", 80, 120)";
+    context.fillRect(0, 0, 1440, 900);
+    requestAnimationFrame(fill);
+  })();
+</script>`;
+
+test("a still question costs less than a page that fills a canvas per frame", async (t) => {
+  const { context, page } = await openGame(browser);
+  t.after(() => context.close());
+  await page.click("button[data-action=start]");
+  const study = await nextPayload(page, 0, isStudy);
+  await page.keyboard.press("Space");
+  await nextPayload(page, study.index, isQuestion, 1);
+
+  const trivialContext = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  t.after(() => trivialContext.close());
+  const trivial = await trivialContext.newPage();
+  await trivial.setContent(TRIVIAL_PAGE);
+
+  const clocks = [await taskClock(page), await taskClock(trivial)];
+  const start = await Promise.all(clocks.map((clock) => clock()));
+  const began = Date.now();
+  await new Promise((resolve) => setTimeout(resolve, IDLE_MS));
+  const end = await Promise.all(clocks.map((clock) => clock()));
+  const seconds = (Date.now() - began) / 1000;
+  const [game, fill] = end.map((value, i) => (value - start[i]) / seconds);
+
+  const ratio = game / fill;
+  console.log(`web: still question ${(game * 100).toFixed(1)} % of a core, canvas fill ` +
+    `${(fill * 100).toFixed(1)} %, ratio ${ratio.toFixed(2)}`);
+  assert.ok(fill > 0, "the trivial page ran");
+  assert.ok(ratio < 1, `still question / canvas fill = ${ratio.toFixed(2)}`);
+  assert.equal((await page.evaluate(() => window.__lastPayload)).leftLines[1], "문항 1 / 4");
+});

@@ -191,7 +191,11 @@
 
   // Every stored row of every tab, and this tab's rows not stored yet (web_session_store.js).
   byId("download").addEventListener("click", function () {
-    Module.ramondiReadSessions(SESSION_FILE, download);
+    if (Module.ramondiReadSessions) {
+      Module.ramondiReadSessions(SESSION_FILE, download);
+    } else {
+      download(null);
+    }
   });
 
   function download(text) {

@@ -10,6 +10,8 @@ build_web() {
   local dir=${1:-$WEB_BUILD_DIR} prefix
   shift || true
   ensure_packages cmake make python3 python3-fonttools fonts-nanum
+  # Node.js packs the build (scripts/lib/web-pack.mjs) and serves it (web-server.mjs).
+  command -v node >/dev/null || ensure_packages nodejs
   prefix=$("$ROOT/scripts/setup-web-deps" | tail -1)
   emcmake cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=MinSizeRel \
     -DRAMONDI_WASM_PREFIX="$prefix" "$@" >/dev/null

@@ -121,7 +121,12 @@ Module['ramondiSessionDir'] = '/session_logs';
       done([]);
     };
     var open = function () {
-      var request = indexedDB.open(OLD_DB_NAME);
+      var request;
+      try {
+        request = indexedDB.open(OLD_DB_NAME);
+      } catch (e) {
+        return none();
+      }
       request.onerror = none;
       request.onsuccess = function () {
         var old = request.result;

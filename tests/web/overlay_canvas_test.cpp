@@ -115,15 +115,14 @@ TEST_F(OverlayCanvasTest, AStillScreenIsNotDrawnAgainButKeepsItsTexts) {
   make();
   go_to(Screen::QUESTION);
   host.bridge_present = false;
-  push_key(SDLK_DOWN);
-  frame();
+  answer(true);
   frame();
   host.bridge_present = true;
   frame();
-  const JsonArray& blocks = std::get<JsonArray>(at(payload(), "contentBlocks").value);
-  EXPECT_EQ(blocks.size(), 5u);
-  EXPECT_EQ(sent(), write_json(payload())) << "the moved focus reaches the page late";
-  EXPECT_EQ(game->keyboard_focus_index, 1);
+  const JsonObject late = payload();
+  EXPECT_EQ(at(late, "toastText"), JsonValue("맞았습니다."));
+  EXPECT_EQ(std::get<JsonArray>(at(late, "contentBlocks").value).size(), 5u);
+  EXPECT_EQ(sent(), write_json(late)) << "the feedback reaches the page late";
 }
 
 TEST(OverlayCssColorTest, RgbSequencesBecomeHexAndOtherValuesStay) {

@@ -58,12 +58,20 @@ Module['ramondiSessionDir'] = '/session_logs';
 
   // ---- Stored records ------------------------------------------------------------------------
 
-  // One record: the rows a session end appended to a file, with the file's header line. `id`
-  // tells a stored record from its copy still waiting in memory.
+  // One record: the rows a session end appended to a file, with the file's header line and the
+  // time it was taken up. `id` tells a stored record from its copy still waiting in memory.
   function record(file, rows) {
     serial += 1;
-    return {file: file, header: headers[file], rows: rows,
+    return {file: file, header: headers[file], rows: rows, endedAt: Date.now(),
             id: Date.now().toString(36) + '.' + Math.random().toString(36).slice(2) + '.' + serial};
+  }
+
+  // In the order the sessions ended: a row stored late, after a failed write, goes back before
+  // the rows that other pages stored meanwhile. Records of earlier builds come first.
+  function inOrder(records) {
+    return records.slice().sort(function (a, b) {
+      return (a.endedAt || 0) - (b.endedAt || 0);
+    });
   }
 
   function flush() {
@@ -221,7 +229,7 @@ Module['ramondiSessionDir'] = '/session_logs';
 
   function fillFiles(records) {
     var texts = {};
-    records.forEach(function (entry) {
+    inOrder(records).forEach(function (entry) {
       if (!(entry.file in texts)) {
         headers[entry.file] = entry.header;
         texts[entry.file] = entry.header;
@@ -299,7 +307,7 @@ Module['ramondiSessionDir'] = '/session_logs';
       var stored = {};
       var text = '';
       var header = headers[file];
-      records.concat(pending).forEach(function (entry) {
+      inOrder(records.concat(pending)).forEach(function (entry) {
         if (entry.file === file && !stored[entry.id]) {
           stored[entry.id] = true;
           header = header || entry.header;

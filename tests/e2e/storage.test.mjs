@@ -30,8 +30,8 @@ after(async () => {
   await browser?.close();
 });
 
-// One session from the menu back to it: `answers` questions answered, then Escape, which ends
-// it as "stopped". The row's answer count tells the sessions apart.
+// One session from the menu back to it: `answers` questions answered (at most 3 of a level's
+// 4), then Escape, which ends it as "stopped". The row's answer count tells the sessions apart.
 async function playSession(page, answers) {
   await page.bringToFront();
   const from = await payloadCount(page);
@@ -80,9 +80,9 @@ async function noteShown(page) {
 }
 
 test("two tabs of one browser keep every row, in the order the sessions ended", async (t) => {
-  const { context, page: first } = await openGame(browser);
+  const { context, page: first } = await openGame(browser, { init: failingWrites });
   t.after(() => context.close());
-  const { page: second } = await openPage(context);
+  const { page: second } = await openPage(context, { init: failingWrites });
 
   await playSession(first, 0);
   await playSession(second, 1);
@@ -92,11 +92,22 @@ test("two tabs of one browser keep every row, in the order the sessions ended", 
   assert.equal(await downloadSessions(first), csv, "both tabs offer every row");
   assert.equal(await waitForStored(first, csv), csv);
 
+  // A row that the first tab stores late, after a failed write, keeps its place.
+  await setFailing(first, true);
+  await playSession(first, 3);
+  await playSession(second, 2);
+  await setFailing(first, false);
+  await playSession(first, 0);
+  const all = await downloadSessions(second);
+  assert.deepEqual(answerCounts(all), [0, 1, 2, 3, 2, 0]);
+  assert.equal(await downloadSessions(first), all);
+
   await second.reload();
   await nextPayload(second, 0, (state) => state.menuVisible);
   await playSession(second, 1);
-  assert.deepEqual(answerCounts(await downloadSessions(first)), [0, 1, 2, 1]);
+  assert.deepEqual(answerCounts(await downloadSessions(first)), [0, 1, 2, 3, 2, 0, 1]);
   assert.equal(await noteShown(first), null, "no notice while storage works");
+  assert.equal(await noteShown(second), null);
 });
 
 // Each runs in the page before its scripts.

@@ -168,7 +168,7 @@ export async function downloadSessions(page) {
 }
 
 // The session file as IndexedDB holds it, which is what a reload starts from: the header and
-// the rows of every stored record in order; null when there is none.
+// the rows of every stored record in the order the sessions ended; null when there is none.
 export function storedSessions(page) {
   return page.evaluate(
     async (file) => {
@@ -190,7 +190,9 @@ export function storedSessions(page) {
           all.onerror = () => reject(all.error);
           all.onsuccess = () => {
             db.close();
-            const records = all.result.filter((record) => record.file === file);
+            const records = all.result
+              .filter((record) => record.file === file)
+              .sort((a, b) => (a.endedAt || 0) - (b.endedAt || 0));
             resolve(records.length === 0 ? null :
               records[0].header + records.map((record) => record.rows).join(""));
           };

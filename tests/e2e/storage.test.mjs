@@ -101,6 +101,7 @@ test("two tabs of one browser keep every row, in the order the sessions ended", 
   const all = await downloadSessions(second);
   assert.deepEqual(answerCounts(all), [0, 1, 2, 3, 2, 0]);
   assert.equal(await downloadSessions(first), all);
+  assert.equal(await waitForStored(first, all), all);
 
   await second.reload();
   await nextPayload(second, 0, (state) => state.menuVisible);

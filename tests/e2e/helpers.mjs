@@ -7,8 +7,6 @@ import { chromium } from "playwright-core";
 
 export const GAME_URL = process.env.RAMONDI_WEB_URL;
 export const SESSION_FILE = "/session_logs/quarlo_65_temporal_order_sessions.csv";
-const CANVAS_WIDTH = 1440;
-const CANVAS_HEIGHT = 900;
 const WAIT_MS = 15000;
 
 if (!GAME_URL) {
@@ -114,10 +112,12 @@ export function payloadCount(page) {
 
 // The client point at the centre of a content block, through the canvas as it is displayed.
 export async function blockCentre(page, block) {
-  const box = await page.locator("#canvas").boundingBox();
+  const canvas = page.locator("#canvas");
+  const box = await canvas.boundingBox();
+  const size = await canvas.evaluate((element) => ({ w: element.width, h: element.height }));
   return {
-    x: box.x + ((block.x + block.w / 2) * box.width) / CANVAS_WIDTH,
-    y: box.y + ((block.y + block.h / 2) * box.height) / CANVAS_HEIGHT,
+    x: box.x + ((block.x + block.w / 2) * box.width) / size.w,
+    y: box.y + ((block.y + block.h / 2) * box.height) / size.h,
   };
 }
 

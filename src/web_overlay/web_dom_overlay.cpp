@@ -192,7 +192,13 @@ JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
 ScreenDescription _describe_screen(const ChoiceGame& game,
                                    const std::vector<ContentBlock>& blocks) {
   ScreenDescription description;
-  if (!is_active(game.state) || game.level_study_active()) {
+  if (!is_active(game.state)) {
+    return description;
+  }
+  if (game.level_study_active()) {
+    // A study screen's title, when it has one, is its first block.
+    const StudyScreen& study = game.study_screens[static_cast<std::size_t>(game.study_index)];
+    description.heading = study.title.empty() || blocks.empty() ? -1 : 0;
     return description;
   }
   const auto block_at = [&blocks](const Rect& rect) {

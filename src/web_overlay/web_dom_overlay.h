@@ -65,8 +65,8 @@ JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
 // ---- Beside the payload ----------------------------------------------------------------------
 
 // What a screen reader needs that the payload does not say, as indices into the frame's content
-// blocks (-1 for none): the screen's heading (the question's prompt), the option blocks in the
-// order of their rectangles, and the one that the focus ring marks.
+// blocks (-1 for none): the screen's heading (the question's prompt, a study screen's title), the
+// option blocks in the order of their rectangles, and the one that the focus ring marks.
 struct ScreenDescription {
   int heading = -1;
   std::vector<int> options;

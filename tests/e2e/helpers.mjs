@@ -1,6 +1,7 @@
 // Shared by the end-to-end tests: the browser, the served page, and the state payloads the
 // program hands to the page, recorded in order.
 import { accessSync, constants } from "node:fs";
+import { createRequire } from "node:module";
 import { delimiter, join } from "node:path";
 
 import { chromium } from "playwright-core";
@@ -135,6 +136,23 @@ export async function answerByKeyboard(page, number) {
   return nextPayload(page, asked.index, (state) => state.toastText !== "");
 }
 
+// Starts a game with the menu's button; gives level 1's study screen.
+export async function startGame(page) {
+  const from = await payloadCount(page);
+  await page.click("button[data-action=start]");
+  return nextPayload(page, from, isStudy);
+}
+
+// Plays level 1 to its summary: every question answered with Space.
+export async function playLevelByKeyboard(page) {
+  const study = await startGame(page);
+  await page.keyboard.press("Space");
+  for (let number = 1; number <= 4; number++) {
+    await answerByKeyboard(page, number);
+  }
+  return nextPayload(page, study.index, (state) => state.modalVisible);
+}
+
 // The session file as the download button hands it over, or null when it offers none.
 export async function downloadSessions(page) {
   const saved = page.waitForEvent("download", { timeout: 2000 }).catch(() => null);
@@ -175,4 +193,19 @@ export function storedSessions(page) {
       }),
     SESSION_FILE,
   );
+}
+
+// axe-core's violations on the page as it is now, each as { id, impact, nodes }.
+export async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe === "object"))) {
+    await page.addScriptTag({ path: createRequire(import.meta.url).resolve("axe-core/axe.min.js") });
+  }
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ["violations"] });
+    return result.violations.map((v) => ({
+      id: v.id,
+      impact: v.impact,
+      nodes: v.nodes.map((node) => node.target.join(" ")),
+    }));
+  });
 }

@@ -28,7 +28,7 @@ TEST_F(OverlayPageTest, EachScreenNamesItsHeadingOptionsAndFocusedOption) {
     std::string expected;
   } cases[] = {
       {Screen::MENU, described(-1, {}, -1)},
-      {Screen::STUDY, described(-1, {}, -1)},
+      {Screen::STUDY, described(0, {}, -1)},
       {Screen::QUESTION, described(0, {1, 2, 3, 4}, 1)},
       {Screen::FEEDBACK, described(0, {1, 2, 3, 4}, 1)},
       {Screen::LEVEL_COMPLETE, described(-1, {}, -1)},

@@ -34,8 +34,9 @@ class WebHost {
   virtual HostValue consume_action() = 0;
   virtual void set_state(const std::string& json) = 0;
 
-  // Beside the bridge, for the page's accessibility and its guide; a page without them gives no
-  // viewport and takes nothing. Each throws std::runtime_error when the host call fails.
+  // Beside the bridge: the page's shape, its screen reader's help and its guide. A page without
+  // them gives no viewport and takes nothing; each throws std::runtime_error when the call fails.
+
   // The browser's viewport (innerWidth, innerHeight) in CSS pixels.
   virtual std::optional<std::pair<double, double>> viewport_size() { return std::nullopt; }
   // Hands the page a JSON description of the shown screen that the payload does not carry.

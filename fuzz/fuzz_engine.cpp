@@ -1,6 +1,7 @@
 // The engine on arbitrary streams of keys, clicks, touches, wheel turns, quits, window resizes
 // and frames, built once per value of the build flag; the browser-flag build runs with its
-// overlay on a fake host page, which adds the page's action words and failing host calls. After
+// overlay on a fake host page, which adds the page's action words, failing host calls and a
+// viewport that turns the play area between landscape and portrait. After
 // every frame the engine's invariants must hold, and a payload handed to the page must be JSON
 // of seventeen keys; at the end of an input the clean-up closes what is open, and the session
 // file must hold one header and one well-formed row for every session that was opened.
@@ -146,6 +147,7 @@ struct Harness {
       overlay->bridge._cache.reset();
     }
     std::filesystem::remove_all(logs.path());
+    game->set_play_area(WIDTH, HEIGHT);
     SDL_SetWindowSize(game->window.get(), WIDTH, HEIGHT);
     auto counting = std::make_unique<CountingContent>(std::move(inner));
     content = counting.get();
@@ -239,6 +241,7 @@ const SDL_Keycode KEYS[] = {SDLK_i,      SDLK_ESCAPE, SDLK_LEFT, SDLK_RIGHT,    
 const HostValue ACTIONS[] = {std::string("start"),
                              std::string("next"),
                              std::string("menu"),
+                             std::string("guide"),
                              std::string("restart"),
                              std::string(""),
                              std::string("Start"),
@@ -341,6 +344,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         h.host.consume_fails = (faults & 4) != 0;
         h.host.focus_fails = (faults & 8) != 0;
         h.host.set_state_fails = (faults & 16) != 0;
+        h.host.describe_fails = (faults & 32) != 0;
+        if ((faults & 64) != 0) {
+          h.host.viewport = (faults & 128) != 0 ? std::pair{390.0, 844.0} : std::pair{844.0, 390.0};
+        }
         break;
       }
       default: {

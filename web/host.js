@@ -7,7 +7,6 @@
 "use strict";
 
 (function () {
-  var CANVAS_WIDTH = 1440;
   var SESSION_FILE = "quarlo_65_temporal_order_sessions.csv";
 
   var stage = document.getElementById("stage");
@@ -24,13 +23,17 @@
   var metrics = {};
   window.__veltoCanvasMetrics = metrics;
 
+  // The stage takes the canvas's own shape, which the program turns with the phone; positions
+  // inside it are canvas pixels times --s.
   function measure() {
+    stage.classList.toggle("portrait", canvas.height > canvas.width);
+    stage.style.setProperty("--cw", String(canvas.width));
     var box = canvas.getBoundingClientRect();
     metrics.left = box.left;
     metrics.top = box.top;
     metrics.width = box.width;
     metrics.height = box.height;
-    stage.style.setProperty("--s", String(box.width / CANVAS_WIDTH));
+    stage.style.setProperty("--s", String(box.width / canvas.width));
   }
 
   function recordContact(x, y) {
@@ -52,6 +55,8 @@
   window.addEventListener("resize", measure);
   window.addEventListener("scroll", measure, true);
   window.addEventListener("load", measure);
+  new MutationObserver(measure).observe(canvas, { attributes: true,
+                                                  attributeFilter: ["width", "height"] });
   measure();
 
   // ---- UI bridge -----------------------------------------------------------------------------
@@ -64,8 +69,12 @@
     }
   }
 
+  // The canvas cannot take the focus behind an open dialog; it takes it when the dialog goes.
+  var canvasFocusWanted = false;
+
   window.__veltoGameUi = {
     focusCanvas: function () {
+      canvasFocusWanted = stage.inert;
       canvas.focus({ preventScroll: true });
     },
     // Each word once, oldest first; undefined when none is pending.
@@ -97,9 +106,10 @@
   function renderBlocks(blocks) {
     var holder = byId("blocks");
     holder.replaceChildren();
-    (blocks || []).forEach(function (block) {
+    (blocks || []).forEach(function (block, index) {
       var element = document.createElement("div");
       element.className = "block";
+      element.id = "block-" + index;
       [["--x", block.x], ["--y", block.y], ["--w", block.w], ["--h", block.h],
        ["--fs", block.fontSize], ["--px", block.paddingX || 0],
        ["--py", block.paddingY || 0]].forEach(function (pair) {
@@ -117,20 +127,96 @@
       element.textContent = String(block.text);
       holder.appendChild(element);
     });
+    describeBlocks();
   }
+
+  // ---- What the blocks are, for a screen reader ----------------------------------------------
+
+  // The program's last description of the screen: which blocks are its heading and options, and
+  // which option the focus ring marks (indices into the blocks; -1 for none).
+  var described = { heading: -1, options: [], focused: -1 };
+
+  function describeBlocks() {
+    var blocks = byId("blocks").children;
+    var focused = blocks[described.focused];
+    Array.prototype.forEach.call(blocks, function (element, index) {
+      element.removeAttribute("role");
+      element.removeAttribute("aria-level");
+      element.removeAttribute("aria-current");
+      if (index === described.heading) {
+        element.setAttribute("role", "heading");
+        element.setAttribute("aria-level", "1");
+      } else if (described.options.indexOf(index) >= 0) {
+        element.setAttribute("role", "button");
+      }
+    });
+    if (focused && described.options.indexOf(described.focused) >= 0) {
+      focused.setAttribute("aria-current", "true");
+      canvas.setAttribute("aria-activedescendant", focused.id);
+    } else {
+      canvas.removeAttribute("aria-activedescendant");
+    }
+  }
+
+  // A screen reader's press on an option block: the block lets pointers through to the canvas,
+  // so the press is handed to the canvas at the block's centre, as a finger there would be.
+  byId("blocks").addEventListener("click", function (event) {
+    var element = event.target.closest(".block[role=button]");
+    if (!element) {
+      return;
+    }
+    var box = element.getBoundingClientRect();
+    var point = { clientX: box.left + box.width / 2, clientY: box.top + box.height / 2,
+                  button: 0, bubbles: true };
+    recordContact(point.clientX, point.clientY);
+    canvas.dispatchEvent(new MouseEvent("mousedown", point));
+    canvas.dispatchEvent(new MouseEvent("mouseup", point));
+  });
 
   var shownDialog = null;
 
+  // The guide's lines as the program's guide screen has them; the program hands them over once.
+  var guideLines = [];
+
+  function renderGuide(element, lines) {
+    element.replaceChildren();
+    var list = null;
+    lines.forEach(function (line) {
+      var text = String(line);
+      if (text.indexOf("- ") === 0) {
+        if (!list) {
+          list = element.appendChild(document.createElement("ul"));
+        }
+        list.appendChild(document.createElement("li")).textContent = text.slice(2);
+        return;
+      }
+      list = null;
+      if (text !== "") {
+        element.appendChild(document.createElement("p")).textContent = text;
+      }
+    });
+    element.hidden = lines.length === 0;
+  }
+
   function renderModal(state) {
-    byId("modal").hidden = !state.modalVisible;
-    if (!state.modalVisible) {
+    var open = Boolean(state.modalVisible);
+    byId("modal").hidden = !open;
+    // Behind an open dialog, nothing takes the focus or a screen reader's reading.
+    stage.inert = open;
+    byId("menu").inert = open;
+    if (!open) {
       shownDialog = null;
+      if (canvasFocusWanted) {
+        canvasFocusWanted = false;
+        canvas.focus({ preventScroll: true });
+      }
       return;
     }
     byId("modal-kicker").textContent = state.modalKicker;
     byId("modal-title").textContent = state.modalTitle;
     byId("modal-body").textContent = state.modalBody;
     fillLines(byId("modal-lines"), "li", state.modalLines);
+    renderGuide(byId("modal-guide"), state.modalKicker === "GUIDE" ? guideLines : []);
     var primary = byId("modal-primary");
     var secondary = byId("modal-secondary");
     primary.textContent = state.primaryLabel;
@@ -158,32 +244,83 @@
     renderModal(state);
   }
 
-  // ---- Buttons -------------------------------------------------------------------------------
+  // ---- Buttons and keys ----------------------------------------------------------------------
 
   document.addEventListener("click", function (event) {
-    var button = event.target.closest("button[data-action]");
-    if (button) {
+    var button = event.target.closest("button");
+    if (!button) {
+      return;
+    }
+    if (button.dataset.action) {
       queue(button.dataset.action);
+    }
+    // After a pointer's press the keys are the game's again, so Space starts rather than pressing
+    // the same button once more; a button reached by Tab keeps the focus.
+    if (event.detail > 0) {
+      canvas.focus({ preventScroll: true });
     }
   });
 
-  // Enter and Space on one of our buttons press that button and stop there: the game would
-  // otherwise take the same key as its own.
+  var modal = byId("modal");
+
+  function dialogStops() {
+    return Array.prototype.filter.call(modal.querySelectorAll("button, [tabindex='0']"),
+      function (element) {
+        return !element.hidden;
+      });
+  }
+
+  // Tab inside an open dialog goes round its own buttons and text.
+  function tabInDialog(event) {
+    var stops = dialogStops();
+    if (stops.length === 0) {
+      return;
+    }
+    var at = stops.indexOf(document.activeElement);
+    var next = event.shiftKey ? (at <= 0 ? stops.length - 1 : at - 1)
+                              : (at < 0 || at === stops.length - 1 ? 0 : at + 1);
+    event.preventDefault();
+    stops[next].focus();
+  }
+
+  // Whether the page keeps a key from the game. The game listens on the whole window, so Tab and
+  // keys meant for the page's own elements stop here: Tab moves the focus, Enter and Space press
+  // the focused button, and inside a dialog every key but Escape (which leaves the guide) stays
+  // with the dialog, so its arrow keys scroll the guide.
+  function pageKey(event) {
+    var focused = document.activeElement;
+    if (event.key === "Tab") {
+      return true;
+    }
+    if ((event.key === "Enter" || event.key === " ") && focused && focused.tagName === "BUTTON") {
+      return true;
+    }
+    return !modal.hidden && modal.contains(focused) && event.key !== "Escape";
+  }
+
   window.addEventListener("keydown", function (event) {
-    var button = document.activeElement;
-    if ((event.key === "Enter" || event.key === " ") && button && button.tagName === "BUTTON") {
+    if (!pageKey(event)) {
+      return;
+    }
+    event.stopPropagation();
+    var focused = document.activeElement;
+    if (event.key === "Tab") {
+      if (!modal.hidden) {
+        tabInDialog(event);
+      }
+    } else if ((event.key === "Enter" || event.key === " ") && focused.tagName === "BUTTON") {
       event.preventDefault();
-      event.stopPropagation();
       if (!event.repeat) {
-        button.click();
+        focused.click();
       }
     }
   }, true);
   window.addEventListener("keyup", function (event) {
-    var button = document.activeElement;
-    if ((event.key === "Enter" || event.key === " ") && button && button.tagName === "BUTTON") {
-      event.preventDefault();
+    if (pageKey(event)) {
       event.stopPropagation();
+      if (event.key === "Enter" || event.key === " ") {
+        event.preventDefault();
+      }
     }
   }, true);
 
@@ -220,6 +357,13 @@
 
   window.Module = {
     canvas: canvas,
+    ramondiDescribeScreen: function (json) {
+      described = JSON.parse(json);
+      describeBlocks();
+    },
+    ramondiGuide: function (json) {
+      guideLines = JSON.parse(json);
+    },
     print: function (text) {
       console.log(text);
     },

@@ -11,7 +11,7 @@ namespace ramondi {
 
 namespace {
 
-constexpr std::pair<int, int> FALLBACK_SCREEN_SIZE{1440, 900};
+constexpr std::pair<int, int> FALLBACK_SCREEN_SIZE = WEB_LANDSCAPE_AREA;
 
 struct LevelPlanRow {
   int last_index;  // the row holds every level index up to this one
@@ -64,9 +64,10 @@ std::pair<int, int> get_optimal_screen_size(const DesktopQuery& query) {
 }
 
 ScreenMetrics make_screen_metrics(int width, int height) {
-  // Integer arithmetic: the exact integer part of height × 0.075, 0.055 and 0.038.
-  const auto scaled = [height](int per_mille, int minimum) {
-    return std::max(minimum, static_cast<int>(std::int64_t{height} * per_mille / 1000));
+  // Integer arithmetic: the exact integer part of side × 0.075, 0.055 and 0.038.
+  const int side = std::min(width, height);
+  const auto scaled = [side](int per_mille, int minimum) {
+    return std::max(minimum, static_cast<int>(std::int64_t{side} * per_mille / 1000));
   };
   return {
       .SCREEN_WIDTH = width,
@@ -75,6 +76,10 @@ ScreenMetrics make_screen_metrics(int width, int height) {
       .FONT_SIZE_MEDIUM = scaled(55, 38),
       .FONT_SIZE_SMALL = scaled(38, 28),
   };
+}
+
+std::pair<int, int> web_play_area(double viewport_width, double viewport_height) {
+  return viewport_height > viewport_width ? WEB_PORTRAIT_AREA : WEB_LANDSCAPE_AREA;
 }
 
 const ScreenMetrics& screen_metrics() {

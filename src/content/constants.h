@@ -34,8 +34,16 @@ std::optional<std::pair<int, int>> sdl_desktop_size();
 // margin, kept within 1100 × 740 to 1440 × 900; (1440, 900) when the query fails.
 std::pair<int, int> get_optimal_screen_size(const DesktopQuery& query = sdl_desktop_size);
 
-// Metrics for a play area of the given size, the font sizes following its height.
+// Metrics for a play area of the given size, the font sizes following its shorter side: the
+// height of a landscape area, the width of a portrait one.
 ScreenMetrics make_screen_metrics(int width, int height);
+
+// The browser's play areas: the landscape one, and the same area turned for a phone held upright.
+inline constexpr std::pair<int, int> WEB_LANDSCAPE_AREA{1440, 900};
+inline constexpr std::pair<int, int> WEB_PORTRAIT_AREA{900, 1440};
+
+// The browser's play area for a viewport of the given size: portrait when it is taller than wide.
+std::pair<int, int> web_play_area(double viewport_width, double viewport_height);
 
 // The run's metrics, computed on the first call and unchanged afterwards.
 const ScreenMetrics& screen_metrics();

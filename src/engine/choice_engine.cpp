@@ -247,6 +247,20 @@ void ChoiceGame::_leave_game() {
 
 // ---- Layout --------------------------------------------------------------------------------
 
+void ChoiceGame::set_play_area(int width, int height) {
+  if (width == metrics.SCREEN_WIDTH && height == metrics.SCREEN_HEIGHT) {
+    return;
+  }
+  metrics = make_screen_metrics(width, height);
+  SDL_SetWindowSize(window.get(), width, height);
+  _refresh_screen();
+  ui_renderer->set_metrics(metrics);
+  if (level_manager->current_trial) {
+    _layout(static_cast<int>(level_manager->current_trial->options.size()));
+  }
+  redraw_needed = true;
+}
+
 void ChoiceGame::_layout(int option_count) {
   constexpr int gap = 24;
   constexpr int top_margin = 130;

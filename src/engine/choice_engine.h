@@ -97,7 +97,8 @@ class ChoiceGame {
   ChoiceGame& operator=(const ChoiceGame&) = delete;
 
   const ClassSettings settings;
-  const ScreenMetrics metrics;
+  // Fixed for the run, except where the browser turns the play area with the phone.
+  ScreenMetrics metrics;
 
  private:
   struct SdlSession {  // keeps SDL and SDL_ttf up for the engine's life
@@ -172,6 +173,9 @@ class ChoiceGame {
 
   // ---- Layout ----
   void _layout(int option_count);
+  // Gives the game a play area of a new size: the window, the renderer's fonts and the question
+  // screen's layout follow it, and the next frame is drawn afresh. The same size changes nothing.
+  void set_play_area(int width, int height);
 
   // ---- Drawing ----
   void _draw_gameplay();

@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <variant>
 
 namespace ramondi {
@@ -32,6 +33,16 @@ class WebHost {
   virtual void focus_canvas() = 0;
   virtual HostValue consume_action() = 0;
   virtual void set_state(const std::string& json) = 0;
+
+  // Beside the bridge: the page's shape, its screen reader's help and its guide. A page without
+  // them gives no viewport and takes nothing; each throws std::runtime_error when the call fails.
+
+  // The browser's viewport (innerWidth, innerHeight) in CSS pixels.
+  virtual std::optional<std::pair<double, double>> viewport_size() { return std::nullopt; }
+  // Hands the page a JSON description of the shown screen that the payload does not carry.
+  virtual void describe_screen(const std::string& /*json*/) {}
+  // Hands the page the guide's lines as a JSON array of texts, for its guide dialog.
+  virtual void publish_guide(const std::string& /*json*/) {}
 };
 
 // Runs `frame` once per turn of the browser, handing control back after each, at most 60 times

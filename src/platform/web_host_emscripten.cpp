@@ -98,6 +98,46 @@ EM_JS(void, ramondi_js_take_text, (char* out, int size), {
   Module["ramondiHostText"] = "";
 });
 
+// 1 with the viewport's size in out[0] and out[1], 0 when the page cannot give it.
+EM_JS(int, ramondi_js_viewport_size, (double* out), {
+  try {
+    var width = window.innerWidth;
+    var height = window.innerHeight;
+    if (!(width > 0 && height > 0)) {
+      return 0;
+    }
+    HEAPF64[out >> 3] = width;
+    HEAPF64[(out >> 3) + 1] = height;
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+// The page's hooks on Module beside the bridge; 1 when the call went through or the page has no
+// such hook, 0 when it failed.
+EM_JS(int, ramondi_js_describe_screen, (const char* json, int length), {
+  try {
+    if (Module["ramondiDescribeScreen"]) {
+      Module["ramondiDescribeScreen"](UTF8ToString(json, length));
+    }
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
+EM_JS(int, ramondi_js_publish_guide, (const char* json, int length), {
+  try {
+    if (Module["ramondiGuide"]) {
+      Module["ramondiGuide"](UTF8ToString(json, length));
+    }
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
 // Writes the session directory through to IndexedDB when a frame changed it.
 EM_JS(void, ramondi_js_persist_sessions, (), {
   if (Module["ramondiPersistSessions"]) {
@@ -162,6 +202,26 @@ class PageHost final : public WebHost {
   void set_state(const std::string& json) override {
     if (ramondi_js_set_state(json.data(), static_cast<int>(json.size())) == 0) {
       throw std::runtime_error("setState failed");
+    }
+  }
+
+  std::optional<std::pair<double, double>> viewport_size() override {
+    std::array<double, 2> size{};
+    if (ramondi_js_viewport_size(size.data()) == 0) {
+      return std::nullopt;
+    }
+    return std::pair{size[0], size[1]};
+  }
+
+  void describe_screen(const std::string& json) override {
+    if (ramondi_js_describe_screen(json.data(), static_cast<int>(json.size())) == 0) {
+      throw std::runtime_error("ramondiDescribeScreen failed");
+    }
+  }
+
+  void publish_guide(const std::string& json) override {
+    if (ramondi_js_publish_guide(json.data(), static_cast<int>(json.size())) == 0) {
+      throw std::runtime_error("ramondiGuide failed");
     }
   }
 };

@@ -83,6 +83,13 @@ UIRenderer::UIRenderer(SDL_Surface* screen, const LanguageManager& language_mana
       font_medium(load_ui_font(metrics.FONT_SIZE_MEDIUM)),
       font_small(load_ui_font(metrics.FONT_SIZE_SMALL)) {}
 
+void UIRenderer::set_metrics(const ScreenMetrics& new_metrics) {
+  font_large = load_ui_font(new_metrics.FONT_SIZE_LARGE);
+  font_medium = load_ui_font(new_metrics.FONT_SIZE_MEDIUM);
+  font_small = load_ui_font(new_metrics.FONT_SIZE_SMALL);
+  metrics = new_metrics;
+}
+
 void UIRenderer::draw_menu() {
   const int cx = metrics.SCREEN_WIDTH / 2;
   const int h = metrics.SCREEN_HEIGHT;

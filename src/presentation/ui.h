@@ -26,6 +26,9 @@ class UIRenderer {
   Font font_medium;
   Font font_small;
 
+  // Takes a play area of another size, opening the three fonts at its sizes.
+  void set_metrics(const ScreenMetrics& new_metrics);
+
   // The drawing operations are virtual so the browser build can capture what they would show.
   virtual void draw_menu();
   virtual void draw_top_bar(const std::vector<std::string>& left_lines,

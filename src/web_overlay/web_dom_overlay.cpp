@@ -10,6 +10,7 @@
 
 #include "engine/game.h"
 #include "engine/main.h"
+#include "presentation/ui.h"
 
 namespace ramondi {
 
@@ -186,6 +187,51 @@ JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
   };
 }
 
+// ---- Beside the payload ----------------------------------------------------------------------
+
+ScreenDescription _describe_screen(const ChoiceGame& game,
+                                   const std::vector<ContentBlock>& blocks) {
+  ScreenDescription description;
+  if (!is_active(game.state)) {
+    return description;
+  }
+  if (game.level_study_active()) {
+    // A study screen's title, when it has one, is its first block.
+    const StudyScreen& study = game.study_screens[static_cast<std::size_t>(game.study_index)];
+    description.heading = study.title.empty() || blocks.empty() ? -1 : 0;
+    return description;
+  }
+  const auto block_at = [&blocks](const Rect& rect) {
+    const auto found = std::find_if(blocks.begin(), blocks.end(), [&rect](const ContentBlock& b) {
+      return Rect{b.x, b.y, b.w, b.h} == rect;
+    });
+    return found == blocks.end() ? -1 : static_cast<int>(found - blocks.begin());
+  };
+  description.heading = block_at(game.prompt_rect);
+  if (game.study_phase || game.option_rects.empty()) {
+    return description;  // the study panel stands where the options will be
+  }
+  for (const Rect& rect : game.option_rects) {
+    if (const int index = block_at(rect); index >= 0) {
+      description.options.push_back(index);
+    }
+  }
+  const int last = static_cast<int>(game.option_rects.size()) - 1;
+  description.focused = block_at(
+      game.option_rects[static_cast<std::size_t>(std::clamp(game.keyboard_focus_index, 0, last))]);
+  return description;
+}
+
+JsonObject screen_description_json(const ScreenDescription& description) {
+  return {{"heading", description.heading},
+          {"options", JsonArray(description.options.begin(), description.options.end())},
+          {"focused", description.focused}};
+}
+
+JsonArray guide_lines_json(const ChoiceGame& game) {
+  return json_texts(split_guide_lines(game.language_manager.get_license_text()));
+}
+
 // ---- Bridge ----------------------------------------------------------------------------------
 
 WebHost* BrowserOverlayBridge::_bridge() const {
@@ -284,6 +330,7 @@ WebDomOverlay::WebDomOverlay(ChoiceGame& target, std::string_view bundle_key)
     : game(target), bundle(bundle_key) {}
 
 void WebDomOverlay::wrapped_update() {
+  _fit_play_area(game);
   _handle_action(game, bridge.consume_action(), bridge);
   game.engine_update();
 }
@@ -292,7 +339,8 @@ void WebDomOverlay::wrapped_draw() {
   // A still frame is not drawn again: its capture and content blocks stay those of the frame
   // last drawn, so its payload is the same one, still built and synced (a bridge that was
   // missing then gets it now).
-  if (!game.frame_is_still()) {
+  const bool still = game.frame_is_still();
+  if (!still) {
     overlay_capture = OverlayCapture{};
     try {
       game._reset_web_content_blocks();
@@ -302,6 +350,40 @@ void WebDomOverlay::wrapped_draw() {
     game.engine_draw();
   }
   bridge.sync(_build_payload(game, overlay_capture));
+
+  WebHost* host = web_host();
+  // A still frame shows the blocks the last description was made of.
+  if (!host || (still && _described)) {
+    return;
+  }
+  std::string text =
+      write_json(screen_description_json(_describe_screen(game, game._build_web_content_blocks())));
+  if (_described == text) {
+    return;
+  }
+  _described = std::move(text);
+  try {
+    host->describe_screen(*_described);
+  } catch (const std::exception&) {
+    // Remembered all the same, as a payload is: the page keeps its last description.
+  }
+}
+
+void _fit_play_area(ChoiceGame& game) {
+  WebHost* host = web_host();
+  if (!host) {
+    return;
+  }
+  std::optional<std::pair<double, double>> viewport;
+  try {
+    viewport = host->viewport_size();
+  } catch (const std::exception&) {
+    return;
+  }
+  if (viewport) {
+    const auto [width, height] = web_play_area(viewport->first, viewport->second);
+    game.set_play_area(width, height);
+  }
 }
 
 ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle) {
@@ -312,13 +394,20 @@ ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle) {
     game.ui_renderer =
         std::make_unique<CapturingRenderer>(std::move(*game.ui_renderer), overlay->overlay_capture);
     game.overlay = std::move(overlay);
+    if (WebHost* host = web_host()) {
+      try {
+        host->publish_guide(write_json(guide_lines_json(game)));
+      } catch (const std::exception&) {
+        // The guide dialog then shows its title and how to leave it.
+      }
+    }
     return game;
   }
 }
 
 namespace {
 
-enum class ActionEffect { START, NEXT, MENU };
+enum class ActionEffect { START, NEXT, MENU, GUIDE };
 
 struct ActionRule {
   std::string_view word;
@@ -328,10 +417,11 @@ struct ActionRule {
 
 // The host page also knows "restart", accepted only in a "game_over" state that this engine
 // does not have, so it is ignored like any other unknown word.
-constexpr std::array<ActionRule, 3> ACTION_RULES{{
+constexpr std::array<ActionRule, 4> ACTION_RULES{{
     {"start", {"menu"}, ActionEffect::START},
     {"next", {"level_complete"}, ActionEffect::NEXT},
     {"menu", {"level_complete", "game_complete", "license"}, ActionEffect::MENU},
+    {"guide", {"menu"}, ActionEffect::GUIDE},
 }};
 
 bool accepts(const ActionRule& rule, std::string_view action, GameState state) {
@@ -363,6 +453,10 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
       break;
     case ActionEffect::MENU:
       _go_menu(game);
+      break;
+    case ActionEffect::GUIDE:
+      game.license_scroll_offset = 0;
+      game.state = GameState::LICENSE;
       break;
   }
   bridge.focus();

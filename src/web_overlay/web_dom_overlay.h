@@ -62,6 +62,27 @@ JsonObject content_block_json(const ContentBlock& block);
 // Everything the host page shows for the frame, in the payload's seventeen keys.
 JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture);
 
+// ---- Beside the payload ----------------------------------------------------------------------
+
+// What a screen reader needs that the payload does not say, as indices into the frame's content
+// blocks (-1 for none): the screen's heading (the question's prompt, a study screen's title), the
+// option blocks in the order of their rectangles, and the one that the focus ring marks.
+struct ScreenDescription {
+  int heading = -1;
+  std::vector<int> options;
+  int focused = -1;
+  friend bool operator==(const ScreenDescription&, const ScreenDescription&) = default;
+};
+
+// The description of the screen that `blocks` were drawn for; blocks are matched to the prompt's
+// and the options' rectangles.
+ScreenDescription _describe_screen(const ChoiceGame& game, const std::vector<ContentBlock>& blocks);
+// {"heading": …, "options": […], "focused": …}
+JsonObject screen_description_json(const ScreenDescription& description);
+
+// The guide's lines as the desktop's guide screen shows them, for the page's guide dialog.
+JsonArray guide_lines_json(const ChoiceGame& game);
+
 // ---- Bridge ----------------------------------------------------------------------------------
 
 // The program's only access to the host page's `__veltoGameUi`. Without it, or when a call
@@ -116,19 +137,29 @@ class WebDomOverlay : public FrameOverlay {
   BrowserOverlayBridge bridge;
   OverlayCapture overlay_capture;
 
-  // At most one action of the host page, then the engine's own update.
+  // The last screen description handed to the page.
+  std::optional<std::string> _described;
+
+  // The play area for the page's viewport, at most one action of the host page, then the
+  // engine's own update.
   void wrapped_update() override;
-  // A fresh capture and the engine's own drawing unless the frame is still, then the payload to
-  // the host page.
+  // A fresh capture and the engine's own drawing unless the frame is still, then the payload and
+  // the screen's description to the host page.
   void wrapped_draw() override;
 };
 
-// Installs the adapter in the browser build: the renderer becomes a CapturingRenderer and the
-// game's update and draw run through the adapter. The desktop build leaves the game untouched.
+// Turns the play area to the host page's viewport: portrait while it is taller than wide. Without
+// a host or a viewport, and when the call fails, the play area stays as it is.
+void _fit_play_area(ChoiceGame& game);
+
+// Installs the adapter in the browser build: the renderer becomes a CapturingRenderer, the
+// game's update and draw run through the adapter and the page is handed the guide's lines. The
+// desktop build leaves the game untouched.
 ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle);
 
 // Carries out one action word of the host page, when the state accepts it, and then gives the
-// canvas the focus; anything else changes nothing.
+// canvas the focus; anything else changes nothing. Besides the dialogs' words, the menu's guide
+// button sends "guide", which opens the guide as the I key does.
 void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
                     BrowserOverlayBridge& bridge);
 // The fields a game started from the host page begins with: no totals, guide scroll, summary

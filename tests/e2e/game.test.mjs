@@ -14,6 +14,8 @@ import {
   nextPayload,
   openGame,
   payloadCount,
+  playLevelByKeyboard,
+  startGame,
   storedSessions,
 } from "./helpers.mjs";
 
@@ -30,22 +32,6 @@ before(async () => {
 after(async () => {
   await browser?.close();
 });
-
-async function startGame(page) {
-  const from = await payloadCount(page);
-  await page.click("button[data-action=start]");
-  return nextPayload(page, from, isStudy);
-}
-
-// Plays level 1 to its summary: every question answered with Space.
-async function playLevelByKeyboard(page) {
-  const study = await startGame(page);
-  await page.keyboard.press("Space");
-  for (let number = 1; number <= 4; number++) {
-    await answerByKeyboard(page, number);
-  }
-  return nextPayload(page, study.index, (state) => state.modalVisible);
-}
 
 test("a level played with mouse, touch and keyboard, then the next level", async (t) => {
   const { context, page, errors } = await openGame(browser, { hasTouch: true });
@@ -162,39 +148,78 @@ test("menu on a level summary appends one stopped row, kept across a reload", as
   assert.equal(await downloadSessions(page), csv);
 });
 
-test("the canvas keeps 16:10 inside phone and desktop viewports", async (t) => {
-  const { context, page } = await openGame(browser);
-  t.after(() => context.close());
-  const study = await startGame(page);
-  const title = study.state.contentBlocks[0];
+test("the canvas takes the viewport's shape as a phone turns, and the text stays on it",
+  async (t) => {
+    const { context, page } = await openGame(browser);
+    t.after(() => context.close());
+    await startGame(page);
+    await page.keyboard.press("Space");
+    await nextPayload(page, 0, isQuestion, 1);
 
-  for (const viewport of [
-    { width: 390, height: 844 },
-    { width: 844, height: 390 },
-    { width: 1280, height: 800 },
-    { width: 1920, height: 1080 },
-  ]) {
-    await page.setViewportSize(viewport);
-    const box = await page.locator("#canvas").boundingBox();
-    const name = `${viewport.width} x ${viewport.height}`;
-    assert.ok(Math.abs(box.width / box.height - 1.6) < 0.01, `16:10 at ${name}`);
-    assert.ok(box.x >= 0 && box.y >= 0, `inside at ${name}`);
-    assert.ok(box.x + box.width <= viewport.width + 0.5, `fits the width at ${name}`);
-    assert.ok(box.y + box.height <= viewport.height + 0.5, `fits the height at ${name}`);
-    assert.ok(
-      box.width >= viewport.width - 0.5 || box.height >= viewport.height - 0.5,
-      `as large as fits at ${name}`,
-    );
+    for (const viewport of [
+      { width: 390, height: 844 },
+      { width: 844, height: 390 },
+      { width: 390, height: 844 },
+      { width: 1280, height: 800 },
+      { width: 1920, height: 1080 },
+    ]) {
+      await page.setViewportSize(viewport);
+      const name = `${viewport.width} x ${viewport.height}`;
+      const portrait = viewport.height > viewport.width;
+      const [width, height] = portrait ? [900, 1440] : [1440, 900];
+      // The program turns its play area on its next frame and sends the question laid out anew.
+      await page.waitForFunction(
+        ({ width, height }) => {
+          const canvas = document.getElementById("canvas");
+          const option = window.__lastPayload.contentBlocks[1];
+          return canvas.width === width && canvas.height === height &&
+            option.x + option.w <= width && option.y + option.h <= height;
+        },
+        { width, height },
+        { timeout: 5000 },
+      );
+      const box = await page.locator("#canvas").boundingBox();
+      assert.ok(Math.abs(box.width / box.height - width / height) < 0.01, `shape at ${name}`);
+      assert.ok(box.x >= 0 && box.y >= 0, `inside at ${name}`);
+      assert.ok(box.x + box.width <= viewport.width + 0.5, `fits the width at ${name}`);
+      assert.ok(box.y + box.height <= viewport.height + 0.5, `fits the height at ${name}`);
+      assert.ok(
+        box.width >= viewport.width - 0.5 || box.height >= viewport.height - 0.5,
+        `as large as fits at ${name}`,
+      );
 
-    // Blocks follow the displayed canvas: canvas pixels times displayed width / 1440.
-    const scale = box.width / 1440;
-    const placed = await page.locator("#blocks .block").first().boundingBox();
-    assert.ok(Math.abs(placed.x - (box.x + title.x * scale)) < 1, `block left at ${name}`);
-    assert.ok(Math.abs(placed.width - title.w * scale) < 1, `block width at ${name}`);
-    const metrics = await page.evaluate(() => ({ ...window.__veltoCanvasMetrics }));
-    assert.ok(Math.abs(metrics.width - box.width) < 0.5, `metrics follow a resize at ${name}`);
-  }
-});
+      // Every block on its place of the displayed canvas: canvas pixels times displayed width
+      // over canvas width.
+      const scale = box.width / width;
+      const blocks = (await page.evaluate(() => window.__lastPayload)).contentBlocks;
+      const placed = await page.locator("#blocks .block").evaluateAll((elements) =>
+        elements.map((element) => {
+          const r = element.getBoundingClientRect();
+          return { x: r.x, y: r.y, w: r.width, h: r.height,
+                   fontSize: parseFloat(getComputedStyle(element).fontSize) };
+        }));
+      assert.equal(placed.length, blocks.length);
+      blocks.forEach((block, i) => {
+        assert.ok(Math.abs(placed[i].x - (box.x + block.x * scale)) < 1, `block ${i} x at ${name}`);
+        assert.ok(Math.abs(placed[i].y - (box.y + block.y * scale)) < 1, `block ${i} y at ${name}`);
+        assert.ok(Math.abs(placed[i].w - block.w * scale) < 1, `block ${i} width at ${name}`);
+      });
+      const optionPx = Math.min(...placed.slice(1).map((p) => p.fontSize));
+      t.diagnostic(`${name}: canvas ${width} x ${height}, option text ${optionPx.toFixed(1)} px`);
+      if (viewport.width === 390) {
+        assert.ok(optionPx >= 20, `option text ${optionPx} px on a 390 px wide phone`);
+      }
+      const metrics = await page.evaluate(() => ({ ...window.__veltoCanvasMetrics }));
+      assert.ok(Math.abs(metrics.width - box.width) < 0.5, `metrics follow a resize at ${name}`);
+    }
+
+    // A tap still lands on the option under the finger after the turns.
+    const question = await page.evaluate(() => window.__payloads.length - 1);
+    const option = (await page.evaluate(() => window.__lastPayload)).contentBlocks[2];
+    const point = await blockCentre(page, option);
+    await page.mouse.click(point.x, point.y);
+    await nextPayload(page, question, (state) => state.toastText !== "");
+  });
 
 test("a failing bridge and missing metrics do not stop the game", async (t) => {
   const { context, page } = await openGame(browser);

@@ -1,14 +1,13 @@
 // Shared by the end-to-end tests: the browser, the served page, and the state payloads the
 // program hands to the page, recorded in order.
 import { accessSync, constants } from "node:fs";
+import { createRequire } from "node:module";
 import { delimiter, join } from "node:path";
 
 import { chromium } from "playwright-core";
 
 export const GAME_URL = process.env.RAMONDI_WEB_URL;
 export const SESSION_FILE = "/session_logs/quarlo_65_temporal_order_sessions.csv";
-const CANVAS_WIDTH = 1440;
-const CANVAS_HEIGHT = 900;
 const WAIT_MS = 15000;
 
 if (!GAME_URL) {
@@ -130,10 +129,12 @@ export function payloadCount(page) {
 
 // The client point at the centre of a content block, through the canvas as it is displayed.
 export async function blockCentre(page, block) {
-  const box = await page.locator("#canvas").boundingBox();
+  const canvas = page.locator("#canvas");
+  const box = await canvas.boundingBox();
+  const size = await canvas.evaluate((element) => ({ w: element.width, h: element.height }));
   return {
-    x: box.x + ((block.x + block.w / 2) * box.width) / CANVAS_WIDTH,
-    y: box.y + ((block.y + block.h / 2) * box.height) / CANVAS_HEIGHT,
+    x: box.x + ((block.x + block.w / 2) * box.width) / size.w,
+    y: box.y + ((block.y + block.h / 2) * box.height) / size.h,
   };
 }
 
@@ -149,6 +150,23 @@ export async function answerByKeyboard(page, number) {
   const asked = await nextPayload(page, 0, isQuestion, number);
   await page.keyboard.press("Space");
   return nextPayload(page, asked.index, (state) => state.toastText !== "");
+}
+
+// Starts a game with the menu's button; gives level 1's study screen.
+export async function startGame(page) {
+  const from = await payloadCount(page);
+  await page.click("button[data-action=start]");
+  return nextPayload(page, from, isStudy);
+}
+
+// Plays level 1 to its summary: every question answered with Space.
+export async function playLevelByKeyboard(page) {
+  const study = await startGame(page);
+  await page.keyboard.press("Space");
+  for (let number = 1; number <= 4; number++) {
+    await answerByKeyboard(page, number);
+  }
+  return nextPayload(page, study.index, (state) => state.modalVisible);
 }
 
 // The session file as the download button hands it over, or null when it offers none.
@@ -201,4 +219,19 @@ export function storedSessions(page) {
     },
     SESSION_FILE.slice(SESSION_FILE.lastIndexOf("/") + 1),
   );
+}
+
+// axe-core's violations on the page as it is now, each as { id, impact, nodes }.
+export async function axeViolations(page) {
+  if (!(await page.evaluate(() => typeof window.axe === "object"))) {
+    await page.addScriptTag({ path: createRequire(import.meta.url).resolve("axe-core/axe.min.js") });
+  }
+  return page.evaluate(async () => {
+    const result = await window.axe.run(document, { resultTypes: ["violations"] });
+    return result.violations.map((v) => ({
+      id: v.id,
+      impact: v.impact,
+      nodes: v.nodes.map((node) => node.target.join(" ")),
+    }));
+  });
 }

@@ -7,6 +7,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "platform/web_host.h"
@@ -20,10 +21,14 @@ class FakeWebHost : public WebHost {
   bool focus_fails = false;
   bool consume_fails = false;
   bool set_state_fails = false;
-  std::deque<HostValue> actions;  // one per consumeAction; then no value
+  std::deque<HostValue> actions;                      // one per consumeAction; then no value
+  std::optional<std::pair<double, double>> viewport;  // none: a page that gives none
+  bool describe_fails = false;
 
-  std::vector<std::string> calls;   // method names, in call order
-  std::vector<std::string> states;  // every text handed to setState, including failed calls
+  std::vector<std::string> calls;         // method names, in call order
+  std::vector<std::string> states;        // every text handed to setState, including failed calls
+  std::vector<std::string> descriptions;  // every screen description, including failed calls
+  std::vector<std::string> guides;        // every guide handed over
 
   int count(const std::string& method) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), method));
@@ -65,6 +70,14 @@ class FakeWebHost : public WebHost {
       throw std::runtime_error("setState failed");
     }
   }
+  std::optional<std::pair<double, double>> viewport_size() override { return viewport; }
+  void describe_screen(const std::string& json) override {
+    descriptions.push_back(json);
+    if (describe_fails) {
+      throw std::runtime_error("ramondiDescribeScreen failed");
+    }
+  }
+  void publish_guide(const std::string& json) override { guides.push_back(json); }
 };
 
 // Installs a host for the scope of one case; the previous one comes back afterwards.

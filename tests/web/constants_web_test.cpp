@@ -28,5 +28,22 @@ TEST(ScreenSizeWeb, TheRunsMetricsAreTheCanvasAndLeaveSdlAlone) {
   EXPECT_EQ(metrics.FONT_SIZE_SMALL, 34);
 }
 
+TEST(ScreenSizeWeb, AViewportTallerThanWideGetsThePortraitAreaWithFontsFromItsWidth) {
+  const struct {
+    double width, height;
+    std::pair<int, int> area;
+  } cases[] = {
+      {390, 844, {900, 1440}},  {844, 390, {1440, 900}},  {800, 800, {1440, 900}},
+      {1280, 800, {1440, 900}}, {768, 1024, {900, 1440}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(web_play_area(c.width, c.height), c.area) << c.width << " x " << c.height;
+  }
+  const ScreenMetrics portrait = make_screen_metrics(900, 1440);
+  EXPECT_EQ(portrait.FONT_SIZE_LARGE, 67);
+  EXPECT_EQ(portrait.FONT_SIZE_MEDIUM, 49);
+  EXPECT_EQ(portrait.FONT_SIZE_SMALL, 34);
+}
+
 }  // namespace
 }  // namespace ramondi

@@ -2,6 +2,7 @@
 // they leave, and that the frame that handles one already sends its outcome.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "web/overlay_fixture.h"
@@ -26,6 +27,7 @@ TEST_F(OverlayActionsTest, EachWordActsOnlyInTheStatesThatAcceptIt) {
     GameState after;
   } screens[] = {
       {Screen::MENU, GameState::MENU, "start", GameState::PLAYING},
+      {Screen::MENU, GameState::MENU, "guide", GameState::LICENSE},
       {Screen::STUDY, GameState::PLAYING, nullptr, GameState::PLAYING},
       {Screen::QUESTION, GameState::PLAYING, nullptr, GameState::PLAYING},
       {Screen::FEEDBACK, GameState::FEEDBACK, nullptr, GameState::FEEDBACK},
@@ -34,12 +36,18 @@ TEST_F(OverlayActionsTest, EachWordActsOnlyInTheStatesThatAcceptIt) {
       {Screen::GAME_COMPLETE, GameState::GAME_COMPLETE, "menu", GameState::MENU},
       {Screen::LICENSE, GameState::LICENSE, "menu", GameState::MENU},
   };
-  const char* words[] = {"start", "next", "menu", "restart", "Start"};
+  const char* words[] = {"start", "next", "menu", "guide", "restart", "Start"};
   for (const auto& s : screens) {
     for (const char* word : words) {
-      const bool accepted = s.accepted && std::string(word) == s.accepted;
-      if (s.accepted && !accepted && s.screen == Screen::LEVEL_COMPLETE) {
-        continue;  // the other accepted word of this screen has its own row
+      const auto accepts = [&word](const auto& row) {
+        return row.accepted && std::string(word) == row.accepted;
+      };
+      const bool accepted = accepts(s);
+      const bool own_row =
+          std::any_of(std::begin(screens), std::end(screens),
+                      [&](const auto& row) { return row.screen == s.screen && accepts(row); });
+      if (!accepted && own_row) {
+        continue;  // another accepted word of this screen has its own row
       }
       SCOPED_TRACE(std::string(state_value(s.state)) + ", " + word);
       host = FakeWebHost{};

@@ -88,6 +88,9 @@ void ChoiceGame::engine_draw() {
       ui_renderer->draw_license(license_scroll_offset);
       break;
   }
+  if (screen != window_surface) {
+    present_frame(screen, window_surface, frame_placement, COLORS.BACKGROUND);
+  }
   SDL_UpdateWindowSurface(window.get());
 }
 

@@ -360,6 +360,7 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
       _go_menu(game);
       break;
   }
+  game.note_screen_change();
   bridge.focus();
 }
 

@@ -233,7 +233,15 @@ class ChoiceGame {
   bool _press_too_soon(std::uint64_t now) const;
   std::optional<std::uint64_t> _screen_changed_at;
 
+  // The last summary's finished picture and the frame it shows.
+  SurfacePtr _summary_picture;
+  std::optional<FrameKey> _summary_key;
+  bool _reuse_summary_picture();
+  void _keep_summary_picture();
+
   SurfacePtr _frame_surface;  // the play-area frame while the window shows it scaled
+  // The frame, scaled into the window when it is not drawn there, then shown.
+  void _present_frame();
   void _fit_window(const WindowRoom& room_of);
   void _refresh_screen();
   void _draw_text_options(const Trial& trial);

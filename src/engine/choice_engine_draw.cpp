@@ -51,6 +51,28 @@ ChoiceGame::FrameKey ChoiceGame::_frame_key() const {
           info.question, info.score,           _trial_generation};
 }
 
+bool ChoiceGame::_reuse_summary_picture() {
+  const bool summary = state == GameState::LEVEL_COMPLETE || state == GameState::GAME_COMPLETE;
+  SDL_Surface* kept = _summary_picture.get();
+  if (!summary || !kept || _summary_key != _shown_frame || kept->w != screen->w ||
+      kept->h != screen->h || kept->format->format != screen->format->format) {
+    return false;
+  }
+  return SDL_BlitSurface(kept, nullptr, screen, nullptr) == 0;
+}
+
+void ChoiceGame::_keep_summary_picture() {
+  if (state != GameState::LEVEL_COMPLETE && state != GameState::GAME_COMPLETE) {
+    _summary_picture.reset();
+    return;
+  }
+  _summary_picture.reset(SDL_DuplicateSurface(screen));
+  if (_summary_picture) {
+    SDL_SetSurfaceBlendMode(_summary_picture.get(), SDL_BLENDMODE_NONE);
+    _summary_key = _shown_frame;
+  }
+}
+
 void ChoiceGame::engine_draw() {
   _reset_web_content_blocks();
   _refresh_screen();
@@ -63,6 +85,12 @@ void ChoiceGame::engine_draw() {
     }
     _shown_frame = std::move(key);
     redraw_needed = false;
+    // Nothing of a summary changes while it shows: a frame drawn again (a window event, a
+    // replaced surface) copies the veiled picture instead of blending the veil anew.
+    if (_reuse_summary_picture()) {
+      _present_frame();
+      return;
+    }
   }
   fill_surface(screen, COLORS.BACKGROUND);
 
@@ -88,6 +116,13 @@ void ChoiceGame::engine_draw() {
       ui_renderer->draw_license(license_scroll_offset);
       break;
   }
+  if constexpr (!IS_WEB_PLATFORM) {
+    _keep_summary_picture();
+  }
+  _present_frame();
+}
+
+void ChoiceGame::_present_frame() {
   if (screen != window_surface) {
     present_frame(screen, window_surface, frame_placement, COLORS.BACKGROUND);
   }

@@ -87,7 +87,8 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     throw std::invalid_argument("ChoiceGame needs a content module");
   }
   if constexpr (!IS_WEB_PLATFORM) {
-    _fit_window(options.window_room);
+    _window_room = std::move(options.window_room);
+    _fit_window();
   }
   _refresh_screen();
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
@@ -95,15 +96,23 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
 
 ChoiceGame::~ChoiceGame() = default;
 
-void ChoiceGame::_fit_window(const WindowRoom& room_of) {
-  const std::optional<Rect> room = room_of ? room_of(window.get()) : std::nullopt;
-  if (!room) {
+void ChoiceGame::_fit_window() {
+  if (!_window_room) {
     return;
   }
+  const std::optional<Rect> room = _window_room(window.get());
+  std::pair<int, int> size;
+  SDL_GetWindowSize(window.get(), &size.first, &size.second);
+  const bool resized_by_player = _fitted_room && size != _fitted_size;
+  if (!room || room == _fitted_room || resized_by_player) {
+    return;
+  }
+  _fitted_room = room;
   // A play area larger than the room is scaled down into a window that fits (_refresh_screen).
   const int width = std::min(metrics.SCREEN_WIDTH, room->width);
   const int height = std::min(metrics.SCREEN_HEIGHT, room->height);
-  if (width == metrics.SCREEN_WIDTH && height == metrics.SCREEN_HEIGHT) {
+  _fitted_size = {width, height};
+  if (size == _fitted_size) {
     return;
   }
   SDL_SetWindowSize(window.get(), width, height);

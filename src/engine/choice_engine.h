@@ -242,7 +242,12 @@ class ChoiceGame {
   SurfacePtr _frame_surface;  // the play-area frame while the window shows it scaled
   // The frame, scaled into the window when it is not drawn there, then shown.
   void _present_frame();
-  void _fit_window(const WindowRoom& room_of);
+  // Makes the window fit the room; again whenever the room changes (the window manager reports
+  // the borders only after the window is shown) while the window keeps the size set here.
+  void _fit_window();
+  WindowRoom _window_room;
+  std::optional<Rect> _fitted_room;
+  std::pair<int, int> _fitted_size{0, 0};
   void _refresh_screen();
   void _draw_text_options(const Trial& trial);
   void _draw_picture_options(const Trial& trial);

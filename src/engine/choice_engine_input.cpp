@@ -92,6 +92,9 @@ bool ChoiceGame::handle_events() {
       case SDL_WINDOWEVENT:
         // Shown, exposed, resized: the window may no longer hold the last frame.
         redraw_needed = true;
+        if constexpr (!IS_WEB_PLATFORM) {
+          _fit_window();
+        }
         break;
       default:
         break;

@@ -2,6 +2,8 @@
 // down into a small window and up into full screen, at the right place, with presses mapped back.
 #include <gtest/gtest.h>
 
+#include <memory>
+
 #include "presentation/draw.h"
 #include "presentation/frame_fit.h"
 #include "support/engine_fixture.h"
@@ -90,6 +92,35 @@ TEST_F(SmallDisplayTest, TheWindowFitsTheRoomAndCentresInIt) {
   SDL_GetWindowSize(game->window.get(), &w, &h);
   EXPECT_EQ(std::pair(w, h), std::pair(1440, 900)) << "a play area that fits keeps its size";
   EXPECT_EQ(game->screen, game->window_surface);
+}
+
+// The window manager reports the borders only once the window is shown: the room shrinks then,
+// and the window follows it, unless the player has resized it meanwhile.
+TEST_F(SmallDisplayTest, TheWindowFollowsTheRoomUntilThePlayerResizesIt) {
+  auto room = std::make_shared<Rect>(Rect{0, 0, 1366, 728});
+  EngineOptions options = test_options(dir.path(), 1306, 740);
+  options.window_room = [room](SDL_Window*) { return std::optional<Rect>(*room); };
+  game = std::make_unique<Game>(std::move(options));
+  const auto size = [this] {
+    std::pair<int, int> wh;
+    SDL_GetWindowSize(game->window.get(), &wh.first, &wh.second);
+    return wh;
+  };
+  const auto window_event = [this] {
+    SDL_Event event{};
+    event.type = SDL_WINDOWEVENT;
+    event.window.event = SDL_WINDOWEVENT_EXPOSED;
+    SDL_PushEvent(&event);
+    run_frame(*game);
+  };
+  EXPECT_EQ(size(), std::pair(1306, 728));
+  *room = {0, 24, 1366, 700};  // a title bar of 24 and a bottom border of 4
+  window_event();
+  EXPECT_EQ(size(), std::pair(1306, 700));
+  SDL_SetWindowSize(game->window.get(), 900, 600);
+  *room = {0, 30, 1366, 690};
+  window_event();
+  EXPECT_EQ(size(), std::pair(900, 600)) << "the player's own size stays";
 }
 
 TEST_F(SmallDisplayTest, TheScaledFrameShowsTheDrawnFrame) {

@@ -158,7 +158,8 @@ class ChoiceGame {
   // Handles every queued event; false once a quit event was handled.
   bool handle_events();
   void _pointer_pressed(PointerPos pointer_pos);
-  // The host page changed the screen: pointer presses of the next DOUBLE_PRESS_MS are dropped.
+  // The host page changed the screen: pointer presses of the next DOUBLE_PRESS_MS are dropped
+  // while that screen shows.
   void note_screen_change();
   // Between a window and full screen, where the frame is scaled to fill the display.
   void toggle_full_screen();
@@ -228,10 +229,17 @@ class ChoiceGame {
   std::optional<FrameKey> _shown_frame;
   std::uint64_t _trial_generation = 0;
 
-  // What a press can move on from: a press that changes it starts the double-press window.
-  std::tuple<GameState, int, bool, std::uint64_t> _screen_identity() const;
+  // What a press can move on from. A press or host action that changes it opens the
+  // double-press window, which lasts while that screen shows: a key or the feedback's end that
+  // brings up another screen closes it.
+  using ScreenIdentity = std::tuple<GameState, int, bool, std::uint64_t>;
+  ScreenIdentity _screen_identity() const;
   bool _press_too_soon(std::uint64_t now) const;
-  std::optional<std::uint64_t> _screen_changed_at;
+  struct ScreenChange {
+    std::uint64_t at;
+    ScreenIdentity screen;  // the screen it brought up
+  };
+  std::optional<ScreenChange> _screen_change;
 
   // The last summary's finished picture and the frame it shows.
   SurfacePtr _summary_picture;

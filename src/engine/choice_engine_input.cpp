@@ -17,8 +17,8 @@
 // Window events change no state; they only have the next frame drawn again. On the desktop, F11
 // and Alt+Enter toggle full screen and do nothing else.
 //
-// A press or touch within DOUBLE_PRESS_MS of the press (or host-page action) that changed the
-// screen is dropped before the table is consulted: a double click on a study screen would
+// A press or touch within DOUBLE_PRESS_MS of the press (or host-page action) that brought up the
+// screen shown is dropped before the table is consulted: a double click on a study screen would
 // otherwise answer a question never seen. Keys are never dropped.
 #include <algorithm>
 #include <vector>
@@ -80,7 +80,7 @@ bool ChoiceGame::handle_events() {
           const auto before = _screen_identity();
           _pointer_pressed(to_play_area(frame_placement, *pos));
           if (_screen_identity() != before) {
-            _screen_changed_at = now;
+            _screen_change = ScreenChange{now, _screen_identity()};
           }
         }
         break;
@@ -103,16 +103,17 @@ bool ChoiceGame::handle_events() {
   return true;
 }
 
-std::tuple<GameState, int, bool, std::uint64_t> ChoiceGame::_screen_identity() const {
+ChoiceGame::ScreenIdentity ChoiceGame::_screen_identity() const {
   return {state, study_index, study_phase, _trial_generation};
 }
 
 bool ChoiceGame::_press_too_soon(std::uint64_t now) const {
-  return _screen_changed_at && now - *_screen_changed_at < DOUBLE_PRESS_MS;
+  return _screen_change && _screen_change->screen == _screen_identity() &&
+         now - _screen_change->at < DOUBLE_PRESS_MS;
 }
 
 void ChoiceGame::note_screen_change() {
-  _screen_changed_at = clock.now();
+  _screen_change = ScreenChange{clock.now(), _screen_identity()};
 }
 
 void ChoiceGame::_handle_key(SDL_Keycode key) {

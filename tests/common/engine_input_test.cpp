@@ -384,6 +384,18 @@ TEST_F(DoublePressTest, KeysAreNeverDropped) {
   EXPECT_EQ(where(), Where::feedback);
 }
 
+TEST_F(DoublePressTest, AKeyThatBringsUpAnotherScreenEndsTheWindow) {
+  enter(Where::level_study);
+  click_after(0);
+  ASSERT_EQ(where(), Where::answering);
+  now += 10;
+  push_key(SDLK_ESCAPE);
+  run_frame(*game, false);
+  ASSERT_EQ(where(), Where::menu);
+  click_after(40);
+  EXPECT_EQ(where(), Where::level_study) << "the menu was not brought up by a press";
+}
+
 TEST_F(DoublePressTest, APressThatChangesNothingStartsNoWindow) {
   enter(Where::answering);
   now += 1000;

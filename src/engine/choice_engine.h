@@ -241,7 +241,7 @@ class ChoiceGame {
   };
   std::optional<ScreenChange> _screen_change;
 
-  // The last summary's finished picture and the frame it shows.
+  // The last summary's finished picture, as the window shows it, and the frame it shows.
   SurfacePtr _summary_picture;
   std::optional<FrameKey> _summary_key;
   bool _reuse_summary_picture();

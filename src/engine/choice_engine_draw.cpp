@@ -54,11 +54,11 @@ ChoiceGame::FrameKey ChoiceGame::_frame_key() const {
 bool ChoiceGame::_reuse_summary_picture() {
   const bool summary = state == GameState::LEVEL_COMPLETE || state == GameState::GAME_COMPLETE;
   SDL_Surface* kept = _summary_picture.get();
-  if (!summary || !kept || _summary_key != _shown_frame || kept->w != screen->w ||
-      kept->h != screen->h || kept->format->format != screen->format->format) {
+  if (!summary || !kept || _summary_key != _shown_frame || kept->w != window_surface->w ||
+      kept->h != window_surface->h || kept->format->format != window_surface->format->format) {
     return false;
   }
-  return SDL_BlitSurface(kept, nullptr, screen, nullptr) == 0;
+  return SDL_BlitSurface(kept, nullptr, window_surface, nullptr) == 0;
 }
 
 void ChoiceGame::_keep_summary_picture() {
@@ -66,7 +66,8 @@ void ChoiceGame::_keep_summary_picture() {
     _summary_picture.reset();
     return;
   }
-  _summary_picture.reset(SDL_DuplicateSurface(screen));
+  // What the window shows, scaled or not: a frame drawn again needs neither veil nor scaling.
+  _summary_picture.reset(SDL_DuplicateSurface(window_surface));
   if (_summary_picture) {
     SDL_SetSurfaceBlendMode(_summary_picture.get(), SDL_BLENDMODE_NONE);
     _summary_key = _shown_frame;
@@ -88,7 +89,7 @@ void ChoiceGame::engine_draw() {
     // Nothing of a summary changes while it shows: a frame drawn again (a window event, a
     // replaced surface) copies the veiled picture instead of blending the veil anew.
     if (_reuse_summary_picture()) {
-      _present_frame();
+      SDL_UpdateWindowSurface(window.get());
       return;
     }
   }
@@ -116,10 +117,10 @@ void ChoiceGame::engine_draw() {
       ui_renderer->draw_license(license_scroll_offset);
       break;
   }
+  _present_frame();
   if constexpr (!IS_WEB_PLATFORM) {
     _keep_summary_picture();
   }
-  _present_frame();
 }
 
 void ChoiceGame::_present_frame() {

@@ -1,6 +1,8 @@
 // Frame costs at 1440 × 900 with the offscreen video driver: the engine's draw() in every state
 // (screen 0 to 6: menu, study, question, feedback, level summary, game summary, guide),
-// and the bare frame (fill the surface and present it) for comparison.
+// and the bare frame (fill the surface and present it) for comparison. Then the same states on
+// a 1366 × 768 laptop, whose 1306 × 740 play area is scaled down into a 1366 × 705 window, and
+// the scaling alone: down so, and up from 1440 × 900 to full screen on 1920 × 1080.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -10,17 +12,21 @@
 #include "content/levels.h"
 #include "engine/game.h"
 #include "engine/main.h"
+#include "presentation/frame_fit.h"
 
 namespace ramondi {
 namespace {
 
 enum class Screen { menu, study, question, feedback, level_summary, game_summary, guide };
 
-std::unique_ptr<Game> make_game() {
+// A window of the play area's size, or one fitted to `room`, the frame scaled into it.
+std::unique_ptr<Game> make_game(int width = 1440, int height = 900,
+                                std::optional<Rect> room = std::nullopt) {
   EngineOptions options;
-  options.metrics = make_screen_metrics(1440, 900);
+  options.metrics = make_screen_metrics(width, height);
   options.content = std::make_unique<LevelManager>(Rng(1));
   options.log_dir = std::filesystem::temp_directory_path() / "ramondi-bench-logs";
+  options.window_room = [room](SDL_Window*) { return room; };
   return std::make_unique<Game>(std::move(options));
 }
 
@@ -64,8 +70,7 @@ void enter(Game& game, Screen screen) {
   }
 }
 
-void BM_Draw(benchmark::State& state) {
-  auto game = make_game();
+void draw_changed_frames(benchmark::State& state, std::unique_ptr<Game> game) {
   enter(*game, static_cast<Screen>(state.range(0)));
   const int timer = game->feedback_timer;
   game->draw();  // the first frame renders its lines; later frames reuse them
@@ -75,6 +80,30 @@ void BM_Draw(benchmark::State& state) {
     game->draw();
   }
   game->_finish_session("stopped");
+}
+
+void BM_Draw(benchmark::State& state) {
+  draw_changed_frames(state, make_game());
+}
+
+void BM_DrawLaptop(benchmark::State& state) {
+  draw_changed_frames(state, make_game(1306, 740, Rect{0, 0, 1366, 705}));
+}
+
+// The scaling alone: 0, down into the laptop's window; 1, up into full screen on 1920 × 1080.
+void BM_Scale(benchmark::State& state) {
+  const bool up = state.range(0) == 1;
+  const int play_w = up ? 1440 : 1306, play_h = up ? 900 : 740;
+  const int window_w = up ? 1920 : 1366, window_h = up ? 1080 : 705;
+  SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, play_w, play_h, 32, SDL_PIXELFORMAT_RGB888));
+  SurfacePtr window(
+      SDL_CreateRGBSurfaceWithFormat(0, window_w, window_h, 32, SDL_PIXELFORMAT_RGB888));
+  SDL_FillRect(frame.get(), nullptr, SDL_MapRGB(frame->format, 248, 251, 248));
+  const FramePlacement placement = place_frame(play_w, play_h, window_w, window_h, up);
+  for (auto _ : state) {
+    present_frame(frame.get(), window.get(), placement, COLORS.BACKGROUND);
+    benchmark::ClobberMemory();
+  }
 }
 
 // A question frame that shows what the window already shows.
@@ -99,6 +128,8 @@ void BM_BareFrame(benchmark::State& state) {
 BENCHMARK(BM_BareFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StillQuestion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw)->ArgName("screen")->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawLaptop)->ArgName("screen")->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Scale)->ArgName("up")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ramondi

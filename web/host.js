@@ -7,6 +7,9 @@
 "use strict";
 
 (function () {
+  // A pointer click this soon (ms) after the action or screen change before it is the second half
+  // of a double click, meant for the screen before; the program drops canvas presses alike.
+  var DOUBLE_PRESS_MS = 400;
   var SESSION_FILE = "quarlo_65_temporal_order_sessions.csv";
 
   var stage = document.getElementById("stage");
@@ -88,6 +91,7 @@
         byId("loading").hidden = true;
       }
       window.__lastPayload = state;
+      noteScreen(state);
       render(state);
     }
   };
@@ -246,12 +250,32 @@
 
   // ---- Buttons and keys ----------------------------------------------------------------------
 
+  // When the screen last changed: an action taken, or another screen shown. The first screen
+  // shown counts as no change.
+  var screenChangedAt = -Infinity;
+  var shownScreen = null;
+
+  function noteScreen(state) {
+    var screen = [state.menuVisible, state.modalVisible, state.modalKicker, state.modalTitle]
+      .join("\n");
+    if (shownScreen !== null && screen !== shownScreen) {
+      screenChangedAt = performance.now();
+    }
+    shownScreen = screen;
+  }
+
   document.addEventListener("click", function (event) {
     var button = event.target.closest("button");
     if (!button) {
       return;
     }
+    // Enter or Space on a button clicks it without a pointer (detail 0): keys always act.
+    var now = performance.now();
+    if (event.detail > 0 && now - screenChangedAt < DOUBLE_PRESS_MS) {
+      return;
+    }
     if (button.dataset.action) {
+      screenChangedAt = now;
       queue(button.dataset.action);
     }
     // After a pointer's press the keys are the game's again, so Space starts rather than pressing

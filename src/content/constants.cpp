@@ -1,7 +1,5 @@
 #include "content/constants.h"
 
-#include <SDL.h>
-
 #include <algorithm>
 #include <cstdint>
 
@@ -34,17 +32,6 @@ int clamp_dimension(int desktop, int margin, int low, int high) {
 }
 
 }  // namespace
-
-std::optional<std::pair<int, int>> sdl_desktop_size() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    return std::nullopt;
-  }
-  SDL_DisplayMode mode;
-  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
-    return std::nullopt;
-  }
-  return std::pair{mode.w, mode.h};
-}
 
 std::pair<int, int> get_optimal_screen_size(const DesktopQuery& query) {
   if constexpr (IS_WEB_PLATFORM) {

@@ -3,12 +3,14 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string_view>
 #include <utility>
 #include <vector>
 
+#include "platform/platform_utils.h"
 #include "platform/types.h"
 
 namespace ramondi {
@@ -26,9 +28,6 @@ struct ScreenMetrics {
 // The desktop's current display mode as (width, height); nullopt or an exception means the
 // query failed.
 using DesktopQuery = std::function<std::optional<std::pair<int, int>>()>;
-
-// Reads the desktop mode through SDL, initialising its video subsystem when SDL is not up.
-std::optional<std::pair<int, int>> sdl_desktop_size();
 
 // The play area: (1440, 900) in the browser build; on the desktop the desktop size less a
 // margin, kept within 1100 × 740 to 1440 × 900; (1440, 900) when the query fails.
@@ -100,6 +99,9 @@ constexpr std::string_view state_value(GameState state) {
 
 inline constexpr int FPS = 60;
 inline constexpr int FEEDBACK_DURATION = 72;
+// A pointer press this soon (milliseconds) after the press that changed the screen is the second
+// half of a double click or tap, meant for the screen before.
+inline constexpr std::uint64_t DOUBLE_PRESS_MS = 400;
 
 // ---- Level plan --------------------------------------------------------------------------
 

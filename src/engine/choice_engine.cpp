@@ -37,12 +37,18 @@ FrameClock::FrameClock() : FrameClock(SDL_GetTicks64, SDL_Delay) {}
 FrameClock::FrameClock(Now now, Sleep sleep) : now_(std::move(now)), sleep_(std::move(sleep)) {}
 
 void FrameClock::tick(int fps) {
-  const std::uint64_t frame_ms = 1000 / static_cast<std::uint64_t>(fps);
   const std::uint64_t now = now_();
-  if (last_ && now < *last_ + frame_ms) {
-    sleep_(static_cast<std::uint32_t>(*last_ + frame_ms - now));
+  if (start_) {
+    ++frames_;
+    // The exact period, rounded down only here, so the error never adds up.
+    const std::uint64_t due = *start_ + frames_ * 1000 / static_cast<std::uint64_t>(fps);
+    if (now < due) {
+      sleep_(static_cast<std::uint32_t>(due - now));
+      return;
+    }
   }
-  last_ = now_();
+  start_ = now;
+  frames_ = 0;
 }
 
 // ---- Construction --------------------------------------------------------------------------
@@ -80,11 +86,39 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
   if (!level_manager) {
     throw std::invalid_argument("ChoiceGame needs a content module");
   }
+  if constexpr (!IS_WEB_PLATFORM) {
+    _window_room = std::move(options.window_room);
+    _fit_window();
+  }
   _refresh_screen();
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
 }
 
 ChoiceGame::~ChoiceGame() = default;
+
+void ChoiceGame::_fit_window() {
+  if (!_window_room) {
+    return;
+  }
+  const std::optional<Rect> room = _window_room(window.get());
+  std::pair<int, int> size;
+  SDL_GetWindowSize(window.get(), &size.first, &size.second);
+  const bool resized_by_player = _fitted_room && size != _fitted_size;
+  if (!room || room == _fitted_room || resized_by_player) {
+    return;
+  }
+  _fitted_room = room;
+  // A play area larger than the room is scaled down into a window that fits (_refresh_screen).
+  const int width = std::min(metrics.SCREEN_WIDTH, room->width);
+  const int height = std::min(metrics.SCREEN_HEIGHT, room->height);
+  _fitted_size = {width, height};
+  if (size == _fitted_size) {
+    return;
+  }
+  SDL_SetWindowSize(window.get(), width, height);
+  SDL_SetWindowPosition(window.get(), room->x + (room->width - width) / 2,
+                        room->y + (room->height - height) / 2);
+}
 
 void ChoiceGame::_refresh_screen() {
   // SDL replaces the window surface when the window changes size; the old one is freed on this
@@ -93,13 +127,38 @@ void ChoiceGame::_refresh_screen() {
   if (!current) {
     throw sdl_failure("SDL_GetWindowSurface");
   }
-  if (current != screen) {
+  const bool full_screen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  const FramePlacement placement =
+      place_frame(metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT, current->w, current->h, full_screen);
+  SDL_Surface* drawing = current;
+  if (placement.scaled()) {
+    if (!_frame_surface || _frame_surface->format->format != current->format->format) {
+      _frame_surface.reset(
+          SDL_CreateRGBSurfaceWithFormat(0, metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT,
+                                         current->format->BitsPerPixel, current->format->format));
+      if (!_frame_surface) {
+        throw sdl_failure("SDL_CreateRGBSurfaceWithFormat");
+      }
+    }
+    drawing = _frame_surface.get();
+  }
+  if (current != window_surface || drawing != screen ||
+      placement.target != frame_placement.target) {
     redraw_needed = true;
   }
-  screen = current;
+  window_surface = current;
+  frame_placement = placement;
+  screen = drawing;
   if (ui_renderer) {
-    ui_renderer->screen = current;
+    ui_renderer->screen = drawing;
   }
+}
+
+void ChoiceGame::toggle_full_screen() {
+  const bool full_screen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+  // A refusal leaves the window as it was; there is nothing else to do about it.
+  SDL_SetWindowFullscreen(window.get(), full_screen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  redraw_needed = true;
 }
 
 // ---- Frame loop ----------------------------------------------------------------------------

@@ -11,6 +11,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "platform/font.h"
 #include "platform/platform_utils.h"
 #include "platform/types.h"
+#include "presentation/frame_fit.h"
 #include "presentation/ui.h"
 #include "session_log/shared_session_logger.h"
 
@@ -33,8 +35,10 @@ struct ClassSettings {
   int OPTION_COLUMNS = 2;
 };
 
-// Paces the frame loop: each tick waits for what remains of 1000 / fps milliseconds since the
-// previous tick ended; a frame that took longer is not made up.
+// Paces the frame loop to at most fps frames a second: each tick waits until the next due time,
+// the due times lying exactly 1000 / fps milliseconds apart (in whole milliseconds 16, 17, 17 at
+// 60), so oversleeping one wait is taken from the next. A frame that ends after its due time is
+// not made up: the due times start afresh from its end.
 class FrameClock {
  public:
   using Now = std::function<std::uint64_t()>;        // milliseconds, monotonic
@@ -42,12 +46,18 @@ class FrameClock {
   FrameClock();
   FrameClock(Now now, Sleep sleep);
   void tick(int fps);
+  // The clock's current time, in milliseconds.
+  std::uint64_t now() const { return now_(); }
 
  private:
   Now now_;
   Sleep sleep_;
-  std::optional<std::uint64_t> last_;
+  std::optional<std::uint64_t> start_;  // when the current run of due times began
+  std::uint64_t frames_ = 0;            // ticks since start_
 };
+
+// Where the desktop window's drawing area may lie (sdl_window_room); nothing: anywhere.
+using WindowRoom = std::function<std::optional<Rect>(SDL_Window*)>;
 
 // Seams for tests; a default-constructed value gives the real game.
 struct EngineOptions {
@@ -55,7 +65,8 @@ struct EngineOptions {
   std::unique_ptr<LevelContent> content;         // default: the game's own content
   std::optional<std::filesystem::path> log_dir;  // default: session_logs under the resource base
   LocalClock clock = local_now;
-  FrameClock frame_clock;
+  FrameClock frame_clock;                    // also times the presses (DOUBLE_PRESS_MS)
+  WindowRoom window_room = sdl_window_room;  // the desktop window is made to fit in it
 };
 
 // A value of a content block's style: an integer, a fraction, a text or an RGB(+) sequence.
@@ -107,7 +118,11 @@ class ChoiceGame {
 
  public:
   WindowPtr window;
-  SDL_Surface* screen = nullptr;  // the window's surface, owned by the window
+  // What the frame is drawn on: the window's surface, owned by the window, while the play area
+  // stands unscaled in it; otherwise a surface of the play area's size, scaled into the window.
+  SDL_Surface* screen = nullptr;
+  SDL_Surface* window_surface = nullptr;  // owned by the window
+  FramePlacement frame_placement;         // where the frame lies on the window surface
   FrameClock clock;
   LanguageManager language_manager;
   std::unique_ptr<LevelContent> level_manager;
@@ -144,6 +159,11 @@ class ChoiceGame {
   // Handles every queued event; false once a quit event was handled.
   bool handle_events();
   void _pointer_pressed(PointerPos pointer_pos);
+  // The host page changed the screen: pointer presses of the next DOUBLE_PRESS_MS are dropped
+  // while that screen shows.
+  void note_screen_change();
+  // Between a window and full screen, where the frame is scaled to fill the display.
+  void toggle_full_screen();
   // One key-down, by key code alone; repeats are filtered before.
   void _handle_key(SDL_Keycode key);
   // One frame's update and drawing, through the browser overlay when one is installed.
@@ -216,6 +236,33 @@ class ChoiceGame {
   std::optional<FrameKey> _shown_frame;
   std::uint64_t _trial_generation = 0;
 
+  // What a press can move on from. A press or host action that changes it opens the
+  // double-press window, which lasts while that screen shows: a key or the feedback's end that
+  // brings up another screen closes it.
+  using ScreenIdentity = std::tuple<GameState, int, bool, std::uint64_t>;
+  ScreenIdentity _screen_identity() const;
+  bool _press_too_soon(std::uint64_t now) const;
+  struct ScreenChange {
+    std::uint64_t at;
+    ScreenIdentity screen;  // the screen it brought up
+  };
+  std::optional<ScreenChange> _screen_change;
+
+  // The last summary's finished picture, as the window shows it, and the frame it shows.
+  SurfacePtr _summary_picture;
+  std::optional<FrameKey> _summary_key;
+  bool _reuse_summary_picture();
+  void _keep_summary_picture();
+
+  SurfacePtr _frame_surface;  // the play-area frame while the window shows it scaled
+  // The frame, scaled into the window when it is not drawn there, then shown.
+  void _present_frame();
+  // Makes the window fit the room; again whenever the room changes (the window manager reports
+  // the borders only after the window is shown) while the window keeps the size set here.
+  void _fit_window();
+  WindowRoom _window_room;
+  std::optional<Rect> _fitted_room;
+  std::pair<int, int> _fitted_size{0, 0};
   void _refresh_screen();
   void _draw_text_options(const Trial& trial);
   void _draw_picture_options(const Trial& trial);

@@ -56,6 +56,29 @@ bool ChoiceGame::frame_is_still() {
   return !redraw_needed && _shown_frame == _frame_key();
 }
 
+bool ChoiceGame::_reuse_summary_picture() {
+  const bool summary = state == GameState::LEVEL_COMPLETE || state == GameState::GAME_COMPLETE;
+  SDL_Surface* kept = _summary_picture.get();
+  if (!summary || !kept || _summary_key != _shown_frame || kept->w != window_surface->w ||
+      kept->h != window_surface->h || kept->format->format != window_surface->format->format) {
+    return false;
+  }
+  return SDL_BlitSurface(kept, nullptr, window_surface, nullptr) == 0;
+}
+
+void ChoiceGame::_keep_summary_picture() {
+  if (state != GameState::LEVEL_COMPLETE && state != GameState::GAME_COMPLETE) {
+    _summary_picture.reset();
+    return;
+  }
+  // What the window shows, scaled or not: a frame drawn again needs neither veil nor scaling.
+  _summary_picture.reset(SDL_DuplicateSurface(window_surface));
+  if (_summary_picture) {
+    SDL_SetSurfaceBlendMode(_summary_picture.get(), SDL_BLENDMODE_NONE);
+    _summary_key = _shown_frame;
+  }
+}
+
 void ChoiceGame::engine_draw() {
   // A still screen costs no drawing and no presenting: at 60 frames a second a full redraw
   // would keep a good part of a core busy for a picture that did not change (in the browser,
@@ -65,6 +88,14 @@ void ChoiceGame::engine_draw() {
   }
   _shown_frame = _frame_key();
   redraw_needed = false;
+  if constexpr (!IS_WEB_PLATFORM) {
+    // Nothing of a summary changes while it shows: a frame drawn again (a window event, a
+    // replaced surface) copies the veiled picture instead of blending the veil anew.
+    if (_reuse_summary_picture()) {
+      SDL_UpdateWindowSurface(window.get());
+      return;
+    }
+  }
   _reset_web_content_blocks();
   fill_surface(screen, COLORS.BACKGROUND);
 
@@ -89,6 +120,16 @@ void ChoiceGame::engine_draw() {
     case GameState::LICENSE:
       ui_renderer->draw_license(license_scroll_offset);
       break;
+  }
+  _present_frame();
+  if constexpr (!IS_WEB_PLATFORM) {
+    _keep_summary_picture();
+  }
+}
+
+void ChoiceGame::_present_frame() {
+  if (screen != window_surface) {
+    present_frame(screen, window_surface, frame_placement, COLORS.BACKGROUND);
   }
   SDL_UpdateWindowSurface(window.get());
 }

@@ -14,7 +14,12 @@
 // clang-format on
 //
 // A quit event closes the session as "stopped" in every state and drops the frame's later events.
-// Window events change no state; they only have the next frame drawn again.
+// Window events change no state; they only have the next frame drawn again. On the desktop, F11
+// and Alt+Enter toggle full screen and do nothing else.
+//
+// A press or touch within DOUBLE_PRESS_MS of the press (or host-page action) that brought up the
+// screen shown is dropped before the table is consulted: a double click on a study screen would
+// otherwise answer a question never seen. Keys are never dropped.
 #include <algorithm>
 #include <vector>
 
@@ -29,6 +34,10 @@ bool is_arrow(SDL_Keycode key) {
   return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
 }
 
+bool is_full_screen_key(const SDL_Keysym& key) {
+  return key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT) != 0);
+}
+
 }  // namespace
 
 bool ChoiceGame::handle_events() {
@@ -39,6 +48,7 @@ bool ChoiceGame::handle_events() {
   }
   // Presses are scaled by the window surface's current size, which a resize has replaced.
   _refresh_screen();
+  const std::uint64_t now = clock.now();  // the time of every press of this frame
 
   for (const SDL_Event& e : events) {
     switch (e.type) {
@@ -46,7 +56,12 @@ bool ChoiceGame::handle_events() {
         _finish_session("stopped");
         return false;
       case SDL_KEYDOWN:
-        if (e.key.repeat == 0) {
+        if (e.key.repeat != 0) {
+          break;
+        }
+        if (!IS_WEB_PLATFORM && is_full_screen_key(e.key.keysym)) {
+          toggle_full_screen();
+        } else {
           _handle_key(e.key.keysym.sym);
         }
         break;
@@ -58,8 +73,15 @@ bool ChoiceGame::handle_events() {
         }
         [[fallthrough]];
       case SDL_FINGERDOWN:
-        if (const std::optional<PointerPos> pos = get_touch_pos(e, screen)) {
-          _pointer_pressed(*pos);
+        if (const std::optional<PointerPos> pos = get_touch_pos(e, window_surface)) {
+          if (_press_too_soon(now)) {
+            break;
+          }
+          const auto before = _screen_identity();
+          _pointer_pressed(to_play_area(frame_placement, *pos));
+          if (_screen_identity() != before) {
+            _screen_change = ScreenChange{now, _screen_identity()};
+          }
         }
         break;
       case SDL_MOUSEWHEEL:
@@ -70,12 +92,28 @@ bool ChoiceGame::handle_events() {
       case SDL_WINDOWEVENT:
         // Shown, exposed, resized: the window may no longer hold the last frame.
         redraw_needed = true;
+        if constexpr (!IS_WEB_PLATFORM) {
+          _fit_window();
+        }
         break;
       default:
         break;
     }
   }
   return true;
+}
+
+ChoiceGame::ScreenIdentity ChoiceGame::_screen_identity() const {
+  return {state, study_index, study_phase, _trial_generation};
+}
+
+bool ChoiceGame::_press_too_soon(std::uint64_t now) const {
+  return _screen_change && _screen_change->screen == _screen_identity() &&
+         now - _screen_change->at < DOUBLE_PRESS_MS;
+}
+
+void ChoiceGame::note_screen_change() {
+  _screen_change = ScreenChange{clock.now(), _screen_identity()};
 }
 
 void ChoiceGame::_handle_key(SDL_Keycode key) {

@@ -296,6 +296,33 @@ Font load_default_font(int size) {
   return Font(FontPtr(font));
 }
 
+// ---- Display -----------------------------------------------------------------------------
+
+std::optional<std::pair<int, int>> sdl_desktop_size() {
+  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    return std::nullopt;
+  }
+  SDL_DisplayMode mode;
+  if (SDL_GetDesktopDisplayMode(0, &mode) != 0) {
+    return std::nullopt;
+  }
+  return std::pair{mode.w, mode.h};
+}
+
+std::optional<Rect> sdl_window_room(SDL_Window* window) {
+  const int display = SDL_GetWindowDisplayIndex(window);
+  SDL_Rect usable;
+  if (display < 0 || SDL_GetDisplayUsableBounds(display, &usable) != 0) {
+    return std::nullopt;
+  }
+  int top = 0, left = 0, bottom = 0, right = 0;
+  if (SDL_GetWindowBordersSize(window, &top, &left, &bottom, &right) != 0) {
+    top = left = bottom = right = 0;
+  }
+  return Rect{usable.x + left, usable.y + top, std::max(1, usable.w - left - right),
+              std::max(1, usable.h - top - bottom)};
+}
+
 // ---- Pointer positions -------------------------------------------------------------------
 
 double _clamp(double value, double minimum, double maximum) {

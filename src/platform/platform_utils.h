@@ -57,6 +57,16 @@ Font load_ui_font(int size);
 // The compiled-in default font at `size` pixels.
 Font load_default_font(int size);
 
+// ---- Display -----------------------------------------------------------------------------
+
+// The desktop's current display mode as (width, height), initialising SDL's video subsystem
+// when SDL is not up; nothing when a query fails.
+std::optional<std::pair<int, int>> sdl_desktop_size();
+// Where the window's drawing area may lie on its display: the display's usable bounds (without
+// task bars and docks) less the window's borders, in desktop coordinates; nothing when SDL cannot
+// tell. Borders that the window manager has not reported yet count as none.
+std::optional<Rect> sdl_window_room(SDL_Window* window);
+
 // ---- Pointer positions -------------------------------------------------------------------
 
 struct PointerPos {

@@ -19,7 +19,6 @@ constexpr int BAR_LINE_TOP = 30;
 constexpr int BAR_LINE_STEP = 30;
 constexpr int SUMMARY_LINE_STEP = 42;
 constexpr int GUIDE_TOP = 110;
-constexpr int GUIDE_STEP = 24;
 constexpr int GUIDE_LEFT = 42;
 constexpr int GUIDE_WINDOW_TOP = 80;
 
@@ -144,14 +143,16 @@ void UIRenderer::draw_license(int scroll_offset) {
   const int cx = metrics.SCREEN_WIDTH / 2;
   const int h = metrics.SCREEN_HEIGHT;
   draw_centered(screen, font_large, lang->get_text("license_title"), COLORS.BLACK, cx, 54);
+  // One line of the small font per line and per unit of scroll, so no line runs into the next.
   // Wide arithmetic: the offset has no upper bound.
-  long long y = GUIDE_TOP - static_cast<long long>(scroll_offset) * GUIDE_STEP;
+  const long long step = font_small.line_size();
+  long long y = GUIDE_TOP - static_cast<long long>(scroll_offset) * step;
   for (const std::string& line : split_guide_lines(lang->get_license_text())) {
     if (GUIDE_WINDOW_TOP <= y && y <= h - 60) {
       draw_topleft(screen, font_small, line.empty() ? std::string(" ") : line, COLORS.BLACK,
                    GUIDE_LEFT, static_cast<int>(y));
     }
-    y += GUIDE_STEP;
+    y += step;
   }
   draw_centered(screen, font_small, lang->get_text("press_esc"), COLORS.DARK_GRAY, cx, h - 26);
 }

@@ -38,6 +38,7 @@ class UIRenderer {
   virtual void draw_level_complete(const std::vector<std::string>& summary_lines,
                                    bool is_last_level);
   virtual void draw_game_complete(const std::vector<std::string>& summary_lines);
+  // The guide, its lines one small-font line size apart, `scroll_offset` lines scrolled on.
   virtual void draw_license(int scroll_offset = 0);
 };
 

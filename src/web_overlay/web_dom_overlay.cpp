@@ -459,6 +459,7 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
       game.state = GameState::LICENSE;
       break;
   }
+  game.note_screen_change();
   bridge.focus();
 }
 

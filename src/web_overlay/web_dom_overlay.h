@@ -157,9 +157,10 @@ void _fit_play_area(ChoiceGame& game);
 // desktop build leaves the game untouched.
 ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle);
 
-// Carries out one action word of the host page, when the state accepts it, and then gives the
-// canvas the focus; anything else changes nothing. Besides the dialogs' words, the menu's guide
-// button sends "guide", which opens the guide as the I key does.
+// Carries out one action word of the host page, when the state accepts it, notes the screen
+// change (the canvas then drops presses for DOUBLE_PRESS_MS) and gives the canvas the focus;
+// anything else changes nothing. Besides the dialogs' words, the menu's guide button sends
+// "guide", which opens the guide as the I key does.
 void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
                     BrowserOverlayBridge& bridge);
 // The fields a game started from the host page begins with: no totals, guide scroll, summary

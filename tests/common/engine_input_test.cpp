@@ -308,5 +308,102 @@ TEST_F(DispatchTest, FeedbackIgnoresPressesAndDoesNotKeepThem) {
   EXPECT_EQ(game->keyboard_focus_index, 0);
 }
 
+// Double clicks and taps, with a clock the test moves: a press within DOUBLE_PRESS_MS of the
+// press that changed the screen is dropped; keys never are.
+class DoublePressTest : public DispatchTest {
+ protected:
+  void SetUp() override {
+    EngineOptions options = test_options(dir.path(), 1440, 900, dispatch_content());
+    options.frame_clock = FrameClock([this] { return now; }, [](std::uint32_t) {});
+    game = std::make_unique<Game>(std::move(options));
+  }
+  // Clicks option 1, `later` milliseconds after whatever came before, in a frame of its own.
+  void click_after(std::uint64_t later, bool same_frame = false) {
+    now += later;
+    push_click(720, 524);
+    if (!same_frame) {
+      run_frame(*game, false);
+    }
+  }
+  std::uint64_t now = 50'000;
+};
+
+TEST_F(DoublePressTest, ADoubleClickOnTheStudyScreenLeavesTheQuestionUnanswered) {
+  for (const bool same_frame : {true, false}) {
+    SetUp();
+    enter(Where::level_study);
+    click_after(0, same_frame);
+    click_after(same_frame ? 0 : 180);
+    EXPECT_EQ(where(), Where::answering) << same_frame;
+    EXPECT_EQ(game->total_trials, 0) << "the question was shown, not answered";
+    EXPECT_EQ(game->level_manager->get_level_info().question, 1);
+  }
+}
+
+TEST_F(DoublePressTest, ADoubleClickOnAnAnswerCountsOnce) {
+  enter(Where::answering);
+  click_after(1000);
+  click_after(150);
+  for (int i = 0; i < 200 && game->state == GameState::FEEDBACK; ++i) {
+    now += 17;
+    run_frame(*game, false);
+  }
+  EXPECT_EQ(game->total_trials, 1);
+  game->_finish_session("stopped");
+  const std::vector<std::string> row = split_fields(session_lines(*game).at(1));
+  EXPECT_EQ(std::stoi(row[7]) + std::stoi(row[8]), 1) << "one answer in the session row";
+}
+
+TEST_F(DoublePressTest, PressesFarEnoughApartBothAct) {
+  const struct {
+    std::uint64_t gap;
+    Where after;
+  } cases[] = {{399, Where::answering}, {400, Where::feedback}, {500, Where::feedback}};
+  for (const auto& c : cases) {
+    SetUp();
+    enter(Where::level_study);
+    click_after(0);
+    click_after(c.gap);
+    EXPECT_EQ(where(), c.after) << c.gap;
+  }
+}
+
+TEST_F(DoublePressTest, KeysAreNeverDropped) {
+  enter(Where::level_study);
+  click_after(0);
+  push_key(SDLK_SPACE);
+  run_frame(*game, false);
+  EXPECT_EQ(where(), Where::feedback) << "Space right after the click answers";
+
+  // Nor does a key start the window: a click just after Space acts.
+  SetUp();
+  enter(Where::level_study);
+  push_key(SDLK_SPACE);
+  run_frame(*game, false);
+  click_after(10);
+  EXPECT_EQ(where(), Where::feedback);
+}
+
+TEST_F(DoublePressTest, AKeyThatBringsUpAnotherScreenEndsTheWindow) {
+  enter(Where::level_study);
+  click_after(0);
+  ASSERT_EQ(where(), Where::answering);
+  now += 10;
+  push_key(SDLK_ESCAPE);
+  run_frame(*game, false);
+  ASSERT_EQ(where(), Where::menu);
+  click_after(40);
+  EXPECT_EQ(where(), Where::level_study) << "the menu was not brought up by a press";
+}
+
+TEST_F(DoublePressTest, APressThatChangesNothingStartsNoWindow) {
+  enter(Where::answering);
+  now += 1000;
+  push_click(720, 455);  // the gap between two options
+  run_frame(*game, false);
+  click_after(50);
+  EXPECT_EQ(where(), Where::feedback);
+}
+
 }  // namespace
 }  // namespace ramondi::testing

@@ -248,7 +248,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EngineDrawTest,
                          ::testing::Values(ScreenSize{1440, 900}, ScreenSize{1100, 740}),
                          size_name);
 
-TEST(EngineResizeTest, ASmallerWindowNeitherCrashesNorMovesTheLayout) {
+// A window made smaller than the play area shows the whole frame scaled down, the layout
+// unchanged and presses mapped back onto it; a larger one shows it unscaled at the top left.
+TEST(EngineResizeTest, ASmallerWindowScalesTheFrameWithoutMovingTheLayout) {
   TempDir dir;
   Game game(test_options(dir.path()));
   game._start_new_game();
@@ -256,17 +258,25 @@ TEST(EngineResizeTest, ASmallerWindowNeitherCrashesNorMovesTheLayout) {
   const std::vector<Rect> before = game.option_rects;
   SDL_SetWindowSize(game.window.get(), 800, 600);
   run_frame(game);
-  EXPECT_EQ(game.screen->w, 800);
+  EXPECT_EQ(game.window_surface->w, 800);
+  EXPECT_EQ(game.screen->w, 1440) << "the frame keeps the play area's size";
+  EXPECT_EQ(game.frame_placement.target, (Rect{0, 50, 800, 500}));
   EXPECT_EQ(game.option_rects, before);
-  push_finger(0.9f, 0.5f);  // (720, 300) on the smaller surface: the board
+  push_finger(0.9f, 0.5f);  // (720, 300) of the window: the board
   run_frame(game);
   EXPECT_EQ(game.state, GameState::PLAYING);
-  push_click(before[3].centerx(), before[3].centery());  // outside the smaller window
+  push_click(before[3].centerx(), before[3].centery());  // where option 3 is not shown
+  run_frame(game);
+  EXPECT_EQ(game.state, GameState::PLAYING);
+  const PointerPos shown =
+      to_window(game.frame_placement, {before[3].centerx(), before[3].centery()});
+  push_click(shown.x, shown.y);
   run_frame(game);
   EXPECT_EQ(game.state, GameState::FEEDBACK);
   SDL_SetWindowSize(game.window.get(), 1600, 1000);
   run_frame(game);
   EXPECT_EQ(game.screen->w, 1600);
+  EXPECT_EQ(game.screen, game.window_surface);
   drain_events();
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ostream>
 
 #include "platform/platform_utils.h"
@@ -258,48 +259,95 @@ TEST_P(UiRender, GuideLinesInTheirWindow) {
   const std::vector<std::string> lines = split_guide_lines(lang.get_license_text());
   ASSERT_EQ(lines.size(), 16u);
   ASSERT_TRUE(lines[1].empty());
+  const int step = ui.font_small.line_size();
+  const int line_h = ui.font_small.text_height();
   const int title_left = cx - ui.font_large.text_width("게임 안내") / 2;
+  // The last line that fits the window at offset 0, and the offsets that leave one line or none.
+  const int fitting = std::min<int>(16, (s.height - 60 - 110) / step + 1);
   for (int offset : {0, 2, 16, 17}) {
     SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, BG.r, BG.g, BG.b));
     SDL_FillRect(reference.get(), nullptr, SDL_MapRGB(reference->format, BG.r, BG.g, BG.b));
     ui.draw_license(offset);
     put_centered(reference.get(), ui.font_large, "게임 안내", COLORS.BLACK, cx, 54);
     int drawn = 0;
+    int last_top = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
-      const int top = 110 + 24 * (static_cast<int>(i) - offset);
+      const int top = 110 + step * (static_cast<int>(i) - offset);
       if (80 <= top && top <= s.height - 60) {
         blit_at(reference.get(),
                 ui.font_small.render(lines[i].empty() ? " " : lines[i], COLORS.BLACK), 42, top);
         ++drawn;
+        last_top = top;
       }
     }
     put_centered(reference.get(), ui.font_small, lang.get_text("press_esc"), COLORS.DARK_GRAY, cx,
                  s.guide_bottom_y);
     expect_as_reference();
-    EXPECT_EQ(drawn, offset == 0 ? 16 : offset == 2 ? 15 : offset == 16 ? 1 : 0);
-    const int line_h = ui.font_small.text_height();
     switch (offset) {
       case 0:
+        EXPECT_EQ(drawn, fitting);
         EXPECT_TRUE(has_color(screen.get(), {42, 110, 200, line_h}, COLORS.BLACK));
-        EXPECT_TRUE(has_color(screen.get(), {42, 470, 200, line_h}, COLORS.BLACK));
         break;
       case 2:
-        // The first line would lie at 62, the empty second one at 86 shows nothing.
+        // The first line lies above the window; what the second would show is blank.
+        EXPECT_EQ(drawn, std::min(14, fitting));
         EXPECT_FALSE(has_ink(screen.get(), {0, 56, title_left, 54}, BG));
-        EXPECT_TRUE(has_color(screen.get(), {42, 422, 200, line_h}, COLORS.BLACK));
-        EXPECT_FALSE(has_ink(screen.get(),
-                             {0, 422 + line_h, s.width, s.guide_bottom_y - 40 - 422 - line_h}, BG));
         break;
       case 16:
-        EXPECT_TRUE(has_color(screen.get(), {42, 86, 200, line_h}, COLORS.BLACK));
-        EXPECT_FALSE(has_ink(screen.get(),
-                             {0, 86 + line_h, s.width, s.guide_bottom_y - 40 - 86 - line_h}, BG));
+        EXPECT_EQ(drawn, 0) << "110 - 16 lines lies above the window";
         break;
       default:
+        EXPECT_EQ(drawn, 0);
         EXPECT_FALSE(has_ink(screen.get(), {0, 104, s.width, s.guide_bottom_y - 140}, BG));
         break;
     }
+    if (drawn > 0) {
+      EXPECT_TRUE(has_color(screen.get(), {42, last_top, 400, line_h}, COLORS.BLACK)) << offset;
+    }
     expect_ink_at(cx, s.guide_bottom_y);
+  }
+}
+
+// The rows that hold some ink of a rendered line.
+std::pair<int, int> ink_rows(SDL_Surface* line) {
+  int first = line->h;
+  int last = -1;
+  for (int y = 0; y < line->h; ++y) {
+    for (int x = 0; x < line->w; ++x) {
+      Uint8 alpha = 0;
+      pixel(line, x, y, &alpha);
+      if (alpha != 0) {
+        first = std::min(first, y);
+        last = y;
+        break;
+      }
+    }
+  }
+  return {first, last};
+}
+
+// Every guide line reads on its own: the ink of one ends above the ink of the next, whatever
+// the scroll position.
+TEST_P(UiRender, GuideLinesDoNotOverlap) {
+  const std::vector<std::string> lines = split_guide_lines(lang.get_license_text());
+  const int step = ui.font_small.line_size();
+  for (int offset : {0, 3, 9}) {
+    int previous_last_row = -1;
+    for (std::size_t i = 0; i < lines.size(); ++i) {
+      const int top = 110 + step * (static_cast<int>(i) - offset);
+      if (top < 80 || top > s.height - 60 || lines[i].empty()) {
+        continue;
+      }
+      const auto [first, last] = ink_rows(ui.font_small.render(lines[i], COLORS.BLACK));
+      ASSERT_LE(first, last) << lines[i];
+      EXPECT_GT(top + first, previous_last_row) << "line " << i << " at offset " << offset;
+      previous_last_row = top + last;
+      // And the screen holds that ink where the line was drawn.
+      SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, BG.r, BG.g, BG.b));
+      ui.draw_license(offset);
+      EXPECT_TRUE(has_ink(screen.get(), {42, top + first, s.width - 42, last - first + 1}, BG));
+    }
+    EXPECT_GE(previous_last_row, 0) << "some line was drawn at offset " << offset;
   }
 }
 

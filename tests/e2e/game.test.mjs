@@ -15,6 +15,7 @@ import {
   openGame,
   payloadCount,
   playLevelByKeyboard,
+  settle,
   startGame,
   storedSessions,
 } from "./helpers.mjs";
@@ -91,12 +92,43 @@ test("a tap on the study screen shows the question and answers nothing", async (
 
   const study = await startGame(page);
   const line = await blockCentre(page, study.state.contentBlocks[2]);
+  await settle(page);
   await page.touchscreen.tap(line.x, line.y);
   const question = await nextPayload(page, study.index, isQuestion, 1);
   await page.waitForTimeout(300);
   const later = await page.evaluate(() => window.__lastPayload);
   assert.equal(later.toastText, "", "no answer was counted");
   assert.equal(later.leftLines[1], question.state.leftLines[1]);
+});
+
+test("a double click on a button acts once; presses 500 ms apart both act", async (t) => {
+  const { context, page } = await openGame(browser);
+  t.after(() => context.close());
+  await settle(page);
+
+  // The second click comes once the menu has gone: it lands on the study screen's canvas.
+  const start = await page.locator("button[data-action=start]").boundingBox();
+  const at = { x: start.x + start.width / 2, y: start.y + start.height / 2 };
+  const from = await payloadCount(page);
+  await page.mouse.click(at.x, at.y);
+  const study = await nextPayload(page, from, isStudy);
+  await page.mouse.click(at.x, at.y);
+  await page.waitForTimeout(600);
+  assert.ok(isStudy(await page.evaluate(() => window.__lastPayload)), "still the study screen");
+
+  // Both halves fast, on the button itself: the game starts once.
+  await page.keyboard.press("Escape");
+  await nextPayload(page, study.index, (state) => state.menuVisible);
+  await settle(page);
+  await page.dblclick("button[data-action=start]");
+  await page.waitForTimeout(600);
+  const once = await page.evaluate(() => window.__lastPayload);
+  assert.ok(isStudy(once), "one start, the study screen shown");
+
+  // A second press after a pause acts: the question comes up.
+  const shown = await payloadCount(page);
+  await page.mouse.click(at.x, at.y);
+  await nextPayload(page, shown, isQuestion, 1);
 });
 
 test("a feedback line lasts one second on 60 Hz and 120 Hz displays", async (t) => {
@@ -124,6 +156,7 @@ test("menu on a level summary appends one stopped row, kept across a reload", as
   assert.equal(await page.locator("#download-note").textContent(), "아직 저장된 기록이 없습니다.");
 
   const summary = await playLevelByKeyboard(page);
+  await settle(page);
   await page.click("#modal-secondary");
   await nextPayload(page, summary.index, (state) => state.menuVisible);
 

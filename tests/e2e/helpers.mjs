@@ -123,6 +123,13 @@ export async function nextPayload(page, from, predicate, arg) {
   return handle.jsonValue();
 }
 
+// A player's pause after a screen changes: a pointer press sooner is taken for the second half of
+// a double click and dropped.
+export const DOUBLE_PRESS_MS = 400;
+export function settle(page) {
+  return page.waitForTimeout(DOUBLE_PRESS_MS + 100);
+}
+
 export function payloadCount(page) {
   return page.evaluate(() => window.__payloads.length);
 }

@@ -13,6 +13,9 @@ namespace ramondi {
 void PrintTo(const Rect& rect, std::ostream* out) {
   *out << "(" << rect.x << ", " << rect.y << ", " << rect.width << ", " << rect.height << ")";
 }
+void PrintTo(const PointerPos& point, std::ostream* out) {
+  *out << "(" << point.x << ", " << point.y << ")";
+}
 }  // namespace ramondi
 
 namespace ramondi::testing {
@@ -36,7 +39,10 @@ EngineOptions test_options(const std::filesystem::path& log_dir, int width, int 
   options.content = content ? std::move(content) : std::make_unique<LevelManager>(Rng(seed));
   options.log_dir = log_dir;
   options.clock = [] { return LocalDateTime{1'700'000'000'000'000}; };
-  options.frame_clock = FrameClock([] { return std::uint64_t{0}; }, [](std::uint32_t) {});
+  // Each reading a second after the last: frames lie far apart, so no press comes too soon.
+  options.frame_clock =
+      FrameClock([now = std::uint64_t{0}]() mutable { return now += 1000; }, [](std::uint32_t) {});
+  options.window_room = nullptr;
   return options;
 }
 

@@ -10,8 +10,9 @@
 #include "engine/game.h"
 
 namespace ramondi {
-// Readable rectangles in test failures.
+// Readable rectangles and points in test failures.
 void PrintTo(const Rect& rect, std::ostream* out);
+void PrintTo(const PointerPos& point, std::ostream* out);
 }  // namespace ramondi
 
 namespace ramondi::testing {
@@ -30,7 +31,8 @@ class TempDir {
 };
 
 // Options for a test game: the given screen size, the session file under `log_dir`, a fixed
-// clock, no waiting between frames, and `content` (null: the game's own levels, seeded).
+// clock, frames a second apart with no waiting between them, a window of the play area's size
+// whatever the display, and `content` (null: the game's own levels, seeded).
 EngineOptions test_options(const std::filesystem::path& log_dir, int width = 1440, int height = 900,
                            std::unique_ptr<LevelContent> content = nullptr, unsigned seed = 1);
 

@@ -225,5 +225,27 @@ TEST_F(OverlayActionsTest, ResetStartFieldsClearsTotalsScrollSummaryAndFeedback)
   EXPECT_EQ(game->feedback_timer, 0);
 }
 
+// The second click of a double click on the host page's start button lands on the canvas, where
+// the study screen has just come up: it is dropped, and a click after a pause acts.
+TEST_F(OverlayActionsTest, ACanvasPressRightAfterAHostButtonIsDropped) {
+  std::uint64_t now = 10'000;
+  EngineOptions options = test_options(dir.path(), 1440, 900, small_content());
+  options.frame_clock = FrameClock([&now] { return now; }, [](std::uint32_t) {});
+  game = std::make_unique<Game>(std::move(options));
+  apply_web_dom_overlay(*game, "quarlo_65");
+  frame();
+  press("start");
+  ASSERT_TRUE(game->level_study_active());
+  now += 150;
+  push_click(720, 450);
+  frame();
+  EXPECT_TRUE(game->level_study_active()) << "the study screen stays";
+  now += 500;
+  push_click(720, 450);
+  frame();
+  EXPECT_FALSE(game->level_study_active());
+  EXPECT_EQ(game->total_trials, 0);
+}
+
 }  // namespace
 }  // namespace ramondi::testing

@@ -13,14 +13,8 @@ std::runtime_error sdl_failure(std::string_view what) {
   return std::runtime_error(std::string(what) + ": " + SDL_GetError());
 }
 
-// Where the session file lies when the resource base cannot take it: the user's own data
-// directory for this game.
-std::optional<std::filesystem::path> user_log_dir() {
-  std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath("ramondi", "ramondi"), SDL_free);
-  if (!pref) {
-    return std::nullopt;
-  }
-  return std::filesystem::path(pref.get()) / "session_logs";
+SessionFileEnv& session_env(const EngineOptions& options) {
+  return options.session_file_env ? *options.session_file_env : system_session_file_env();
 }
 
 }  // namespace
@@ -61,6 +55,7 @@ ChoiceGame::SdlSession::SdlSession() {
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     throw sdl_failure("SDL_Init");
   }
+  treat_hangup_as_terminate();
   if (TTF_Init() != 0) {
     throw sdl_failure("TTF_Init");
   }
@@ -79,7 +74,10 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       level_manager(std::move(options.content)),
       session_logger(std::string(settings.SESSION_NAME),
                      options.log_dir.value_or(get_resource_path("session_logs")),
-                     options.log_dir ? std::nullopt : user_log_dir(), std::move(options.clock)) {
+                     options.log_dir ? std::nullopt : user_session_dir(session_env(options)),
+                     std::move(options.clock), session_env(options)),
+      _window_surface(options.window_surface ? std::move(options.window_surface)
+                                             : SDL_GetWindowSurface) {
   if (!window) {
     throw sdl_failure("SDL_CreateWindow");
   }
@@ -91,6 +89,9 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     _fit_window();
   }
   _refresh_screen();
+  if (!screen) {
+    throw sdl_failure("SDL_GetWindowSurface");
+  }
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
 }
 
@@ -123,24 +124,24 @@ void ChoiceGame::_fit_window() {
 void ChoiceGame::_refresh_screen() {
   // SDL replaces the window surface when the window changes size; the old one is freed on this
   // call, so every user of the surface must take it from here.
-  SDL_Surface* current = SDL_GetWindowSurface(window.get());
-  if (!current) {
-    throw sdl_failure("SDL_GetWindowSurface");
-  }
-  const bool full_screen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-  const FramePlacement placement =
-      place_frame(metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT, current->w, current->h, full_screen);
+  SDL_Surface* current = _window_surface(window.get());
   SDL_Surface* drawing = current;
-  if (placement.scaled()) {
-    if (!_frame_surface || _frame_surface->format->format != current->format->format) {
-      _frame_surface.reset(
-          SDL_CreateRGBSurfaceWithFormat(0, metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT,
-                                         current->format->BitsPerPixel, current->format->format));
-      if (!_frame_surface) {
-        throw sdl_failure("SDL_CreateRGBSurfaceWithFormat");
+  FramePlacement placement = frame_placement;
+  if (current) {
+    const bool full_screen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
+    placement =
+        place_frame(metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT, current->w, current->h, full_screen);
+    if (placement.scaled()) {
+      if (!_frame_surface || _frame_surface->format->format != current->format->format) {
+        _frame_surface.reset(
+            SDL_CreateRGBSurfaceWithFormat(0, metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT,
+                                           current->format->BitsPerPixel, current->format->format));
+        if (!_frame_surface) {
+          throw sdl_failure("SDL_CreateRGBSurfaceWithFormat");
+        }
       }
+      drawing = _frame_surface.get();
     }
-    drawing = _frame_surface.get();
   }
   if (current != window_surface || drawing != screen ||
       placement.target != frame_placement.target) {

@@ -67,6 +67,9 @@ struct EngineOptions {
   LocalClock clock = local_now;
   FrameClock frame_clock;                    // also times the presses (DOUBLE_PRESS_MS)
   WindowRoom window_room = sdl_window_room;  // the desktop window is made to fit in it
+  SessionFileEnv* session_file_env = nullptr;  // default: the system's
+  // default: SDL_GetWindowSurface, which gives null while the window has no surface
+  std::function<SDL_Surface*(SDL_Window*)> window_surface;
 };
 
 // A value of a content block's style: an integer, a fraction, a text or an RGB(+) sequence.
@@ -83,6 +86,10 @@ struct ContentBlock {
 };
 
 class ChoiceGame;
+
+// How long the window may go without a surface before the game gives up: several seconds of
+// frames, so a driver reset or a window being remade passes unnoticed.
+inline constexpr int SURFACE_WAIT_FRAMES = 5 * FPS;
 
 // The browser build's adapter; while installed, the game's update and draw run through it.
 class FrameOverlay {
@@ -227,7 +234,7 @@ class ChoiceGame {
     Color feedback_color;
     std::vector<std::string> summary_lines;
     int total_score, total_trials, license_scroll_offset, study_index, keyboard_focus_index;
-    bool study_phase;
+    bool study_phase, unsaved_notice;
     int level, question, score;
     std::uint64_t trial_generation;
     friend bool operator==(const FrameKey&, const FrameKey&) = default;
@@ -235,6 +242,8 @@ class ChoiceGame {
   FrameKey _frame_key() const;
   std::optional<FrameKey> _shown_frame;
   std::uint64_t _trial_generation = 0;
+  std::function<SDL_Surface*(SDL_Window*)> _window_surface;
+  int _frames_without_surface = 0;  // in a row, while the window was shown
 
   // What a press can move on from. A press or host action that changes it opens the
   // double-press window, which lasts while that screen shows: a key or the feedback's end that
@@ -263,7 +272,10 @@ class ChoiceGame {
   WindowRoom _window_room;
   std::optional<Rect> _fitted_room;
   std::pair<int, int> _fitted_size{0, 0};
+  // Takes the window's current surface; null while it has none.
   void _refresh_screen();
+  // Whether the line that a record is still unsaved belongs on this frame's screen.
+  bool _unsaved_notice_shown() const;
   void _draw_text_options(const Trial& trial);
   void _draw_picture_options(const Trial& trial);
 };

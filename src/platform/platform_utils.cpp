@@ -16,6 +16,9 @@
 #if !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
 #endif
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <csignal>
+#endif
 
 namespace ramondi {
 
@@ -175,6 +178,28 @@ void setup_display_environment() {
   if (!IS_WEB_PLATFORM && is_linux() && std::getenv("SDL_AUDIODRIVER") == nullptr) {
     setenv("SDL_AUDIODRIVER", "pulseaudio", 0);
   }
+#endif
+}
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+namespace {
+void raise_terminate(int /*signal*/) {
+  std::raise(SIGTERM);
+}
+}  // namespace
+#endif
+
+void treat_hangup_as_terminate() {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  struct sigaction current {};
+  if (::sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) {
+    return;
+  }
+  struct sigaction hangup {};
+  hangup.sa_handler = raise_terminate;
+  hangup.sa_flags = SA_RESTART;
+  sigemptyset(&hangup.sa_mask);
+  ::sigaction(SIGHUP, &hangup, nullptr);
 #endif
 }
 

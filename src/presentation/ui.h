@@ -40,6 +40,8 @@ class UIRenderer {
   virtual void draw_game_complete(const std::vector<std::string>& summary_lines);
   // The guide, its lines one small-font line size apart, `scroll_offset` lines scrolled on.
   virtual void draw_license(int scroll_offset = 0);
+  // One calm line along the bottom of the screen, under whatever the screen shows.
+  virtual void draw_notice(const std::string& text);
 };
 
 // The guide text split at every line break of the guide screen's set; a break at the very end

@@ -477,7 +477,7 @@ void _go_menu(ChoiceGame& game) {
     try {
       game._finish_session("stopped");
     } catch (const std::exception&) {
-      // The session stays open and is written when it is next closed.
+      // The menu comes all the same; a row the file refused waits in the logger.
     }
   }
   game.license_scroll_offset = 0;
@@ -500,6 +500,7 @@ void run_web() {
   const auto clean_up = [run](std::exception_ptr failure) {
     if (run->game) {
       run->game->_finish_session("stopped");
+      run->game->session_logger.write_unwritten();
     }
     run->game.reset();  // fonts and surfaces go before the libraries that made them
     shutdown_sdl();

@@ -82,6 +82,13 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
   }
   _refresh_screen();
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
+  records_files = {session_logger.file_path()};
+  if (const auto& fallback = session_logger.fallback_dir()) {
+    const std::filesystem::path file = *fallback / session_logger.file_path().filename();
+    if (file != records_files.front()) {
+      records_files.push_back(file);
+    }
+  }
 }
 
 ChoiceGame::~ChoiceGame() = default;

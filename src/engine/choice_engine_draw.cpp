@@ -87,6 +87,9 @@ void ChoiceGame::engine_draw() {
     case GameState::LICENSE:
       ui_renderer->draw_license(license_scroll_offset);
       break;
+    case GameState::RECORDS:
+      _draw_records();
+      break;
   }
   SDL_UpdateWindowSurface(window.get());
 }

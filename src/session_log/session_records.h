@@ -49,7 +49,7 @@ struct SessionRecords {
 
 struct RecordsLimits {
   int chart_days = 30;
-  int latest_sessions = 5;
+  int latest_sessions = 4;
   // A larger file is read from its end: this many bytes of it, from the first whole row on.
   std::size_t max_bytes = std::size_t{64} << 20;
 };

@@ -175,7 +175,7 @@ TEST(SessionRecords, KeepsTheLatestThirtyDaysAndTheNewestSessionsFirst) {
   EXPECT_EQ(records.totals.sessions, 41);
   EXPECT_EQ(records.totals.days, 40);
 
-  ASSERT_EQ(records.latest.size(), 5u);
+  ASSERT_EQ(records.latest.size(), 4u);
   EXPECT_EQ(civil_time(records.latest[0].started_at).hour, 21) << "the later session of the day";
   EXPECT_FALSE(records.latest[0].completed);
   EXPECT_EQ(records.latest[0].correct + records.latest[0].wrong, 0);

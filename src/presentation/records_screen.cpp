@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "presentation/draw.h"
+#include "presentation/senior_helpers.h"
 
 namespace ramondi {
 
@@ -196,7 +197,8 @@ void draw_records(const UIRenderer& ui, const RecordsView& view) {
   const int h = ui.metrics.SCREEN_HEIGHT;
   put_centred(ui.screen, ui.font_large, view.title, COLORS.BLACK, cx, L.title_y);
   if (view.empty) {
-    put_centred(ui.screen, ui.font_medium, view.notice, COLORS.BLACK, cx, h / 2);
+    const Rect middle{L.side, L.top, ui.metrics.SCREEN_WIDTH - 2 * L.side, h - L.top - L.hint_room};
+    draw_wrapped_text(ui.screen, view.notice, ui.font_medium, COLORS.BLACK, middle);
   } else {
     const RecordsBoxes boxes = records_boxes(ui.metrics, ui.font_small);
     draw_chart(ui, view, boxes);

@@ -105,6 +105,7 @@ Record next_record(std::string_view text, std::size_t& pos, Fields& fields, std:
       return Record::fields;
     }
     if (next == '\r' && pos + 1 >= size) {
+      pos = size;
       return Record::torn;
     }
     return skip_line();

@@ -98,6 +98,13 @@ TEST(SessionRecords, ReadsTheRowsOfATableOfFiles) {
        0,
        {{d17, 3, 1}, {d18, 2, 2}}},
       {"a torn last line", HEADER + a + b.substr(0, 30), 1, 1, 4, 1, {{d17, 3, 1}}},
+      {"a last line torn between its CR and LF",
+       HEADER + a + b.substr(0, b.size() - 1),
+       1,
+       1,
+       4,
+       1,
+       {{d17, 3, 1}}},
       {"a torn line the next row was appended to", HEADER + a.substr(0, 40) + b, 0, 0, 0, 1, {}},
       {"damaged rows",
        HEADER + a + "garbage\r\n" + row("2026-13-01T10:00:00", 1, 1) +

@@ -4,6 +4,7 @@
 #include <array>
 #include <chrono>
 #include <fstream>
+#include <map>
 #include <optional>
 #include <string>
 #include <system_error>
@@ -197,10 +198,56 @@ bool parse_row(const Fields& fields, RecordedSession& out) {
   return true;
 }
 
+// What the records keep of the rows as they are read: per day the sessions and answers, and
+// the newest sessions. A file of any length costs memory for its days alone, and rows in any
+// order give the same result.
+struct Tally {
+  struct Day {
+    std::int64_t sessions = 0, correct = 0, wrong = 0;
+  };
+  explicit Tally(const RecordsLimits& limits)
+      : latest_limit(static_cast<std::size_t>(std::max(0, limits.latest_sessions))) {}
+  // `last_day` points into `days`, which must stay where it is.
+  Tally(const Tally&) = delete;
+  Tally& operator=(const Tally&) = delete;
+
+  std::map<std::int64_t, Day> days;
+  std::map<std::int64_t, Day>::iterator last_day = days.end();
+  std::vector<RecordedSession> latest;  // newest first; of equal times, the one read later
+  std::size_t latest_limit;
+  std::int64_t sessions = 0;
+  std::int64_t answers = 0;
+  std::int64_t skipped = 0;
+
+  void add(const RecordedSession& row) {
+    ++sessions;
+    answers += row.correct + row.wrong;
+    const std::int64_t micros_per_day = SECONDS_PER_DAY * MICROS_PER_SECOND;
+    const std::int64_t day = row.started_at.micros / micros_per_day -
+                             (row.started_at.micros % micros_per_day < 0 ? 1 : 0);
+    // Rows come mostly in order: the day of the row before is looked up only once.
+    if (last_day == days.end() || last_day->first != day) {
+      last_day = days.try_emplace(day).first;
+    }
+    Day& tally = last_day->second;
+    ++tally.sessions;
+    tally.correct += row.correct;
+    tally.wrong += row.wrong;
+    const auto place = std::find_if(latest.begin(), latest.end(), [&](const RecordedSession& kept) {
+      return kept.started_at.micros <= row.started_at.micros;
+    });
+    if (static_cast<std::size_t>(place - latest.begin()) < latest_limit) {
+      latest.insert(place, row);
+      if (latest.size() > latest_limit) {
+        latest.pop_back();
+      }
+    }
+  }
+};
+
 // The rows of one file's text. `headed`: the text starts with the file's first line, which must
 // be the header; otherwise it starts at a row.
-void collect_rows(std::string_view text, bool headed, std::string_view game_key,
-                  std::vector<RecordedSession>& rows, std::int64_t& skipped) {
+void collect_rows(std::string_view text, bool headed, std::string_view game_key, Tally& tally) {
   if (text.substr(0, UTF8_BOM.size()) == UTF8_BOM) {
     text.remove_prefix(UTF8_BOM.size());
   }
@@ -224,9 +271,9 @@ void collect_rows(std::string_view text, bool headed, std::string_view game_key,
     RecordedSession row;
     if (readable && record == Record::fields && count == COLUMN_COUNT && fields[GAME] == game_key &&
         parse_row(fields, row)) {
-      rows.push_back(row);
+      tally.add(row);
     } else {
-      ++skipped;
+      ++tally.skipped;
     }
   }
 }
@@ -294,43 +341,20 @@ bool is_header_line(std::string_view line) {
   return next_record(with_end, pos, fields, count) == Record::fields && is_header(fields, count);
 }
 
-SessionRecords summarize(std::vector<RecordedSession> rows, const RecordsLimits& limits) {
-  const auto earlier = [](const RecordedSession& a, const RecordedSession& b) {
-    return a.started_at.micros < b.started_at.micros;
-  };
-  if (!std::is_sorted(rows.begin(), rows.end(), earlier)) {
-    std::stable_sort(rows.begin(), rows.end(), earlier);
-  }
+SessionRecords summarize(const Tally& tally, const RecordsLimits& limits) {
   SessionRecords records;
-  std::int64_t last_day = 0;
-  for (std::size_t i = 0; i < rows.size(); ++i) {
-    const RecordedSession& row = rows[i];
-    const std::int64_t seconds = row.started_at.micros / MICROS_PER_SECOND;
-    const std::int64_t day = seconds / SECONDS_PER_DAY - (seconds % SECONDS_PER_DAY < 0 ? 1 : 0);
-    if (i == 0 || day != last_day) {
-      ++records.totals.days;
-      last_day = day;
-    }
-    const std::int64_t answers = row.correct + row.wrong;
-    records.totals.answers += answers;
-    if (answers == 0) {
-      continue;  // a session without answers has no share
-    }
-    if (records.days.empty() || records.days.back().day != day) {
-      records.days.push_back({day, 0, 0});
-    }
-    records.days.back().correct += row.correct;
-    records.days.back().wrong += row.wrong;
-  }
-  records.totals.sessions = static_cast<std::int64_t>(rows.size());
+  records.totals = {tally.sessions, static_cast<std::int64_t>(tally.days.size()), tally.answers};
+  records.latest = tally.latest;
+  records.skipped_rows = tally.skipped;
   const auto chart_days = static_cast<std::size_t>(std::max(0, limits.chart_days));
-  if (records.days.size() > chart_days) {
-    records.days.erase(records.days.begin(),
-                       records.days.end() - static_cast<std::ptrdiff_t>(chart_days));
+  for (auto day = tally.days.rbegin(); day != tally.days.rend() && records.days.size() < chart_days;
+       ++day) {
+    // A session without answers has no share, nor a day of such sessions alone.
+    if (day->second.correct + day->second.wrong > 0) {
+      records.days.push_back({day->first, day->second.correct, day->second.wrong});
+    }
   }
-  const auto latest =
-      std::min(rows.size(), static_cast<std::size_t>(std::max(0, limits.latest_sessions)));
-  records.latest.assign(rows.rbegin(), rows.rbegin() + static_cast<std::ptrdiff_t>(latest));
+  std::reverse(records.days.begin(), records.days.end());
   return records;
 }
 
@@ -338,18 +362,14 @@ SessionRecords summarize(std::vector<RecordedSession> rows, const RecordsLimits&
 
 SessionRecords summarize_session_text(std::string_view text, std::string_view game_key,
                                       const RecordsLimits& limits) {
-  std::vector<RecordedSession> rows;
-  std::int64_t skipped = 0;
-  collect_rows(text, true, game_key, rows, skipped);
-  SessionRecords records = summarize(std::move(rows), limits);
-  records.skipped_rows = skipped;
-  return records;
+  Tally tally(limits);
+  collect_rows(text, true, game_key, tally);
+  return summarize(tally, limits);
 }
 
 SessionRecords read_session_records(const std::vector<std::filesystem::path>& files,
                                     std::string_view game_key, const RecordsLimits& limits) {
-  std::vector<RecordedSession> rows;
-  std::int64_t skipped = 0;
+  Tally tally(limits);
   bool unreadable = false;
   for (const std::filesystem::path& file : files) {
     std::string text;
@@ -367,19 +387,17 @@ SessionRecords read_session_records(const std::vector<std::filesystem::path>& fi
       continue;
     }
     if (!head) {
-      collect_rows(text, true, game_key, rows, skipped);
-      continue;
-    }
-    // The end of a large file: the header at its start decides whether its rows are readable.
-    const std::size_t before = rows.size();
-    collect_rows(text, false, game_key, rows, skipped);
-    if (!is_header_line(*head)) {
-      skipped += static_cast<std::int64_t>(rows.size() - before) + 1;
-      rows.resize(before);
+      collect_rows(text, true, game_key, tally);
+    } else if (is_header_line(*head)) {
+      // The end of a large file under our header.
+      collect_rows(text, false, game_key, tally);
+    } else {
+      // Under another header: the head line and every row of the end are skipped.
+      ++tally.skipped;
+      collect_rows(text, true, game_key, tally);
     }
   }
-  SessionRecords records = summarize(std::move(rows), limits);
-  records.skipped_rows = skipped;
+  SessionRecords records = summarize(tally, limits);
   records.unreadable = unreadable;
   return records;
 }

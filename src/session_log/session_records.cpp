@@ -16,8 +16,6 @@ namespace {
 constexpr std::int64_t MICROS_PER_SECOND = 1'000'000;
 constexpr std::int64_t SECONDS_PER_DAY = 86'400;
 constexpr std::size_t COLUMN_COUNT = std::size(SESSION_COLUMNS);
-// No session answers a billion questions or lasts thirty years: a larger count is damage.
-constexpr std::int64_t MAX_COUNT = 999'999'999;
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 enum Column : std::size_t {
@@ -118,7 +116,8 @@ bool is_header(const Fields& fields, std::size_t count) {
          std::equal(fields.begin(), fields.end(), std::begin(SESSION_COLUMNS));
 }
 
-// A decimal integer of at most nine digits, with an optional minus sign when `negative_ok`.
+// A decimal integer of at most nine digits, with an optional minus sign when `negative_ok`: no
+// session answers a billion questions or lasts thirty years, so a longer number is damage.
 bool parse_count(std::string_view text, bool negative_ok, std::int64_t& out) {
   bool negative = false;
   if (negative_ok && !text.empty() && text.front() == '-') {
@@ -136,7 +135,7 @@ bool parse_count(std::string_view text, bool negative_ok, std::int64_t& out) {
     value = value * 10 + (c - '0');
   }
   out = negative ? -value : value;
-  return value <= MAX_COUNT;
+  return true;
 }
 
 bool parse_digits(std::string_view text, std::size_t at, std::size_t length, int& out) {

@@ -7,7 +7,8 @@
 # Configure it with -DCMAKE_BUILD_TYPE=MinSizeRel, as scripts/web does: the default build type
 # would ship debug information with the program.
 
-set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js offline.js manifest.webmanifest)
+set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js offline.js manifest.webmanifest records.css
+  records.js)
 set(RAMONDI_WEB_FONT_NAME ramondi-font.ttf)
 
 # The session logger reports a failure by an exception, which the browser build must be able to
@@ -28,7 +29,11 @@ target_link_options(ramondi PRIVATE
   # Five 1440 x 900 surfaces and the fonts fit without growing the heap during play.
   -sINITIAL_MEMORY=64MB
   -sFORCE_FILESYSTEM=1
-  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency']"
+  "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString']"
+  # The host page's records dialog asks the program for the records; the linker would otherwise
+  # leave the function out, as nothing in the program calls it.
+  "-sEXPORTED_FUNCTIONS=['_main','_ramondi_records_json']"
+  "LINKER:--undefined=ramondi_records_json"
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_session_store.js")
 set_property(TARGET ramondi APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_session_store.js)

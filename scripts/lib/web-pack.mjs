@@ -19,7 +19,7 @@ if (!dir || !template) {
 const PAGE_FILES = [
   "index.html", "host.css", "host.js", "offline.js", "ramondi.js", "ramondi.wasm",
   "ramondi-font.ttf", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png",
-  "icon-maskable.png",
+  "icon-maskable.png", "records.css", "records.js",
 ];
 const COMPRESSED = /\.(html|css|js|wasm|ttf|webmanifest|svg)$/;
 

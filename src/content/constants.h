@@ -71,20 +71,21 @@ inline constexpr Palette COLORS{
 
 // ---- States and timing -------------------------------------------------------------------
 
-enum class GameState { MENU, PLAYING, FEEDBACK, LEVEL_COMPLETE, GAME_COMPLETE, LICENSE };
+enum class GameState { MENU, PLAYING, FEEDBACK, LEVEL_COMPLETE, GAME_COMPLETE, LICENSE, RECORDS };
 
 struct GameStateEntry {
   GameState key;
   std::string_view value;
 };
 
-inline constexpr std::array<GameStateEntry, 6> GAME_STATES{{
+inline constexpr std::array<GameStateEntry, 7> GAME_STATES{{
     {GameState::MENU, "menu"},
     {GameState::PLAYING, "playing"},
     {GameState::FEEDBACK, "feedback"},
     {GameState::LEVEL_COMPLETE, "level_complete"},
     {GameState::GAME_COMPLETE, "game_complete"},
     {GameState::LICENSE, "license"},
+    {GameState::RECORDS, "records"},
 }};
 
 // The text value of a state, as the states are named wherever they are compared.

@@ -47,6 +47,42 @@ constexpr std::array<Translation, 22> TRANSLATIONS{{
     {"record_unsaved", "기록을 아직 저장하지 못했습니다. 다음에 다시 저장해 보겠습니다."},
 }};
 
+constexpr std::array<Translation, 33> RECORDS_TEXTS{{
+    {"records_title", "기록"},
+    {"records_open", "R: 기록 보기"},
+    {"records_chart", "날마다 맞힌 비율"},
+    {"records_latest", "최근에 하신 게임"},
+    {"records_totals", "모두 {}번 · {}일 동안 · 답 {}개"},
+    {"records_empty", "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 나옵니다."},
+    {"records_unreadable", "기록 파일을 읽지 못했습니다. 잠시 뒤에 다시 열어 주세요."},
+    {"records_skipped", "읽을 수 없는 줄 {}개는 빼고 보여 드립니다."},
+    {"records_date", "{}년 {}월 {}일"},
+    {"records_month", "{}월"},
+    {"records_day", "{}일"},
+    {"records_am", "오전"},
+    {"records_pm", "오후"},
+    {"records_time", "{} {}시 {}분"},
+    {"records_time_on_the_hour", "{} {}시"},
+    {"records_under_a_minute", "1분 미만"},
+    {"records_minutes", "{}분"},
+    {"records_hours", "{}시간"},
+    {"records_hours_minutes", "{}시간 {}분"},
+    {"records_right", "맞힘 {}"},
+    {"records_wrong", "틀림 {}"},
+    {"records_completed", "완료"},
+    {"records_stopped", "중단"},
+    {"records_percent", "{}%"},
+    {"records_close", "메인으로"},
+    {"records_table_caption", "날마다 맞힌 비율 표"},
+    {"records_column_date", "날짜"},
+    {"records_column_share", "맞힌 비율"},
+    {"records_column_right", "맞힘"},
+    {"records_column_wrong", "틀림"},
+    {"records_column_when", "날짜와 시각"},
+    {"records_column_minutes", "걸린 시간"},
+    {"records_column_result", "결과"},
+}};
+
 namespace {
 
 constexpr std::string_view KOREAN = "ko";
@@ -55,9 +91,13 @@ constexpr std::string_view TOGGLE_MESSAGE = "한글 안내를 사용합니다.";
 }  // namespace
 
 std::string LanguageManager::get_text(std::string_view key) const {
-  const auto entry = std::find_if(TRANSLATIONS.begin(), TRANSLATIONS.end(),
-                                  [key](const Translation& t) { return t.key == key; });
-  return std::string(entry == TRANSLATIONS.end() ? key : entry->text);
+  const auto has_key = [key](const Translation& t) { return t.key == key; };
+  const auto entry = std::find_if(TRANSLATIONS.begin(), TRANSLATIONS.end(), has_key);
+  if (entry != TRANSLATIONS.end()) {
+    return std::string(entry->text);
+  }
+  const auto records = std::find_if(RECORDS_TEXTS.begin(), RECORDS_TEXTS.end(), has_key);
+  return std::string(records == RECORDS_TEXTS.end() ? key : records->text);
 }
 
 std::string LanguageManager::get_title() const {

@@ -20,12 +20,14 @@ struct Translation {
 };
 
 extern const std::array<Translation, 22> TRANSLATIONS;
+// The records screen's texts; "{}" marks where a number or a word goes, in order.
+extern const std::array<Translation, 33> RECORDS_TEXTS;
 
 class LanguageManager {
  public:
   std::string current_language = "ko";
 
-  // The text of the key; the key itself when the table lacks it.
+  // The text of the key in either table; the key itself when both lack it.
   std::string get_text(std::string_view key) const;
   std::string get_title() const;
   std::string get_subtitle() const;

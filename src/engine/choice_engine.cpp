@@ -93,6 +93,13 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     throw sdl_failure("SDL_GetWindowSurface");
   }
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
+  records_files = {session_logger.file_path()};
+  if (const auto& fallback = session_logger.fallback_dir()) {
+    const std::filesystem::path file = *fallback / session_logger.file_path().filename();
+    if (file != records_files.front()) {
+      records_files.push_back(file);
+    }
+  }
 }
 
 ChoiceGame::~ChoiceGame() = default;
@@ -129,8 +136,8 @@ void ChoiceGame::_refresh_screen() {
   FramePlacement placement = frame_placement;
   if (current) {
     const bool full_screen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-    placement =
-        place_frame(metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT, current->w, current->h, full_screen);
+    placement = place_frame(metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT, current->w, current->h,
+                            full_screen);
     if (placement.scaled()) {
       if (!_frame_surface || _frame_surface->format->format != current->format->format) {
         _frame_surface.reset(

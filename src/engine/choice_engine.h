@@ -24,6 +24,7 @@
 #include "platform/types.h"
 #include "presentation/frame_fit.h"
 #include "presentation/ui.h"
+#include "session_log/session_records.h"
 #include "session_log/shared_session_logger.h"
 
 namespace ramondi {
@@ -154,6 +155,9 @@ class ChoiceGame {
   int study_index = 0;
   SessionLogger session_logger;
   bool session_active = false;
+  // The session files the records screen reads: the logger's own and its fallback's.
+  std::vector<std::filesystem::path> records_files;
+  SessionRecords records;
   std::vector<ContentBlock> _web_content_blocks;
   std::unique_ptr<FrameOverlay> overlay;
   // The window keeps showing the last frame; it is drawn again only when what it shows changed,
@@ -197,6 +201,10 @@ class ChoiceGame {
   void _finish_session(std::string_view status);
   // Leaves a question or its feedback for the menu, closing the session as "stopped".
   void _leave_game();
+  // Reads the session files afresh and shows what they hold.
+  void _open_records();
+  // The menu's button to the records screen.
+  Rect _records_button() const;
 
   // ---- Layout ----
   void _layout(int option_count);
@@ -207,6 +215,7 @@ class ChoiceGame {
   // ---- Drawing ----
   void _draw_gameplay();
   void _draw_study_screen();
+  void _draw_records();
   void _draw_fitted_text(Rect rect, const std::string& text);
   void _draw_center_text(Rect rect, const std::string& text, const Font& font, int font_size,
                          int weight = 800);

@@ -138,6 +138,9 @@ void ChoiceGame::engine_draw() {
     case GameState::LICENSE:
       ui_renderer->draw_license(license_scroll_offset);
       break;
+    case GameState::RECORDS:
+      _draw_records();
+      break;
   }
   if (!IS_WEB_PLATFORM && _unsaved_notice_shown()) {
     ui_renderer->draw_notice(language_manager.get_text("record_unsaved"));

@@ -1,18 +1,21 @@
 // Input dispatch: what each key, press, wheel turn and quit event does in each state.
 //
 // clang-format off
-// | State              | I          | Escape         | arrows     | Space, Enter       | press              | wheel  |
-// |--------------------|------------|----------------|------------|--------------------|--------------------|--------|
-// | MENU               | to LICENSE | -              | -          | new game           | new game           | -      |
-// | LICENSE            | -          | to MENU        | -          | -                  | to MENU            | scroll |
-// | PLAYING, study     | -          | leave the game | -          | next study screen  | next study screen  | -      |
-// | PLAYING, panel     | -          | leave the game | -          | hide the panel     | hide the panel     | -      |
-// | PLAYING, answering | -          | leave the game | move focus | choose the focused | choose the one hit | -      |
-// | FEEDBACK           | -          | leave the game | -          | -                  | -                  | -      |
-// | LEVEL_COMPLETE     | -          | -              | -          | next level         | next level         | -      |
-// | GAME_COMPLETE      | -          | -              | -          | to MENU            | to MENU            | -      |
+// | State              | I          | R          | Escape         | arrows     | Space, Enter       | press              | wheel  |
+// |--------------------|------------|------------|----------------|------------|--------------------|--------------------|--------|
+// | MENU               | to LICENSE | to RECORDS | -              | -          | new game           | new game (*)       | -      |
+// | LICENSE            | -          | -          | to MENU        | -          | -                  | to MENU            | scroll |
+// | RECORDS            | -          | -          | to MENU        | -          | -                  | to MENU            | -      |
+// | PLAYING, study     | -          | -          | leave the game | -          | next study screen  | next study screen  | -      |
+// | PLAYING, panel     | -          | -          | leave the game | -          | hide the panel     | hide the panel     | -      |
+// | PLAYING, answering | -          | -          | leave the game | move focus | choose the focused | choose the one hit | -      |
+// | FEEDBACK           | -          | -          | leave the game | -          | -                  | -                  | -      |
+// | LEVEL_COMPLETE     | -          | -          | -              | -          | next level         | next level         | -      |
+// | GAME_COMPLETE      | -          | -          | -              | -          | to MENU            | to MENU            | -      |
 // clang-format on
 //
+// (*) A press on the menu's records button opens RECORDS instead. The browser build has neither
+// the button nor the R key here: its host page opens the records in a dialog of its own.
 // A quit event closes the session as "stopped" in every state and drops the frame's later events.
 // Window events change no state; they only have the next frame drawn again. On the desktop, F11
 // and Alt+Enter toggle full screen and do nothing else.
@@ -122,8 +125,12 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
     if (state == GameState::MENU) {
       state = GameState::LICENSE;
     }
+  } else if (key == SDLK_r) {
+    if (state == GameState::MENU && !IS_WEB_PLATFORM) {
+      _open_records();
+    }
   } else if (key == SDLK_ESCAPE) {
-    if (state == GameState::LICENSE) {
+    if (state == GameState::LICENSE || state == GameState::RECORDS) {
       state = GameState::MENU;
     } else if (playing || state == GameState::FEEDBACK) {
       _leave_game();
@@ -152,7 +159,11 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
 void ChoiceGame::_pointer_pressed(PointerPos pointer_pos) {
   const bool playing = state == GameState::PLAYING;
   if (state == GameState::MENU) {
-    _start_new_game();
+    if (!IS_WEB_PLATFORM && _records_button().contains(pointer_pos.x, pointer_pos.y)) {
+      _open_records();
+    } else {
+      _start_new_game();
+    }
   } else if (playing && level_study_active()) {
     _advance_study();
   } else if (playing && study_phase) {
@@ -166,7 +177,8 @@ void ChoiceGame::_pointer_pressed(PointerPos pointer_pos) {
     }
   } else if (state == GameState::LEVEL_COMPLETE) {
     _go_next_level();
-  } else if (state == GameState::GAME_COMPLETE || state == GameState::LICENSE) {
+  } else if (state == GameState::GAME_COMPLETE || state == GameState::LICENSE ||
+             state == GameState::RECORDS) {
     state = GameState::MENU;
   }
 }

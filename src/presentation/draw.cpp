@@ -407,6 +407,60 @@ SurfacePtr scale_surface_smooth(SDL_Surface* source, int width, int height) {
   return output;
 }
 
+namespace {
+
+// The alpha of a pixel whose centre lies `distance` outside a shape's edge (negative: inside),
+// the edge's ramp one pixel wide.
+int edge_alpha(double distance) {
+  return static_cast<int>(std::lround(std::clamp(0.5 - distance, 0.0, 1.0) * 255.0));
+}
+
+Rect bounding_box(double left, double top, double right, double bottom) {
+  // Far beyond any surface, yet inside int.
+  constexpr double LIMIT = 1 << 24;
+  left = std::clamp(left, -LIMIT, LIMIT);
+  top = std::clamp(top, -LIMIT, LIMIT);
+  right = std::clamp(right, -LIMIT, LIMIT);
+  bottom = std::clamp(bottom, -LIMIT, LIMIT);
+  const int x = static_cast<int>(std::floor(left));
+  const int y = static_cast<int>(std::floor(top));
+  return {x, y, static_cast<int>(std::ceil(right)) - x + 1,
+          static_cast<int>(std::ceil(bottom)) - y + 1};
+}
+
+}  // namespace
+
+void draw_line_aa(SDL_Surface* screen, double x0, double y0, double x1, double y1, double width,
+                  Color color) {
+  if (screen == nullptr || !(width > 0) || !std::isfinite(x0 + y0 + x1 + y1)) {
+    return;
+  }
+  const double half = width / 2;
+  const double dx = x1 - x0;
+  const double dy = y1 - y0;
+  const double length_sq = dx * dx + dy * dy;
+  const Rect area = bounding_box(std::min(x0, x1) - half - 1, std::min(y0, y1) - half - 1,
+                                 std::max(x0, x1) + half + 1, std::max(y0, y1) + half + 1);
+  blend_area(screen, area, color, [&](int px, int py) {
+    const double cx = px + 0.5 - x0;
+    const double cy = py + 0.5 - y0;
+    // The nearest point of the segment, as a fraction of the way along it.
+    const double t = length_sq > 0 ? std::clamp((cx * dx + cy * dy) / length_sq, 0.0, 1.0) : 0.0;
+    return edge_alpha(std::hypot(cx - t * dx, cy - t * dy) - half);
+  });
+}
+
+void draw_dot_aa(SDL_Surface* screen, double cx, double cy, double radius, Color color) {
+  if (screen == nullptr || !(radius > 0) || !std::isfinite(cx + cy)) {
+    return;
+  }
+  const Rect area =
+      bounding_box(cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1);
+  blend_area(screen, area, color, [&](int px, int py) {
+    return edge_alpha(std::hypot(px + 0.5 - cx, py + 0.5 - cy) - radius);
+  });
+}
+
 void blit_at(SDL_Surface* screen, SDL_Surface* source, int x, int y) {
   if (screen == nullptr || source == nullptr) {
     return;

@@ -1,5 +1,6 @@
 // 2D drawing on SDL surfaces beyond what SDL offers: rounded rectangles with smooth edges, the
-// translucent white veil, smooth down-scaling, and blitting rendered lines.
+// translucent white veil, antialiased lines and dots, smooth down-scaling, and blitting rendered
+// lines.
 #pragma once
 
 #include "platform/types.h"
@@ -21,6 +22,13 @@ void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height);
 // A smooth (area-averaged) down-scale of `source` to width × height, with alpha, as ARGB8888.
 // Throws std::invalid_argument for an empty source or size, std::runtime_error when SDL fails.
 SurfacePtr scale_surface_smooth(SDL_Surface* source, int width, int height);
+// A straight line from (x0, y0) to (x1, y1), `width` pixels thick with round ends, its edges
+// antialiased; coordinates are continuous (pixel (px, py) covers [px, px + 1) × [py, py + 1)).
+// Clipped to the surface.
+void draw_line_aa(SDL_Surface* screen, double x0, double y0, double x1, double y1, double width,
+                  Color color);
+// A filled disc of `radius` about (cx, cy), its edge antialiased, in the same coordinates.
+void draw_dot_aa(SDL_Surface* screen, double cx, double cy, double radius, Color color);
 // Blits `source` with its top-left corner at (x, y).
 void blit_at(SDL_Surface* screen, SDL_Surface* source, int x, int y);
 

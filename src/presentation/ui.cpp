@@ -6,6 +6,7 @@
 #include "platform/platform_utils.h"
 #include "platform/utf8.h"
 #include "presentation/draw.h"
+#include "presentation/records_screen.h"
 
 namespace ramondi {
 
@@ -98,6 +99,7 @@ void UIRenderer::draw_menu() {
   draw_centered(screen, font_medium, lang->get_text("press_space"), COLORS.BLACK, cx, h - 170);
   draw_centered(screen, font_small, lang->get_text("controls"), COLORS.DARK_GRAY, cx, h - 120);
   draw_centered(screen, font_small, lang->get_text("press_i"), COLORS.DARK_GRAY, cx, h - 85);
+  draw_records_button(screen, metrics, font_small, lang->get_text("records_open"));
 }
 
 void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,

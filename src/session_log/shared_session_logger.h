@@ -79,6 +79,8 @@ class SessionLogger {
 
   // The full path of the session file.
   std::filesystem::path file_path() const;
+  // Where the rows go when `log_dir` cannot take them, if anywhere.
+  const std::optional<std::filesystem::path>& fallback_dir() const { return fallback_dir_; }
 
  private:
   // Appends the unwritten rows while a place takes them; false when one is left.

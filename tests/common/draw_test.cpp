@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/constants.h"
 #include "support/pixels.h"
 
@@ -233,6 +235,52 @@ TEST(ScaleSmooth, ConvertsOtherFormatsAndRejectsEmptySizes) {
   EXPECT_EQ(argb_at(scaled.get(), 1, 2), 0xFF0A141Eu);
   EXPECT_THROW(scale_surface_smooth(rgb.get(), 0, 3), std::invalid_argument);
   EXPECT_THROW(scale_surface_smooth(nullptr, 2, 3), std::invalid_argument);
+}
+
+TEST(AntialiasedShapes, DotsAndLinesCoverWhatTheyShouldWithSmoothEdges) {
+  SurfacePtr screen = make_surface(200, 120, BG);
+  draw_dot_aa(screen.get(), 50.5, 50.5, 10, INK);
+  EXPECT_EQ(pixel(screen.get(), 50, 50), INK);
+  EXPECT_EQ(pixel(screen.get(), 57, 50), INK) << "inside the radius";
+  EXPECT_EQ(pixel(screen.get(), 62, 50), BG) << "beyond it";
+  EXPECT_EQ(pixel(screen.get(), 50, 39), BG);
+  // Along the diagonal the edge falls inside pixels, which blend.
+  EXPECT_GT(intermediate_pixels(screen.get(), {55, 55, 6, 6}), 0);
+
+  // A horizontal line 4 thick: rows 98 to 101 whole, the ends round.
+  draw_line_aa(screen.get(), 120, 100, 180, 100, 4, INK);
+  for (const int y : {98, 99, 100, 101}) {
+    EXPECT_EQ(pixel(screen.get(), 150, y), INK) << y;
+  }
+  EXPECT_EQ(pixel(screen.get(), 150, 97), BG);
+  EXPECT_EQ(pixel(screen.get(), 150, 102), BG);
+  EXPECT_EQ(pixel(screen.get(), 184, 100), BG) << "past the round end";
+
+  // A slanted line: its middle is ink, its sides blend, a pixel far from it is untouched.
+  draw_line_aa(screen.get(), 100, 10, 190, 60, 5, INK);
+  EXPECT_EQ(pixel(screen.get(), 145, 35), INK);
+  EXPECT_GT(intermediate_pixels(screen.get(), {140, 25, 12, 20}), 0);
+  EXPECT_EQ(pixel(screen.get(), 145, 50), BG);
+}
+
+TEST(AntialiasedShapes, ClippedToTheSurfaceAndSafeWithAbsurdInput) {
+  SurfacePtr screen = make_surface(40, 30, BG);
+  draw_line_aa(screen.get(), -1e9, 15, 1e9, 15, 3, INK);
+  EXPECT_EQ(pixel(screen.get(), 0, 15), INK);
+  EXPECT_EQ(pixel(screen.get(), 39, 15), INK);
+  draw_dot_aa(screen.get(), 39, 29, 8, INK);
+  EXPECT_EQ(pixel(screen.get(), 38, 28), INK);
+  SurfacePtr untouched = make_surface(40, 30, BG);
+  SurfacePtr other = make_surface(40, 30, BG);
+  draw_line_aa(other.get(), 0, 0, 30, 30, 0, INK);
+  draw_line_aa(other.get(), 0, 0, std::nan(""), 30, 3, INK);
+  draw_dot_aa(other.get(), 10, 10, -2, INK);
+  draw_dot_aa(nullptr, 10, 10, 2, INK);
+  EXPECT_EQ(first_difference(other.get(), untouched.get()), std::nullopt);
+  // A line of no length is a dot.
+  draw_line_aa(other.get(), 20.5, 15.5, 20.5, 15.5, 6, INK);
+  EXPECT_EQ(pixel(other.get(), 20, 15), INK);
+  EXPECT_EQ(pixel(other.get(), 20, 20), BG);
 }
 
 }  // namespace

@@ -11,6 +11,7 @@ namespace {
 enum class Where {
   menu,
   license,
+  records,
   level_study,
   trial_study,
   answering,
@@ -25,6 +26,8 @@ const char* where_name(Where where) {
       return "menu";
     case Where::license:
       return "license";
+    case Where::records:
+      return "records";
     case Where::level_study:
       return "level_study";
     case Where::trial_study:
@@ -69,6 +72,9 @@ class DispatchTest : public ::testing::Test {
       case Where::license:
         game->state = GameState::LICENSE;
         return;
+      case Where::records:
+        game->_open_records();
+        return;
       case Where::level_study:
         game->_start_new_game();
         return;
@@ -105,6 +111,8 @@ class DispatchTest : public ::testing::Test {
         return Where::menu;
       case GameState::LICENSE:
         return Where::license;
+      case GameState::RECORDS:
+        return Where::records;
       case GameState::FEEDBACK:
         return Where::feedback;
       case GameState::LEVEL_COMPLETE:
@@ -131,6 +139,7 @@ struct Input {
 const std::vector<Input>& inputs() {
   static const std::vector<Input> all = {
       {"i", [] { push_key(SDLK_i); }},
+      {"r", [] { push_key(SDLK_r); }},
       {"shift+i", [] { push_key(SDLK_i, false, KMOD_LSHIFT); }},
       {"escape", [] { push_key(SDLK_ESCAPE); }},
       {"down", [] { push_key(SDLK_DOWN); }},
@@ -163,6 +172,12 @@ const std::vector<DispatchCase> kChanges = {
     {Where::menu, "left click on option 1", Where::level_study},
     {Where::menu, "left click in a gap", Where::level_study},
     {Where::menu, "touch on option 1", Where::level_study},
+    // The browser's host page opens the records itself.
+    {Where::menu, "r", IS_WEB_PLATFORM ? Where::menu : Where::records},
+    {Where::records, "escape", Where::menu},
+    {Where::records, "left click on option 1", Where::menu},
+    {Where::records, "left click in a gap", Where::menu},
+    {Where::records, "touch on option 1", Where::menu},
     {Where::license, "escape", Where::menu},
     {Where::license, "left click on option 1", Where::menu},
     {Where::license, "left click in a gap", Where::menu},
@@ -199,9 +214,9 @@ const std::vector<DispatchCase> kChanges = {
 };
 
 TEST_F(DispatchTest, EveryInputInEveryState) {
-  const Where all[] = {Where::menu,           Where::license,      Where::level_study,
-                       Where::trial_study,    Where::answering,    Where::feedback,
-                       Where::level_complete, Where::game_complete};
+  const Where all[] = {Where::menu,        Where::license,        Where::records,
+                       Where::level_study, Where::trial_study,    Where::answering,
+                       Where::feedback,    Where::level_complete, Where::game_complete};
   for (Where from : all) {
     for (const Input& in : inputs()) {
       SetUp();
@@ -244,6 +259,32 @@ TEST_F(DispatchTest, ChoosingByKeyboardAndPointerPicksTheRightOption) {
   run_frame(*game, false);
   EXPECT_EQ(game->total_trials, 1);
   EXPECT_EQ(game->total_score, 0) << "option 2 is wrong";
+}
+
+TEST_F(DispatchTest, TheMenuButtonOpensTheRecordsByMouseAndTouch) {
+  const Rect button = game->_records_button();
+  ASSERT_GT(button.width, 0);
+  EXPECT_FALSE(button.contains(720, 524) || button.contains(720, 455))
+      << "the menu presses of the table start a game";
+  const std::function<void()> presses[] = {
+      [&] { push_click(button.x + 2, button.y + 2); },
+      [&] { push_click(button.right() - 2, button.bottom() - 2); },
+      [&] {
+        push_finger(static_cast<float>(button.centerx()) / 1440.0f,
+                    static_cast<float>(button.centery()) / 900.0f);
+      },
+  };
+  for (const auto& press : presses) {
+    SetUp();
+    press();
+    run_frame(*game, false);
+    EXPECT_EQ(where(), IS_WEB_PLATFORM ? Where::level_study : Where::records);
+    drain_events();
+  }
+  SetUp();
+  push_click(button.x - 1, button.centery());
+  run_frame(*game, false);
+  EXPECT_EQ(where(), Where::level_study) << "beside the button";
 }
 
 TEST_F(DispatchTest, QuitDropsTheEventsAfterIt) {

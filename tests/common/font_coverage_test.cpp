@@ -50,6 +50,9 @@ std::vector<std::string_view> game_texts() {
     texts.push_back(translation.key);
     texts.push_back(translation.text);
   }
+  for (const Translation& translation : RECORDS_TEXTS) {
+    texts.push_back(translation.text);
+  }
   return texts;
 }
 

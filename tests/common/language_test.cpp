@@ -51,6 +51,19 @@ TEST(LanguageManager, GivesTheTextOfEveryKey) {
   EXPECT_EQ(table_keys, keys);
 }
 
+TEST(LanguageManager, TheRecordsTextsAreTheirOwnTable) {
+  const LanguageManager language;
+  std::set<std::string_view> keys;
+  for (const Translation& t : TRANSLATIONS) {
+    keys.insert(t.key);
+  }
+  for (const Translation& t : RECORDS_TEXTS) {
+    EXPECT_TRUE(keys.insert(t.key).second) << "one key, one text: " << t.key;
+    EXPECT_EQ(language.get_text(t.key), t.text);
+  }
+  EXPECT_EQ(language.get_text("records_title"), "기록");
+}
+
 TEST(LanguageManager, AMissingKeyGivesTheKeyItself) {
   const LanguageManager language;
   for (const char* key : {"", "unknown_key", "LEVEL", "level ", "점수"}) {

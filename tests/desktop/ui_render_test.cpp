@@ -7,6 +7,7 @@
 
 #include "platform/platform_utils.h"
 #include "presentation/draw.h"
+#include "presentation/records_screen.h"
 #include "support/pixels.h"
 
 namespace ramondi::testing {
@@ -82,11 +83,18 @@ TEST_P(UiRender, MenuLinesAtTheirCentres) {
                s.menu_controls_y);
   put_centered(reference.get(), ui.font_small, lang.get_text("press_i"), COLORS.DARK_GRAY, cx,
                s.menu_hint_y);
+  // The records button, the one addition to the menu, is checked with the records screen.
+  const ScreenMetrics metrics = make_screen_metrics(s.width, s.height);
+  const std::string records = lang.get_text("records_open");
+  draw_records_button(reference.get(), metrics, ui.font_small, records);
   expect_as_reference();
   for (int y : {120, 190, s.menu_start_y, s.menu_controls_y, s.menu_hint_y}) {
     expect_ink_at(cx, y);
   }
-  EXPECT_FALSE(has_ink(screen.get(), {0, 260, s.width, s.menu_start_y - 300}, BG));
+  const Rect button = records_button_rect(metrics, ui.font_small, records);
+  EXPECT_FALSE(has_ink(screen.get(), {0, 260, s.width, button.y - 260}, BG));
+  EXPECT_FALSE(has_ink(screen.get(),
+                       {0, button.bottom(), s.width, s.menu_start_y - 40 - button.bottom()}, BG));
   EXPECT_FALSE(has_ink(screen.get(), {0, 0, 100, s.height}, BG));
 }
 

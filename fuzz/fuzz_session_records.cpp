@@ -1,0 +1,65 @@
+// The records' reader on arbitrary session files: it never fails, and what it gives holds
+// together. The input is the whole file after the header, so most inputs reach the rows; a
+// leading byte chooses whether the header is there at all.
+#include <algorithm>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <iterator>
+#include <string>
+#include <string_view>
+
+#include "session_log/session_records.h"
+
+namespace {
+
+void check(bool condition, const char* what) {
+  if (!condition) {
+    std::fprintf(stderr, "session records: %s\n", what);
+    std::abort();
+  }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  using namespace ramondi;
+  if (size == 0) {
+    return 0;
+  }
+  const std::string_view body(reinterpret_cast<const char*>(data + 1), size - 1);
+  std::string text;
+  if (data[0] % 4 != 0) {
+    text = csv_line({std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)});
+  }
+  text += body;
+  const RecordsLimits limits{.chart_days = 1 + data[0] % 7, .latest_sessions = data[0] % 5};
+  const SessionRecords records = summarize_session_text(text, "quarlo_65_temporal_order", limits);
+
+  check(records.totals.sessions >= 0 && records.skipped_rows >= 0, "counts are not negative");
+  check(records.days.size() <= static_cast<std::size_t>(limits.chart_days), "too many days");
+  check(records.latest.size() <= static_cast<std::size_t>(limits.latest_sessions),
+        "too many sessions");
+  check(static_cast<std::int64_t>(records.latest.size()) <= records.totals.sessions,
+        "more latest sessions than sessions");
+  check(records.totals.days <= records.totals.sessions, "more days than sessions");
+  check(static_cast<std::int64_t>(records.days.size()) <= records.totals.days,
+        "more chart days than days");
+  // Every row is a line of its own, or a quoted field's line break made two lines one.
+  const std::int64_t lines = static_cast<std::int64_t>(std::count(text.begin(), text.end(), '\n'));
+  check(records.totals.sessions + records.skipped_rows <= lines + 1, "more rows than lines");
+  std::int64_t shown = 0;
+  for (std::size_t i = 0; i < records.days.size(); ++i) {
+    const DayShare& day = records.days[i];
+    check(day.correct + day.wrong > 0, "a chart day without answers");
+    check(day.share() >= 0.0 && day.share() <= 1.0, "a share outside 0 to 1");
+    check(i == 0 || records.days[i - 1].day < day.day, "chart days out of order");
+    shown += day.correct + day.wrong;
+  }
+  check(shown <= records.totals.answers, "the chart shows more answers than were given");
+  for (std::size_t i = 1; i < records.latest.size(); ++i) {
+    check(records.latest[i - 1].started_at.micros >= records.latest[i].started_at.micros,
+          "latest sessions not newest first");
+  }
+  return 0;
+}

@@ -1,0 +1,227 @@
+#include "presentation/records_screen.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <vector>
+
+#include "presentation/draw.h"
+#include "presentation/senior_helpers.h"
+
+namespace ramondi {
+
+namespace {
+
+constexpr const RecordsLayout& L = RECORDS_LAYOUT;
+
+enum class Align { left, centre, right };
+
+// One line of text whose top edge is at `top`, placed by `x` as `align` says.
+void put_text(SDL_Surface* screen, const Font& font, const std::string& text, Color color, int x,
+              int top, Align align) {
+  if (text.empty()) {
+    return;
+  }
+  SDL_Surface* line = font.render(text, color);
+  const int left = align == Align::left     ? x
+                   : align == Align::centre ? x - line->w / 2
+                                            : x - line->w;
+  blit_at(screen, line, left, top);
+}
+
+void put_centred(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
+                 int cx, int cy) {
+  put_text(screen, font, text, color, cx, cy - font.text_height() / 2, Align::centre);
+}
+
+void draw_box(SDL_Surface* screen, Rect box) {
+  draw_fill_rounded_rect(screen, box, COLORS.WHITE, L.radius);
+  draw_rounded_outline(screen, box, COLORS.PANEL_BORDER, L.radius, L.border);
+}
+
+// Every how many points a label fits beside the next, counting from the newest.
+std::size_t label_step(double spacing, int widest) {
+  if (spacing <= 0) {
+    return 1;
+  }
+  return std::max<std::size_t>(
+      1, static_cast<std::size_t>(std::ceil((widest + L.label_gap) / spacing)));
+}
+
+// The label under each point, empty where there is no room: every `step` days from the newest,
+// with the month at the first label and where it changes. The step depends on the labels' widths
+// and the labels on the step, so steps are tried from 1 up until the labels fit.
+template <typename StepFor>
+std::vector<std::string> date_labels(const std::vector<RecordsChartDay>& days, StepFor step_for) {
+  const std::size_t count = days.size();
+  std::vector<std::string> labels(count);
+  for (std::size_t step = 1; step <= count; ++step) {
+    std::string month;
+    for (std::size_t i = 0; i < count; ++i) {
+      labels[i].clear();
+      if ((count - 1 - i) % step != 0) {
+        continue;
+      }
+      const RecordsChartDay& day = days[i];
+      labels[i] = day.month_label == month ? day.day_label : day.month_label + " " + day.day_label;
+      month = day.month_label;
+    }
+    if (step_for(labels) <= step) {
+      break;
+    }
+  }
+  return labels;
+}
+
+void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxes& boxes) {
+  SDL_Surface* screen = ui.screen;
+  const Font& font = ui.font_small;
+  const Rect chart = boxes.chart;
+  const Rect plot = boxes.plot;
+  draw_box(screen, chart);
+  const int header_top = chart.y + L.padding;
+  put_text(screen, font, view.chart_title, COLORS.HEADER, chart.x + 2 * L.padding, header_top,
+           Align::left);
+  put_text(screen, font, view.totals, COLORS.BLACK, chart.right() - 2 * L.padding, header_top,
+           Align::right);
+
+  for (const int percent : {0, 50, 100}) {
+    const int y = plot.bottom() - plot.height * percent / 100;
+    draw_fill_rounded_rect(screen, {plot.x, y - L.grid_width / 2, plot.width, L.grid_width},
+                           percent == 0 ? COLORS.PANEL_BORDER : COLORS.LIGHT_GRAY, 0);
+    put_text(screen, font, std::to_string(percent) + "%", COLORS.DARK_GRAY, plot.x - L.padding,
+             y - font.text_height() / 2, Align::right);
+  }
+
+  const std::size_t count = view.days.size();
+  if (count == 0) {
+    return;
+  }
+  for (std::size_t i = 1; i < count; ++i) {
+    const auto [x0, y0] = records_point(plot, i - 1, count, view.days[i - 1].share);
+    const auto [x1, y1] = records_point(plot, i, count, view.days[i].share);
+    draw_line_aa(screen, x0, y0, x1, y1, L.line_width, COLORS.HEADER);
+  }
+  // Under the points, every so many days the date: the month where it changes, so that the
+  // labels fit beside each other; over them the shares, when they all fit, else the newest.
+  const std::vector<std::string> dates =
+      date_labels(view.days, [&](const std::vector<std::string>& labels) {
+        int widest = 0;
+        for (const std::string& label : labels) {
+          widest = std::max(widest, font.text_width(label));
+        }
+        return label_step(static_cast<double>(plot.width) / count, widest);
+      });
+  int widest_percent = 0;
+  for (const RecordsChartDay& day : view.days) {
+    widest_percent = std::max(widest_percent, font.text_width(day.percent));
+  }
+  const bool every_share = label_step(static_cast<double>(plot.width) / count, widest_percent) == 1;
+  for (std::size_t i = 0; i < count; ++i) {
+    const RecordsChartDay& day = view.days[i];
+    const auto [x, y] = records_point(plot, i, count, day.share);
+    draw_dot_aa(screen, x, y, L.dot_radius, COLORS.HEADER);
+    const int cx = static_cast<int>(std::lround(x));
+    if (every_share || i + 1 == count) {
+      // Over the point, or under it where the header leaves no room.
+      const int above = static_cast<int>(y) - L.dot_radius - font.text_height();
+      const int top = above >= chart.y + L.padding + font.text_height()
+                          ? above
+                          : static_cast<int>(y) + L.dot_radius;
+      put_text(screen, font, day.percent, COLORS.BLACK, cx, top, Align::centre);
+    }
+    put_text(screen, font, dates[i], COLORS.BLACK, cx, plot.bottom() + L.padding, Align::centre);
+  }
+}
+
+void draw_sessions(const UIRenderer& ui, const RecordsView& view, Rect box) {
+  SDL_Surface* screen = ui.screen;
+  const Font& font = ui.font_small;
+  draw_box(screen, box);
+  const int inner_x = box.x + 2 * L.padding;
+  const int inner_w = box.width - 4 * L.padding;
+  put_text(screen, font, view.latest_title, COLORS.HEADER, inner_x, box.y + L.padding, Align::left);
+  put_text(screen, font, view.notice, COLORS.DARK_GRAY, box.right() - 2 * L.padding,
+           box.y + L.padding, Align::right);
+  const int step = font.text_height() + L.row_gap;
+  int top = box.y + L.padding + font.text_height() + L.row_gap / 2;
+  for (std::size_t i = 0; i < view.rows.size() && i < static_cast<std::size_t>(L.latest_rows);
+       ++i) {
+    const RecordsRow& row = view.rows[i];
+    if (i % 2 == 0) {
+      // Every other row on a tint, so that the eye keeps to a row across its width.
+      draw_fill_rounded_rect(screen, {box.x + L.padding, top, box.width - 2 * L.padding, step},
+                             COLORS.SOFT_BLUE, L.radius / 2);
+    }
+    const int text_top = top + L.row_gap / 2;
+    const std::string* cells[] = {&row.when, &row.minutes, &row.right, &row.wrong, &row.result};
+    for (std::size_t c = 0; c < std::size(cells); ++c) {
+      const Color color = c == 4   ? (row.completed ? COLORS.SUCCESS : COLORS.DARK_GRAY)
+                          : c == 3 ? COLORS.ERROR
+                                   : COLORS.BLACK;
+      put_text(screen, font, *cells[c], color, inner_x + inner_w * L.columns[c] / 1000, text_top,
+               Align::left);
+    }
+    top += step;
+  }
+}
+
+}  // namespace
+
+RecordsBoxes records_boxes(const ScreenMetrics& metrics, const Font& font_small) {
+  const int line = font_small.text_height();
+  const int width = metrics.SCREEN_WIDTH - 2 * L.side;
+  const int sessions_height =
+      2 * L.padding + line + L.row_gap / 2 + L.latest_rows * (line + L.row_gap);
+  const Rect sessions{L.side, metrics.SCREEN_HEIGHT - L.hint_room - sessions_height, width,
+                      sessions_height};
+  const Rect chart{L.side, L.top, width, sessions.y - L.gap - L.top};
+  // Room above the plot for the header, below it for the date.
+  const int plot_top = chart.y + L.padding + line + L.padding + L.dot_radius;
+  const int plot_bottom = chart.bottom() - L.padding - line - L.padding;
+  const int plot_left = chart.x + L.axis_room;
+  const int plot_right = chart.right() - 2 * L.padding;
+  return {chart, {plot_left, plot_top, plot_right - plot_left, plot_bottom - plot_top}, sessions};
+}
+
+std::pair<double, double> records_point(Rect plot, std::size_t index, std::size_t count,
+                                        double share) {
+  const double x =
+      plot.x + (static_cast<double>(index) + 0.5) * plot.width / static_cast<double>(count);
+  const double y = plot.bottom() - std::clamp(share, 0.0, 1.0) * plot.height;
+  return {x, y};
+}
+
+void draw_records(const UIRenderer& ui, const RecordsView& view) {
+  const int cx = ui.metrics.SCREEN_WIDTH / 2;
+  const int h = ui.metrics.SCREEN_HEIGHT;
+  put_centred(ui.screen, ui.font_large, view.title, COLORS.BLACK, cx, L.title_y);
+  if (view.empty) {
+    const Rect middle{L.side, L.top, ui.metrics.SCREEN_WIDTH - 2 * L.side, h - L.top - L.hint_room};
+    draw_wrapped_text(ui.screen, view.notice, ui.font_medium, COLORS.BLACK, middle);
+  } else {
+    const RecordsBoxes boxes = records_boxes(ui.metrics, ui.font_small);
+    draw_chart(ui, view, boxes);
+    draw_sessions(ui, view, boxes.sessions);
+  }
+  put_centred(ui.screen, ui.font_small, ui.lang->get_text("press_esc"), COLORS.DARK_GRAY, cx,
+              h - L.hint_dy);
+}
+
+Rect records_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text) {
+  const int width = font.text_width(text) + 2 * L.button_pad_x;
+  const int height = font.text_height() + 2 * L.button_pad_y;
+  return Rect::centered_at(metrics.SCREEN_WIDTH / 2, metrics.SCREEN_HEIGHT - L.button_dy, width,
+                           height);
+}
+
+void draw_records_button(SDL_Surface* screen, const ScreenMetrics& metrics, const Font& font,
+                         const std::string& text) {
+  const Rect button = records_button_rect(metrics, font, text);
+  draw_fill_rounded_rect(screen, button, COLORS.WHITE, button.height / 2);
+  draw_rounded_outline(screen, button, COLORS.PANEL_BORDER, button.height / 2, L.button_border);
+  put_text(screen, font, text, COLORS.BLACK, button.centerx(), button.y + L.button_pad_y,
+           Align::centre);
+}
+
+}  // namespace ramondi

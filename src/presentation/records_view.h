@@ -1,0 +1,57 @@
+// The records as the player reads them: every text of the records screen in Korean, made from
+// the session records once, for the desktop screen and the browser's dialog alike.
+#pragma once
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/language.h"
+#include "session_log/session_records.h"
+
+namespace ramondi {
+
+struct RecordsChartDay {
+  double share = 0;         // right ÷ answers, 0 to 1
+  std::string percent;      // "75%"
+  std::string date;         // "2026년 12월 18일"
+  std::string day_label;    // "18일"
+  std::string month_label;  // "12월"
+  std::int64_t correct = 0;
+  std::int64_t wrong = 0;
+};
+
+struct RecordsRow {
+  std::string when;     // "2026년 12월 18일 오후 3시 5분"
+  std::string minutes;  // "12분"
+  std::string right;    // "맞힘 10"
+  std::string wrong;    // "틀림 2"
+  std::string result;   // "완료" or "중단"
+  bool completed = false;
+};
+
+struct RecordsView {
+  std::string title;
+  std::string chart_title;
+  std::string totals;
+  std::string latest_title;
+  std::string notice;  // the empty state's line, or the one about unreadable rows or files
+  std::vector<RecordsChartDay> days;  // oldest first
+  std::vector<RecordsRow> rows;       // newest first
+  bool empty = true;                  // no session to show
+};
+
+RecordsView make_records_view(const SessionRecords& records, const LanguageManager& lang);
+
+// `pattern` with each "{}" replaced by the next value, in order; spare marks stay as they are.
+std::string fill_text(std::string_view pattern, std::initializer_list<std::string> values);
+// "2026년 12월 18일".
+std::string korean_date(const CivilTime& time, const LanguageManager& lang);
+// "오후 3시 5분", "오전 12시" for midnight: the hour on a 12-hour clock, no minutes when 0.
+std::string korean_time(const CivilTime& time, const LanguageManager& lang);
+// "1분 미만", "12분", "1시간 15분": the minutes rounded to the nearest.
+std::string played_time(std::int64_t seconds, const LanguageManager& lang);
+
+}  // namespace ramondi

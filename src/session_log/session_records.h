@@ -1,0 +1,73 @@
+// The session file read back for the records screen: every row of one game, the rows that
+// cannot be read skipped and counted, and what the screen shows of them (the share of right
+// answers per day, the latest sessions, the totals). Reading never throws.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <vector>
+
+#include "session_log/shared_session_logger.h"
+
+namespace ramondi {
+
+struct RecordedSession {
+  LocalDateTime started_at;
+  std::int64_t duration_seconds = 0;  // below 0 when the clock went back during the session
+  std::int64_t correct = 0;
+  std::int64_t wrong = 0;
+  bool completed = false;  // "completed"; otherwise "stopped"
+};
+
+// The answers of one day's sessions, that day being a count of days since 1970-01-01.
+struct DayShare {
+  std::int64_t day = 0;
+  std::int64_t correct = 0;
+  std::int64_t wrong = 0;
+  // correct ÷ (correct + wrong); a day is only listed when it has answers.
+  friend bool operator==(const DayShare&, const DayShare&) = default;
+  double share() const {
+    return static_cast<double>(correct) / static_cast<double>(correct + wrong);
+  }
+};
+
+struct RecordTotals {
+  std::int64_t sessions = 0;
+  std::int64_t days = 0;     // days with at least one session
+  std::int64_t answers = 0;  // right and wrong
+};
+
+struct SessionRecords {
+  std::vector<DayShare> days;           // the latest days with answers, oldest first
+  std::vector<RecordedSession> latest;  // newest first
+  RecordTotals totals;
+  std::int64_t skipped_rows = 0;  // damaged, torn, under another header or of another game
+  bool unreadable = false;        // a session file exists but could not be read
+};
+
+struct RecordsLimits {
+  int chart_days = 30;
+  int latest_sessions = 4;
+  // A larger file is read from its end: this many bytes of it, from the first whole row on.
+  std::size_t max_bytes = std::size_t{64} << 20;
+};
+
+// Every row of `text`, a whole session file, that belongs to `game_key`. Rows come in any order.
+SessionRecords summarize_session_text(std::string_view text, std::string_view game_key,
+                                      const RecordsLimits& limits = {});
+
+// The rows of the given session files together, each file read once; a missing file has none.
+SessionRecords read_session_records(const std::vector<std::filesystem::path>& files,
+                                    std::string_view game_key, const RecordsLimits& limits = {});
+
+// A local date and time in its civil parts.
+struct CivilTime {
+  int year = 1970, month = 1, day = 1, hour = 0, minute = 0;
+};
+CivilTime civil_time(LocalDateTime when);
+// The civil date of a count of days since 1970-01-01 (hour and minute 0).
+CivilTime civil_day(std::int64_t day);
+
+}  // namespace ramondi

@@ -1,0 +1,87 @@
+#include "web_overlay/records_export.h"
+
+#include <exception>
+
+#include "engine/game.h"
+#include "platform/platform_utils.h"
+
+#ifdef __EMSCRIPTEN__
+#include <emscripten/emscripten.h>
+#define RAMONDI_EXPORT EMSCRIPTEN_KEEPALIVE
+#else
+#define RAMONDI_EXPORT
+#endif
+
+namespace ramondi {
+
+JsonObject records_json(const RecordsView& view, const LanguageManager& lang) {
+  JsonArray days;
+  for (const RecordsChartDay& day : view.days) {
+    days.emplace_back(JsonObject{{"share", day.share},
+                                 {"percent", day.percent},
+                                 {"date", day.date},
+                                 {"dayLabel", day.day_label},
+                                 {"monthLabel", day.month_label},
+                                 {"right", day.correct},
+                                 {"wrong", day.wrong}});
+  }
+  JsonArray rows;
+  for (const RecordsRow& row : view.rows) {
+    rows.emplace_back(JsonObject{{"when", row.when},
+                                 {"minutes", row.minutes},
+                                 {"right", row.right},
+                                 {"wrong", row.wrong},
+                                 {"result", row.result},
+                                 {"completed", row.completed}});
+  }
+  JsonObject columns;
+  for (const auto& [name, key] : {std::pair{"date", "records_column_date"},
+                                  {"share", "records_column_share"},
+                                  {"right", "records_column_right"},
+                                  {"wrong", "records_column_wrong"},
+                                  {"when", "records_column_when"},
+                                  {"minutes", "records_column_minutes"},
+                                  {"result", "records_column_result"}}) {
+    columns.push_back({name, lang.get_text(key)});
+  }
+  return {{"title", view.title},
+          {"chartTitle", view.chart_title},
+          {"totals", view.totals},
+          {"latestTitle", view.latest_title},
+          {"notice", view.notice},
+          {"empty", view.empty},
+          {"close", lang.get_text("records_close")},
+          {"tableCaption", lang.get_text("records_table_caption")},
+          {"columns", std::move(columns)},
+          {"days", std::move(days)},
+          {"rows", std::move(rows)}};
+}
+
+std::string records_json_text(const std::vector<std::filesystem::path>& files,
+                              std::string_view game_key) {
+  const LanguageManager lang;
+  try {
+    return write_json(
+        records_json(make_records_view(read_session_records(files, game_key), lang), lang));
+  } catch (const std::exception&) {
+    SessionRecords none;
+    none.unreadable = true;
+    return write_json(records_json(make_records_view(none, lang), lang));
+  }
+}
+
+}  // namespace ramondi
+
+extern "C" RAMONDI_EXPORT const char* ramondi_records_json() {
+  static std::string text;
+  try {
+    const std::string file_name =
+        std::string(ramondi::Game::SESSION_NAME) + std::string(ramondi::SESSION_FILE_SUFFIX);
+    text = ramondi::records_json_text(
+        {std::filesystem::path(ramondi::get_resource_path("session_logs")) / file_name},
+        ramondi::Game::SESSION_NAME);
+  } catch (const std::exception&) {
+    text = "{}";  // the page shows its own line for a reply it cannot use
+  }
+  return text.c_str();
+}

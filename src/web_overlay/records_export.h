@@ -1,0 +1,29 @@
+// The records for the browser's host page: the same reader and texts as the desktop screen,
+// handed over as one JSON text that the page only places, through an exported function.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "content/language.h"
+#include "presentation/records_view.h"
+#include "web_overlay/json_writer.h"
+
+namespace ramondi {
+
+// The view as JSON: its texts, the column names of the page's tables, and per day and per
+// session the texts to show (a day also its share from 0 to 1 and its counts).
+JsonObject records_json(const RecordsView& view, const LanguageManager& lang);
+
+// The records of the given session files as JSON text; a failure on the way gives the records of
+// a file that cannot be read.
+std::string records_json_text(const std::vector<std::filesystem::path>& files,
+                              std::string_view game_key);
+
+}  // namespace ramondi
+
+// For the host page: the records of the game's stored session file as JSON text in UTF-8, valid
+// until the next call.
+extern "C" const char* ramondi_records_json();

@@ -1,0 +1,80 @@
+// The records as the host page receives them: JSON that a strict reader takes, carrying the
+// same texts as the desktop screen.
+#include "web_overlay/records_export.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "support/engine_fixture.h"
+#include "support/json_reader.h"
+#include "support/temp_resource_base.h"
+
+namespace ramondi::testing {
+namespace {
+
+const JsonNode& member(const JsonNode& object, std::string_view key) {
+  for (std::size_t i = 0; i < object.keys.size(); ++i) {
+    if (object.keys[i] == key) {
+      return object.items[i];
+    }
+  }
+  static const JsonNode none;
+  ADD_FAILURE() << "no member " << key;
+  return none;
+}
+
+std::string row(const char* started, int right, int wrong, const char* status) {
+  return csv_line({"quarlo_65_temporal_order", status, started, started, "125", "ko", "1",
+                   std::to_string(right), std::to_string(wrong), "0", "0", std::to_string(right)});
+}
+
+TEST(RecordsExport, TwoSessionsOnTwoDaysAsTheStoredFileHoldsThem) {
+  const test::TempResourceBase base;
+  std::ofstream(base.prepare("session_logs/quarlo_65_temporal_order_sessions.csv"),
+                std::ios::binary)
+      << csv_line({std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)})
+      << row("2026-12-17T09:30:00", 3, 1, "stopped") << "torn,row"
+      << "\r\n"
+      << row("2026-12-18T15:05:00", 4, 0, "completed");
+  const std::optional<JsonNode> json = read_json(ramondi_records_json());
+  ASSERT_TRUE(json);
+  EXPECT_EQ(json->keys, (std::vector<std::string>{"title", "chartTitle", "totals", "latestTitle",
+                                                  "notice", "empty", "close", "tableCaption",
+                                                  "columns", "days", "rows"}));
+  EXPECT_EQ(member(*json, "title").text, "기록");
+  EXPECT_EQ(member(*json, "totals").text, "모두 2번 · 2일 동안 · 답 8개");
+  EXPECT_EQ(member(*json, "notice").text, "읽을 수 없는 줄 1개는 빼고 보여 드립니다.");
+  EXPECT_FALSE(member(*json, "empty").boolean);
+  EXPECT_EQ(member(member(*json, "columns"), "share").text, "맞힌 비율");
+
+  const JsonNode& days = member(*json, "days");
+  ASSERT_EQ(days.items.size(), 2u);
+  EXPECT_EQ(member(days.items[0], "share").number, "0.75");
+  EXPECT_EQ(member(days.items[0], "percent").text, "75%");
+  EXPECT_EQ(member(days.items[0], "date").text, "2026년 12월 17일");
+  EXPECT_EQ(member(days.items[1], "dayLabel").text, "18일");
+  EXPECT_EQ(member(days.items[1], "right").number, "4");
+
+  const JsonNode& rows = member(*json, "rows");
+  ASSERT_EQ(rows.items.size(), 2u);
+  EXPECT_EQ(member(rows.items[0], "when").text, "2026년 12월 18일 오후 3시 5분");
+  EXPECT_EQ(member(rows.items[0], "minutes").text, "2분");
+  EXPECT_EQ(member(rows.items[0], "result").text, "완료");
+  EXPECT_EQ(member(rows.items[1], "result").text, "중단");
+  EXPECT_EQ(member(rows.items[1], "wrong").text, "틀림 1");
+}
+
+TEST(RecordsExport, NoFileGivesTheEmptyStateAndTheFileIsLeftAlone) {
+  const test::TempResourceBase base;
+  const std::optional<JsonNode> json = read_json(ramondi_records_json());
+  ASSERT_TRUE(json);
+  EXPECT_TRUE(member(*json, "empty").boolean);
+  EXPECT_EQ(member(*json, "notice").text,
+            "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 나옵니다.");
+  EXPECT_TRUE(member(*json, "days").items.empty());
+  EXPECT_FALSE(std::filesystem::exists(base.dir() / "session_logs"));
+}
+
+}  // namespace
+}  // namespace ramondi::testing

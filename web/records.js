@@ -1,0 +1,288 @@
+// The records dialog of the host page, opened from the menu by its button or the R key. The
+// program reads the session file and makes every text (window.Module._ramondi_records_json);
+// this file only places them: the chart as SVG, the same figures as a table for screen readers,
+// the latest sessions as large rows. Every text goes in through textContent.
+"use strict";
+
+(function () {
+  var SVG = "http://www.w3.org/2000/svg";
+  // The chart's drawing area in SVG units; the SVG scales to the dialog's width. A narrow
+  // screen (a phone held upright) gets a drawing of its own width, so its labels keep their size.
+  var WIDE_CHART = { width: 1000, height: 300, left: 96, right: 24, top: 24, bottom: 64, font: 30 };
+  var NARROW_BELOW = 700;
+
+  function chartSize(available) {
+    if (available >= NARROW_BELOW) {
+      return WIDE_CHART;
+    }
+    var width = Math.max(280, Math.round(available));
+    return { width: width, height: 240, left: 62, right: 28, top: 20, bottom: 48, font: 20 };
+  }
+
+  var dialog = null;
+  var opener = document.getElementById("records-open");
+
+  function element(tag, className, text) {
+    var node = document.createElement(tag);
+    if (className) {
+      node.className = className;
+    }
+    if (text !== undefined) {
+      node.textContent = String(text);
+    }
+    return node;
+  }
+
+  function shape(tag, attributes, text) {
+    var node = document.createElementNS(SVG, tag);
+    Object.keys(attributes).forEach(function (name) {
+      node.setAttribute(name, String(attributes[name]));
+    });
+    if (text !== undefined) {
+      node.textContent = String(text);
+    }
+    return node;
+  }
+
+  // The program's records, or null when it cannot give them yet.
+  function readRecords() {
+    try {
+      var records = JSON.parse(Module.UTF8ToString(Module._ramondi_records_json()));
+      return records && records.title ? records : null;
+    } catch (e) {
+      return null;
+    }
+  }
+
+  // A label's width in SVG units: Hangul about a full em, digits and signs about half.
+  function labelWidth(text, font) {
+    var width = 0;
+    for (var i = 0; i < text.length; i++) {
+      width += text.charCodeAt(i) < 0x80 ? 0.58 : 1;
+    }
+    return width * font;
+  }
+
+  // The labels under the points: every `step` days from the newest, the month at the first
+  // label and where it changes; the smallest step whose labels fit beside each other.
+  function dateLabels(days, spacing, font) {
+    var labels = [];
+    for (var step = 1; step <= days.length; step++) {
+      var month = "";
+      var widest = 0;
+      labels = days.map(function (day, i) {
+        if ((days.length - 1 - i) % step !== 0) {
+          return "";
+        }
+        var label = day.monthLabel === month ? day.dayLabel : day.monthLabel + " " + day.dayLabel;
+        month = day.monthLabel;
+        widest = Math.max(widest, labelWidth(label, font));
+        return label;
+      });
+      if (widest + 16 <= spacing * step) {
+        break;
+      }
+    }
+    return labels;
+  }
+
+  function chart(records, size) {
+    var plotWidth = size.width - size.left - size.right;
+    var plotHeight = size.height - size.top - size.bottom;
+    var bottom = size.top + plotHeight;
+    var svg = shape("svg", {
+      viewBox: "0 0 " + size.width + " " + size.height,
+      class: "records-chart",
+      "aria-hidden": "true",
+      focusable: "false"
+    });
+    [0, 50, 100].forEach(function (percent) {
+      var y = bottom - (plotHeight * percent) / 100;
+      svg.appendChild(shape("line", {
+        x1: size.left, x2: size.left + plotWidth, y1: y, y2: y,
+        class: percent === 0 ? "records-axis" : "records-grid"
+      }));
+      svg.appendChild(shape("text", {
+        x: size.left - 14, y: y, "text-anchor": "end", "dominant-baseline": "middle",
+        "font-size": size.font, class: "records-scale"
+      }, percent + "%"));
+    });
+    var days = records.days;
+    var spacing = plotWidth / Math.max(1, days.length);
+    var points = days.map(function (day, i) {
+      var share = Math.min(1, Math.max(0, day.share));
+      return [size.left + (i + 0.5) * spacing, bottom - share * plotHeight];
+    });
+    if (points.length > 1) {
+      svg.appendChild(shape("polyline", {
+        points: points.map(function (p) {
+          return p[0].toFixed(1) + "," + p[1].toFixed(1);
+        }).join(" "),
+        class: "records-line"
+      }));
+    }
+    var everyShare = days.every(function (day) {
+      return labelWidth(day.percent, size.font) + 16 <= spacing;
+    });
+    var labels = dateLabels(days, spacing, size.font);
+    points.forEach(function (p, i) {
+      svg.appendChild(shape("circle", {
+        cx: p[0], cy: p[1], r: Math.round(size.font * 0.37), class: "records-point"
+      }));
+      if (everyShare || i === points.length - 1) {
+        var above = p[1] - 22 > size.font;
+        svg.appendChild(shape("text", {
+          x: p[0], y: above ? p[1] - 22 : p[1] + 44, "text-anchor": "middle",
+          "font-size": size.font, class: "records-share"
+        }, days[i].percent));
+      }
+      if (labels[i]) {
+        svg.appendChild(shape("text", {
+          x: p[0], y: bottom + size.font * 1.45, "text-anchor": "middle",
+          "font-size": size.font, class: "records-date"
+        }, labels[i]));
+      }
+    });
+    return svg;
+  }
+
+  function table(className, caption, headings, rows) {
+    var node = element("table", className);
+    if (caption) {
+      node.appendChild(element("caption", "", caption));
+    }
+    var head = element("tr");
+    headings.forEach(function (heading) {
+      var cell = element("th", "", heading);
+      cell.scope = "col";
+      head.appendChild(cell);
+    });
+    node.appendChild(element("thead")).appendChild(head);
+    var body = node.appendChild(element("tbody"));
+    rows.forEach(function (cells) {
+      var row = body.appendChild(element("tr"));
+      cells.forEach(function (cell) {
+        row.appendChild(element("td", cell.className || "", cell.text));
+      });
+    });
+    return node;
+  }
+
+  function fill(records) {
+    var card = dialog.querySelector(".records-card");
+    card.replaceChildren();
+    var title = card.appendChild(element("h2", "", records.title));
+    title.id = "records-title";
+    if (records.empty) {
+      card.appendChild(element("p", "records-notice", records.notice));
+    } else {
+      var chartBox = card.appendChild(element("section", "records-box"));
+      var header = chartBox.appendChild(element("div", "records-header"));
+      header.appendChild(element("h3", "", records.chartTitle));
+      header.appendChild(element("p", "records-totals", records.totals));
+      chartBox.appendChild(element("div", "records-chart-room"));
+      var c = records.columns;
+      var hidden = chartBox.appendChild(element("div", "visually-hidden"));
+      hidden.appendChild(table("records-days", records.tableCaption,
+        [c.date, c.share, c.right, c.wrong],
+        records.days.map(function (day) {
+          return [{ text: day.date }, { text: day.percent }, { text: day.right }, { text: day.wrong }];
+        })));
+      var sessions = card.appendChild(element("section", "records-box"));
+      var top = sessions.appendChild(element("div", "records-header"));
+      top.appendChild(element("h3", "", records.latestTitle));
+      top.appendChild(element("p", "records-notice-small", records.notice));
+      sessions.appendChild(table("records-sessions", "",
+        [c.when, c.minutes, c.right, c.wrong, c.result],
+        records.rows.map(function (row) {
+          return [{ text: row.when }, { text: row.minutes }, { text: row.right },
+                  { text: row.wrong, className: "records-wrong" },
+                  { text: row.result, className: row.completed ? "records-done" : "records-stopped" }];
+        })));
+    }
+    var close = card.appendChild(element("button", "primary", records.close));
+    close.type = "button";
+    close.id = "records-close";
+    close.addEventListener("click", closeRecords);
+    return close;
+  }
+
+  function makeDialog() {
+    dialog = document.body.appendChild(element("dialog", "records"));
+    dialog.id = "records";
+    dialog.setAttribute("aria-labelledby", "records-title");
+    dialog.appendChild(element("div", "records-card"));
+    // A press on the veil around the card goes back to the menu, as the button does.
+    dialog.addEventListener("click", function (event) {
+      if (event.target === dialog) {
+        closeRecords();
+      }
+    });
+    dialog.addEventListener("close", function () {
+      if (opener) {
+        opener.focus({ preventScroll: true });
+      }
+    });
+  }
+
+  function openRecords() {
+    var records = readRecords();
+    if (!records) {
+      return;
+    }
+    if (!dialog) {
+      makeDialog();
+    }
+    var close = fill(records);
+    if (!dialog.open) {
+      dialog.showModal();
+    }
+    // The chart is drawn once the dialog shows and its width is known.
+    var room = dialog.querySelector(".records-chart-room");
+    if (room) {
+      room.replaceWith(chart(records, chartSize(room.getBoundingClientRect().width)));
+    }
+    close.focus({ preventScroll: true });
+    // The dialog opens at its top, where the chart is, whatever the focus scrolled to.
+    dialog.scrollTop = 0;
+  }
+
+  function closeRecords() {
+    if (dialog && dialog.open) {
+      dialog.close();
+    }
+  }
+
+  function menuShown() {
+    var menu = document.getElementById("menu");
+    return menu && !menu.hidden;
+  }
+
+  if (opener) {
+    opener.addEventListener("click", openRecords);
+  }
+
+  // Ahead of the game's own handlers: while the records are open no key reaches the game, and
+  // on the menu R opens them.
+  window.addEventListener("keydown", function (event) {
+    if (dialog && dialog.open) {
+      if (event.key === "Escape") {
+        event.preventDefault();
+        closeRecords();
+      }
+      event.stopPropagation();
+      return;
+    }
+    if (event.code === "KeyR" && !event.repeat && !event.ctrlKey && !event.metaKey &&
+        !event.altKey && menuShown()) {
+      event.preventDefault();
+      event.stopPropagation();
+      openRecords();
+    }
+  }, true);
+  window.addEventListener("keyup", function (event) {
+    if (dialog && dialog.open) {
+      event.stopPropagation();
+    }
+  }, true);
+})();

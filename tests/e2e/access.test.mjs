@@ -13,6 +13,7 @@ import {
   openGame,
   payloadCount,
   playLevelByKeyboard,
+  settle,
   startGame,
 } from "./helpers.mjs";
 
@@ -53,9 +54,11 @@ test("Tab reaches the menu's buttons, and a pointer's press hands the keys back"
   t.after(() => context.close());
 
   const passed = await tabTo(page, "download");
-  assert.ok(passed.includes("시작하기") && passed.includes("게임 안내"), passed.join(", "));
+  for (const name of ["시작하기", "게임 안내", "records-open"]) {
+    assert.ok(passed.includes(name), `${name} in ${passed.join(", ")}`);
+  }
   await page.keyboard.press("Shift+Tab");
-  assert.equal(await page.evaluate(() => document.activeElement.textContent), "게임 안내");
+  assert.equal(await page.evaluate(() => document.activeElement.textContent), "기록 보기");
   await page.keyboard.press("Tab");
 
   // A button reached by Tab acts on Enter and Space and keeps the focus; the game stays.
@@ -64,7 +67,9 @@ test("Tab reaches the menu's buttons, and a pointer's press hands the keys back"
       document.getElementById("download-note").textContent = "";
     });
     await page.keyboard.press(key);
-    assert.equal(await page.locator("#download-note").textContent(), "아직 저장된 기록이 없습니다.");
+    // The stored rows are read before the note is written.
+    await page.waitForFunction(() =>
+      document.getElementById("download-note").textContent === "아직 저장된 기록이 없습니다.");
     assert.equal(await focusedId(page), "download");
     assert.equal((await page.evaluate(() => window.__lastPayload)).menuVisible, true);
   }
@@ -177,6 +182,7 @@ test("axe-core finds no serious or critical violation on any screen", async (t) 
     await nextPayload(page, from, (state) => state.modalVisible);
     await check(page, `${device} guide`);
     from = await payloadCount(page);
+    await settle(page);
     await page.click("#modal-primary");
     await nextPayload(page, from, (state) => state.menuVisible);
 
@@ -297,6 +303,7 @@ test("on a phone: the guide's text behind a button, no keys named, words kept wh
     assert.deepEqual(await splitWords(page, "#menu p, #menu button"), []);
 
     const from = await payloadCount(page);
+    await settle(page);
     await page.locator("button[data-action=guide]").tap();
     const guide = await nextPayload(page, from, (state) => state.modalVisible);
     assert.equal(guide.state.modalTitle, "게임 안내");
@@ -309,6 +316,7 @@ test("on a phone: the guide's text behind a button, no keys named, words kept wh
     assert.deepEqual(await splitWords(page, "#modal p, #modal li"), []);
 
     const menu = await payloadCount(page);
+    await settle(page);
     await page.locator("#modal-primary").tap();
     await nextPayload(page, menu, (state) => state.menuVisible);
     assert.equal(await page.locator("#modal").isHidden(), true);

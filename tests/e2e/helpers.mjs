@@ -162,6 +162,7 @@ export async function answerByKeyboard(page, number) {
 // Starts a game with the menu's button; gives level 1's study screen.
 export async function startGame(page) {
   const from = await payloadCount(page);
+  await settle(page);
   await page.click("button[data-action=start]");
   return nextPayload(page, from, isStudy);
 }

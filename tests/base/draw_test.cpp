@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 #include "content/constants.h"
 #include "support/pixels.h"
 
@@ -149,9 +151,9 @@ TEST(WhiteVeil, BlendsWhiteAtTheAlpha) {
     draw_white_veil(screen.get(), c.alpha);
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{63, 47}, std::pair{30, 20}}) {
       const Color got = pixel(screen.get(), x, y);
-      EXPECT_NEAR(got.r, blended(255, c.under.r, c.alpha), 1) << c.alpha;
-      EXPECT_NEAR(got.g, blended(255, c.under.g, c.alpha), 1) << c.alpha;
-      EXPECT_NEAR(got.b, blended(255, c.under.b, c.alpha), 1) << c.alpha;
+      EXPECT_EQ(got.r, blended(255, c.under.r, c.alpha)) << c.alpha;
+      EXPECT_EQ(got.g, blended(255, c.under.g, c.alpha)) << c.alpha;
+      EXPECT_EQ(got.b, blended(255, c.under.b, c.alpha)) << c.alpha;
     }
   }
 }
@@ -159,12 +161,42 @@ TEST(WhiteVeil, BlendsWhiteAtTheAlpha) {
 TEST(WhiteVeil, SizedVeilCoversOnlyItsArea) {
   SurfacePtr screen = make_surface(120, 80, COLORS.BLACK);
   draw_white_veil(screen.get(), 215, 100, 60);
-  EXPECT_NEAR(pixel(screen.get(), 99, 59).r, blended(255, COLORS.BLACK.r, 215), 1);
+  EXPECT_EQ(pixel(screen.get(), 99, 59).r, blended(255, COLORS.BLACK.r, 215));
   EXPECT_EQ(pixel(screen.get(), 100, 30), COLORS.BLACK);
   EXPECT_EQ(pixel(screen.get(), 30, 60), COLORS.BLACK);
   SurfacePtr small = make_surface(40, 30, COLORS.BLACK);
   draw_white_veil(small.get(), 215, 1440, 900);
-  EXPECT_NEAR(pixel(small.get(), 39, 29).r, blended(255, COLORS.BLACK.r, 215), 1);
+  EXPECT_EQ(pixel(small.get(), 39, 29).r, blended(255, COLORS.BLACK.r, 215));
+}
+
+// Every channel value under every alpha, against the blend rounded to the nearest level. The
+// row is 260 pixels: its bytes go sixteen at a time, and the last four one by one.
+TEST(WhiteVeil, EveryValueAtEveryAlphaIsTheNearestLevel) {
+  constexpr int kWidth = 260;
+  int wrong = 0;
+  for (int alpha = 0; alpha < 256; ++alpha) {
+    SurfacePtr row = make_surface(kWidth, 1, COLORS.BLACK);
+    for (int x = 0; x < kWidth; ++x) {
+      const int v = x % 256;
+      const Uint32 argb = 0xFF000000u | Uint32(v) << 16 | Uint32(255 - v) << 8 | Uint32(v ^ 0x5A);
+      static_cast<Uint32*>(row->pixels)[x] = argb;
+    }
+    draw_white_veil(row.get(), alpha);
+    for (int x = 0; x < kWidth; ++x) {
+      const int v = x % 256;
+      const auto reference = [alpha](int under) {
+        return static_cast<int>(std::lround((255.0 * alpha + under * (255.0 - alpha)) / 255.0));
+      };
+      const Color got = pixel(row.get(), x, 0);
+      const bool exact =
+          got.r == reference(v) && got.g == reference(255 - v) && got.b == reference(v ^ 0x5A);
+      if (!exact && ++wrong <= 5) {
+        ADD_FAILURE() << "value " << v << " at alpha " << alpha << ": "
+                      << ::testing::PrintToString(got);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 SurfacePtr pixels_surface(int width, int height, std::initializer_list<Uint32> argb) {

@@ -158,7 +158,6 @@ void ChoiceGame::_advance_study() {
 }
 
 void ChoiceGame::_prepare_trial() {
-  ++_trial_generation;
   const Trial& trial = level_manager->get_current_trial();
   _layout(static_cast<int>(trial.options.size()));
   keyboard_focus_index = 0;

@@ -192,24 +192,13 @@ class ChoiceGame {
   ChoiceGame(ClassSettings class_settings, EngineOptions options);
 
  private:
-  // Everything a desktop frame's picture depends on.
-  struct FrameKey {
-    GameState state;
-    bool feedback_shown;
-    std::string feedback_text;
-    Color feedback_color;
-    std::vector<std::string> summary_lines;
-    int total_score, total_trials, license_scroll_offset, study_index, keyboard_focus_index;
-    bool study_phase;
-    int level, question, score;
-    std::uint64_t trial_generation;
-    friend bool operator==(const FrameKey&, const FrameKey&) = default;
-  };
-  FrameKey _frame_key() const;
-  std::optional<FrameKey> _shown_frame;
-  std::uint64_t _trial_generation = 0;
+  // The digest of the frame the desktop window shows (FrameDigest): what the drawing would do,
+  // taken by running it without touching the screen.
+  std::optional<std::uint64_t> _shown_frame;
 
   void _refresh_screen();
+  // The state's whole screen, without presenting it.
+  void _draw_frame();
   void _draw_text_options(const Trial& trial);
   void _draw_picture_options(const Trial& trial);
 };

@@ -42,30 +42,31 @@ StyleValue color_style(Color color) {
   return std::vector<int>{color.r, color.g, color.b};
 }
 
-ChoiceGame::FrameKey ChoiceGame::_frame_key() const {
-  const bool started = level_manager->current_trial.has_value();
-  const LevelInfo info = started ? level_manager->get_level_info() : LevelInfo{};
-  return {state,         feedback_timer > 0,   feedback_text,    feedback_color,
-          summary_lines, total_score,          total_trials,     license_scroll_offset,
-          study_index,   keyboard_focus_index, study_phase,      info.level,
-          info.question, info.score,           _trial_generation};
-}
-
 void ChoiceGame::engine_draw() {
   _reset_web_content_blocks();
   _refresh_screen();
   if constexpr (!IS_WEB_PLATFORM) {
     // A still screen costs no drawing and no presenting: at 60 frames a second a full redraw
-    // would keep a good part of a core busy for a picture that did not change.
-    FrameKey key = _frame_key();
-    if (!redraw_needed && _shown_frame == key) {
+    // would keep a good part of a core busy for a picture that did not change. The digest is
+    // taken from the drawing itself, so whatever a screen comes to show is part of it.
+    std::uint64_t digest;
+    {
+      const FrameDigest recording(screen);
+      _draw_frame();
+      digest = recording.value();
+    }
+    if (!redraw_needed && _shown_frame == digest) {
       return;
     }
-    _shown_frame = std::move(key);
+    _shown_frame = digest;
     redraw_needed = false;
   }
-  fill_surface(screen, COLORS.BACKGROUND);
+  _draw_frame();
+  SDL_UpdateWindowSurface(window.get());
+}
 
+void ChoiceGame::_draw_frame() {
+  fill_surface(screen, COLORS.BACKGROUND);
   switch (state) {
     case GameState::MENU:
       ui_renderer->draw_menu();
@@ -88,7 +89,6 @@ void ChoiceGame::engine_draw() {
       ui_renderer->draw_license(license_scroll_offset);
       break;
   }
-  SDL_UpdateWindowSurface(window.get());
 }
 
 void ChoiceGame::_draw_gameplay() {

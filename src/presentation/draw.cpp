@@ -11,7 +11,108 @@
 
 namespace ramondi {
 
+// Adds drawing calls to the open digest.
+struct DigestInput {
+  static FrameDigest* open;
+
+  static void add(std::uint64_t word) {
+    // One round of a multiply-xorshift mix per word: fast, and a changed word changes the rest.
+    std::uint64_t& h = open->value_;
+    h = (h ^ word) * 0x9E3779B97F4A7C15u;
+    h ^= h >> 29;
+  }
+  // Four independent lanes, so that the multiplications overlap: a frame's blits bring a few
+  // megabytes of text lines and pictures.
+  static void add_bytes(const Uint8* bytes, std::size_t count) {
+    std::uint64_t lanes[4] = {1, 2, 3, 4};
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+      for (int lane = 0; lane < 4; ++lane) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i + 8 * lane, sizeof word);
+        lanes[lane] = (lanes[lane] ^ word) * 0x9E3779B97F4A7C15u;
+        lanes[lane] ^= lanes[lane] >> 29;
+      }
+    }
+    for (const std::uint64_t lane : lanes) {
+      add(lane);
+    }
+    std::uint64_t tail = count;
+    for (; i < count; ++i) {
+      tail = tail << 8 | bytes[i];
+      if ((count - i) % 8 == 1) {
+        add(tail);
+      }
+    }
+  }
+  static void add_surface(SDL_Surface* surface) {
+    add(surface->format->format);
+    add(static_cast<std::uint64_t>(surface->w) << 32 | static_cast<std::uint32_t>(surface->h));
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint8 alpha = 255, r = 255, g = 255, b = 255;
+    SDL_GetSurfaceBlendMode(surface, &blend);
+    SDL_GetSurfaceAlphaMod(surface, &alpha);
+    SDL_GetSurfaceColorMod(surface, &r, &g, &b);
+    add(std::uint64_t{blend} << 32 | Uint32(alpha) << 24 | Uint32(r) << 16 | Uint32(g) << 8 | b);
+    const bool locked = SDL_MUSTLOCK(surface);
+    if (locked && SDL_LockSurface(surface) != 0) {
+      add(0);
+      return;
+    }
+    const std::size_t row_bytes =
+        static_cast<std::size_t>(surface->w) * surface->format->BytesPerPixel;
+    for (int y = 0; y < surface->h; ++y) {
+      add_bytes(static_cast<const Uint8*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                row_bytes);
+    }
+    if (locked) {
+      SDL_UnlockSurface(surface);
+    }
+  }
+
+  // True when `screen` is the open digest's target: the call went into the digest.
+  template <typename... Words>
+  static bool instead_of_drawing(SDL_Surface* screen, int operation, Words... words) {
+    if (open == nullptr || screen != open->target_) {
+      return false;
+    }
+    add(static_cast<std::uint64_t>(operation));
+    (add(static_cast<std::uint64_t>(static_cast<std::int64_t>(words))), ...);
+    return true;
+  }
+};
+
+FrameDigest* DigestInput::open = nullptr;
+
+FrameDigest::FrameDigest(SDL_Surface* target) : target_(target), value_(0) {
+  if (DigestInput::open != nullptr) {
+    throw std::logic_error("FrameDigest: another one is open");
+  }
+  DigestInput::open = this;
+  if (target != nullptr) {
+    SDL_Rect clip;
+    SDL_GetClipRect(target, &clip);
+    DigestInput::add(target->format->format);
+    DigestInput::add(static_cast<std::uint64_t>(target->w) << 32 |
+                     static_cast<std::uint32_t>(target->h));
+    DigestInput::add(static_cast<std::uint64_t>(clip.x) << 32 | static_cast<std::uint32_t>(clip.y));
+    DigestInput::add(static_cast<std::uint64_t>(clip.w) << 32 | static_cast<std::uint32_t>(clip.h));
+  }
+}
+
+FrameDigest::~FrameDigest() {
+  DigestInput::open = nullptr;
+}
+
 namespace {
+
+// The operations a digest tells apart.
+enum DigestOperation { kFillRounded = 1, kOutline, kFillSurface, kVeil, kBlit };
+
+Uint64 color_word(Color color) {
+  return Uint64(color.r) << 16 | Uint64(color.g) << 8 | color.b;
+}
 
 // A rounded box in continuous coordinates: pixel (px, py) covers [px, px + 1) × [py, py + 1).
 struct RoundedBox {
@@ -258,6 +359,10 @@ void draw_fill_rounded_rect(SDL_Surface* screen, Rect rect, Color color, int rad
   if (screen == nullptr || rect.width <= 0 || rect.height <= 0) {
     return;
   }
+  if (DigestInput::instead_of_drawing(screen, kFillRounded, rect.x, rect.y, rect.width, rect.height,
+                                      color_word(color), radius)) {
+    return;
+  }
   const int r = clamp_radius(rect, radius);
   fill(screen, rect.x, rect.y + r, rect.width, rect.height - 2 * r, color);
   fill(screen, rect.x + r, rect.y, rect.width - 2 * r, r, color);
@@ -267,6 +372,10 @@ void draw_fill_rounded_rect(SDL_Surface* screen, Rect rect, Color color, int rad
 
 void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radius, int width) {
   if (screen == nullptr || rect.width <= 0 || rect.height <= 0 || width <= 0) {
+    return;
+  }
+  if (DigestInput::instead_of_drawing(screen, kOutline, rect.x, rect.y, rect.width, rect.height,
+                                      color_word(color), radius, width)) {
     return;
   }
   if (2 * width >= std::min(rect.width, rect.height)) {
@@ -284,7 +393,8 @@ void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radiu
 }
 
 void fill_surface(SDL_Surface* screen, Color color) {
-  if (screen != nullptr) {
+  if (screen != nullptr &&
+      !DigestInput::instead_of_drawing(screen, kFillSurface, color_word(color))) {
     fill(screen, 0, 0, screen->w, screen->h, color);
   }
 }
@@ -303,7 +413,7 @@ void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
     std::array<Uint8, 256> blend{};
   };
   static Veil veil;
-  if (screen == nullptr) {
+  if (screen == nullptr || DigestInput::instead_of_drawing(screen, kVeil, alpha, width, height)) {
     return;
   }
   const Rect area = intersect({0, 0, width, height}, clip_rect(screen));
@@ -409,6 +519,10 @@ SurfacePtr scale_surface_smooth(SDL_Surface* source, int width, int height) {
 
 void blit_at(SDL_Surface* screen, SDL_Surface* source, int x, int y) {
   if (screen == nullptr || source == nullptr) {
+    return;
+  }
+  if (DigestInput::instead_of_drawing(screen, kBlit, x, y)) {
+    DigestInput::add_surface(source);
     return;
   }
   SDL_Rect target{x, y, source->w, source->h};

@@ -4,9 +4,27 @@
 
 #include "content/levels.h"
 #include "support/engine_fixture.h"
+#include "support/pixels.h"
 
 namespace ramondi::testing {
 namespace {
+
+// The desktop window keeps its picture while a frame's drawing would not change it; that kept
+// picture must be the one a full redraw gives now.
+void expect_shown_picture_is_current(ChoiceGame& game, int sequence) {
+  if constexpr (!IS_WEB_PLATFORM) {
+    const SurfacePtr shown(SDL_DuplicateSurface(game.screen));
+    ASSERT_TRUE(shown);
+    game.redraw_needed = true;
+    game.draw();
+    if (!same_pixels(shown.get(), game.screen)) {
+      const auto at = first_difference(shown.get(), game.screen);
+      FAIL() << "sequence " << sequence << ", state " << static_cast<int>(game.state)
+             << ": the kept picture differs from a redraw at (" << (at ? at->first : -1) << ", "
+             << (at ? at->second : -1) << ")";
+    }
+  }
+}
 
 enum class Hand { keyboard, mouse, touch };
 
@@ -160,8 +178,8 @@ class CountingContent : public LevelContent {
   LevelManager inner_;
 };
 
-// Random input never breaks the engine's invariants, and every session that opens is closed by
-// exactly one row.
+// Random input never breaks the engine's invariants, every session that opens is closed by
+// exactly one row, and a picture the desktop window keeps is the one it would draw.
 TEST(RandomInputTest, InvariantsHoldAndEverySessionGetsOneRow) {
   TempDir dir;
   // A quit ends the program's loop: the game after it is a new one, writing to the same file.
@@ -230,9 +248,15 @@ TEST(RandomInputTest, InvariantsHoldAndEverySessionGetsOneRow) {
       }
     }
     const int frames = std::uniform_int_distribution<int>(1, 80)(random);
+    // Two sequences in a hundred are drawn, in pairs, so that the second starts from a kept
+    // picture.
+    const bool drawn = sequence % 100 < 2;
     for (int f = 0; f < frames; ++f) {
-      const bool running = run_frame(*current, sequence % 50 == 0);
+      const bool running = run_frame(*current, drawn);
       ASSERT_NO_FATAL_FAILURE(check(sequence));
+      if (drawn) {
+        ASSERT_NO_FATAL_FAILURE(expect_shown_picture_is_current(*current, sequence));
+      }
       if (!running) {
         ASSERT_FALSE(current->session_active) << "a quit closes the session";
         drain_events();

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <functional>
 #include <sstream>
 
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
+#include "support/pixels.h"
 
 namespace ramondi::testing {
 namespace {
@@ -242,6 +244,52 @@ TEST_P(EngineDrawTest, AStillScreenIsNotDrawnAgainUntilItChanges) {
   game->_handle_choice(1);
   frame();
   EXPECT_FALSE(marked()) << "the feedback line appears";
+}
+
+// Each change of what a screen shows reaches the window at the next frame: the picture changes
+// and equals a full redraw.
+TEST_P(EngineDrawTest, EveryChangeOfAScreenIsDrawn) {
+  const struct {
+    const char* name;
+    std::function<void(Game&)> enter, change;
+  } cases[] = {
+      {"guide scrolled", [](Game& g) { g.state = GameState::LICENSE; },
+       [](Game& g) { g.license_scroll_offset += 60; }},
+      {"feedback colour", [](Game& g) { g._handle_choice(0); },
+       [](Game& g) { g.feedback_color = COLORS.ACCENT; }},
+      {"feedback text", [](Game& g) { g._handle_choice(0); },
+       [](Game& g) { g.feedback_text = "다른 말"; }},
+      {"summary lines",
+       [](Game& g) {
+         g.state = GameState::LEVEL_COMPLETE;
+         g.summary_lines = {"점수 1 / 2"};
+       },
+       [](Game& g) { g.summary_lines = {"점수 2 / 2"}; }},
+      {"total score",
+       [](Game& g) {
+         g.state = GameState::GAME_COMPLETE;
+         g.total_trials = 8;
+       },
+       [](Game& g) { g.total_score = 5; }},
+      {"focus", [](Game&) {}, [](Game& g) { g.keyboard_focus_index = 2; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    to_question();
+    c.enter(*game);
+    frame();
+    const SurfacePtr before(SDL_DuplicateSurface(game->screen));
+    c.change(*game);
+    frame();
+    EXPECT_FALSE(same_pixels(before.get(), game->screen)) << "the change shows";
+    const SurfacePtr shown(SDL_DuplicateSurface(game->screen));
+    game->redraw_needed = true;
+    frame();
+    EXPECT_TRUE(same_pixels(shown.get(), game->screen)) << "as a full redraw draws it";
+    game->_finish_session("stopped");
+    drain_events();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EngineDrawTest,

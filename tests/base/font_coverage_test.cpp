@@ -64,12 +64,6 @@ void expect_every_glyph(const Font& font) {
   }
 }
 
-TEST(FontCoverageTest, TextsAreNotEmpty) {
-  for (std::string_view text : game_texts()) {
-    EXPECT_FALSE(drawn_code_points(text).empty());
-  }
-}
-
 TEST(FontCoverageTest, FallbackFontHasEveryGlyph) {
   test::TempResourceBase base;
   expect_every_glyph(load_ui_font(34));

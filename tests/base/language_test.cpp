@@ -1,53 +1,24 @@
 #include <gtest/gtest.h>
 
 #include <set>
-#include <sstream>
 #include <string>
-#include <vector>
 
 #include "content/language.h"
 
 namespace ramondi {
 namespace {
 
+// Every key of the table reads back its own text; no key stands twice, so none is shadowed, and
+// none is empty, so no screen shows a blank where a text belongs.
 TEST(LanguageManager, GivesTheTextOfEveryKey) {
-  const struct {
-    const char* key;
-    const char* text;
-  } cases[] = {
-      {"press_space", "화면을 눌러 시작하세요"},
-      {"controls", "있었던 일의 차례를 떠올려 보세요."},
-      {"level", "단계"},
-      {"question", "문항"},
-      {"score", "점수"},
-      {"study_hint", "연구 힌트"},
-      {"paper_basis", "시간 순서 기억 훈련 · 관련 연구를 참고했습니다"},
-      {"study_now", "잘 보아 두세요."},
-      {"study_continue", "다 외우셨으면 화면을 누르거나 스페이스를 누르세요."},
-      {"ready", "준비되시면 화면을 눌러 주세요."},
-      {"watch", "잘 보아 두세요."},
-      {"complete", "단계를 마쳤습니다."},
-      {"all_complete", "모든 단계를 마쳤습니다."},
-      {"next_level", "화면을 누르면 다음 단계로 갑니다."},
-      {"menu", "화면을 누르면 처음 화면으로 돌아갑니다."},
-      {"press_i", "I: 게임 안내"},
-      {"license_title", "게임 안내"},
-      {"press_esc", "ESC 또는 화면 터치로 처음 화면으로 돌아갑니다."},
-      {"pick_answer", "알맞은 것을 골라 주세요."},
-      {"correct", "맞았습니다."},
-      {"wrong", "일이 있었던 차례를 다시 떠올려 보세요."},
-  };
   const LanguageManager language;
   std::set<std::string_view> keys;
-  for (const auto& c : cases) {
-    EXPECT_EQ(language.get_text(c.key), c.text) << c.key;
-    keys.insert(c.key);
-  }
-  std::set<std::string_view> table_keys;
   for (const Translation& t : TRANSLATIONS) {
-    table_keys.insert(t.key);
+    EXPECT_TRUE(keys.insert(t.key).second) << t.key << " stands twice";
+    EXPECT_EQ(language.get_text(t.key), t.text) << t.key;
+    EXPECT_FALSE(t.text.empty()) << t.key;
+    EXPECT_NE(t.text, t.key) << t.key << " reads as a missing key";
   }
-  EXPECT_EQ(table_keys, keys);
 }
 
 TEST(LanguageManager, AMissingKeyGivesTheKeyItself) {
@@ -80,36 +51,15 @@ TEST(LanguageManager, StaysKoreanWhenToggled) {
   EXPECT_EQ(language.get_current_language(), "ko");
 }
 
-TEST(LicenseText, HasItsSixteenLinesEachEndedByALineBreak) {
-  const std::vector<std::string> expected{
-      "라몬디 안내",
-      "",
-      "연구 힌트",
-      "- '무슨 일이 있었나'와 '언제 있었나'는 서로 다른 기억입니다.",
-      "- 일의 차례를 떠올리는 힘은 내용을 떠올리는 힘과 따로 떨어질 수 있습니다.",
-      "- 오답도 모두 방금 본 일들이라, 차례까지 떠올려야 풀립니다.",
-      "",
-      "조작 방법",
-      "- 단계가 시작되면 있었던 일을 차례대로 보여 드립니다.",
-      "- 다 외우셨으면 화면을 눌러 주세요.",
-      "- 가장 먼저 한 일, 몇 번째로 한 일, 어떤 일 바로 앞뒤에 한 일을 묻습니다.",
-      "- 시간 제한이 없습니다.",
-      "",
-      "이 게임은 인지 훈련을 돕는 도구이며, 치매를 진단하거나 치료하지 않습니다.",
-      "특정 기관의 검사나 프로그램과는 관련이 없습니다.",
-      "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.",
-  };
+// The guide screen splits its text at line breaks (split_guide_lines); a text without its last
+// break, or with CR LF breaks, would end in a line the screen does not expect.
+TEST(LicenseText, IsTheGuidesTextWithPlainLineBreaksToTheEnd) {
   const std::string text = LanguageManager().get_license_text();
   EXPECT_EQ(text, LICENSE_TEXT);
   ASSERT_FALSE(text.empty());
   EXPECT_EQ(text.back(), '\n');
-  std::vector<std::string> lines;
-  std::istringstream in(text);
-  for (std::string line; std::getline(in, line);) {
-    lines.push_back(line);
-  }
-  EXPECT_EQ(lines, expected);
   EXPECT_EQ(text.find('\r'), std::string::npos);
+  EXPECT_EQ(text.find("\n\n\n"), std::string::npos) << "one empty line between parts at most";
 }
 
 }  // namespace

@@ -202,8 +202,8 @@ void ChoiceGame::_advance_after_feedback() {
     return;
   }
   const LevelInfo info = level_manager->get_level_info();
-  summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
-                   std::to_string(info.total_questions)};
+  summary_lines = {language_manager.get_text("level_score") + " " + std::to_string(info.score) +
+                   " / " + std::to_string(info.total_questions)};
   if (level_manager->is_last_level()) {
     state = GameState::GAME_COMPLETE;
     _finish_session("completed");

@@ -82,8 +82,9 @@ void ChoiceGame::_draw_frame() {
       ui_renderer->draw_level_complete(summary_lines, false);
       break;
     case GameState::GAME_COMPLETE:
-      ui_renderer->draw_game_complete(
-          {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
+      ui_renderer->draw_game_complete({language_manager.get_text("total_score") + " " +
+                                       std::to_string(total_score) + " / " +
+                                       std::to_string(total_trials)});
       break;
     case GameState::LICENSE:
       ui_renderer->draw_license(license_scroll_offset);

@@ -14,7 +14,7 @@ void print_banner(std::ostream& out) {
       << GAME_TITLE << '\n'
       << GAME_SUBTITLE << '\n'
       << rule << '\n'
-      << "현재 플랫폼: " << get_platform() << '\n'
+      << LanguageManager().get_text("platform_banner") << get_platform() << '\n'
       << std::flush;
 }
 

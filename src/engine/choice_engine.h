@@ -145,6 +145,8 @@ class ChoiceGame {
   void _pointer_pressed(PointerPos pointer_pos);
   // One key-down, by key code alone; repeats are filtered before.
   void _handle_key(SDL_Keycode key);
+  // The table's "Space, Enter" column without a pointer position, its "press" column with one.
+  void _press(std::optional<PointerPos> pointer);
   // One frame's update and drawing, through the browser overlay when one is installed.
   void update();
   void draw();

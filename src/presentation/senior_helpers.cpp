@@ -125,7 +125,7 @@ std::vector<int> wrapped_text_tops(Rect rect, int line_count, int line_size, int
 }
 
 void draw_wrapped_text(SDL_Surface* screen, std::string_view text, const Font& font, Color color,
-                       Rect rect, int line_gap, std::string_view align) {
+                       Rect rect, int line_gap, TextAlign align) {
   const std::vector<std::string> lines = wrap_text(text, font, rect.width);
   const std::vector<int> tops =
       wrapped_text_tops(rect, static_cast<int>(lines.size()), font.line_size(), line_gap);
@@ -134,7 +134,7 @@ void draw_wrapped_text(SDL_Surface* screen, std::string_view text, const Font& f
       continue;
     }
     SDL_Surface* line = font.render(lines[i], color);
-    const int x = align == "left" ? rect.x : rect.centerx() - line->w / 2;
+    const int x = align == TextAlign::left ? rect.x : rect.centerx() - line->w / 2;
     blit_at(screen, line, x, tops[i]);
   }
 }

@@ -165,7 +165,7 @@ TEST(DrawWrappedText, LinesLieAtTheirTopsAndAlignment) {
   EXPECT_FALSE(has_ink(centred.get(), {0, tops[2] + h, 800, 400 - tops[2] - h}, bg));
 
   SurfacePtr left = make_surface(800, 400, bg);
-  draw_wrapped_text(left.get(), text, font, COLORS.BLACK, rect, 8, "left");
+  draw_wrapped_text(left.get(), text, font, COLORS.BLACK, rect, 8, TextAlign::left);
   EXPECT_FALSE(has_ink(left.get(), {0, 0, rect.x, 400}, bg));
   EXPECT_TRUE(has_ink(left.get(), {rect.x, tops[0], 20, h}, bg));
   EXPECT_FALSE(has_ink(left.get(), {rect.x + first_w, 0, 800, 400}, bg));

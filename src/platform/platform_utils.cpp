@@ -38,14 +38,18 @@ std::string normalise_family(std::string_view family) {
   return result;
 }
 
+// Fontconfig's objects, each released by its own function.
+template <typename T, void (*Destroy)(T*)>
 struct FontConfigDeleter {
-  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+  void operator()(T* object) const { Destroy(object); }
 };
+template <typename T, void (*Destroy)(T*)>
+using FontConfigPtr = std::unique_ptr<T, FontConfigDeleter<T, Destroy>>;
 
 // Loaded at the first lookup; a configuration of our own, unlike the one FcInit makes, is
 // released at exit.
 FcConfig* font_config() {
-  static const std::unique_ptr<FcConfig, FontConfigDeleter> config(FcInitLoadConfigAndFonts());
+  static const FontConfigPtr<FcConfig, FcConfigDestroy> config(FcInitLoadConfigAndFonts());
   return config.get();
 }
 #endif
@@ -83,7 +87,11 @@ void ensure_ttf() {
 // its first line; such a face counts as one that does not open.
 bool draws_sample(TTF_Font* font) {
   SurfacePtr sample(TTF_RenderUTF8_Blended(font, "가나다 한글 ABC abc 123", {0, 0, 0, 255}));
-  if (!sample || SDL_LockSurface(sample.get()) != 0) {
+  if (!sample) {
+    return false;
+  }
+  const SurfaceLock lock(sample.get());
+  if (!lock) {
     return false;
   }
   bool ink = false;
@@ -94,7 +102,6 @@ bool draws_sample(TTF_Font* font) {
       ink = (row[x] & sample->format->Amask) != 0;
     }
   }
-  SDL_UnlockSurface(sample.get());
   return ink;
 }
 
@@ -228,11 +235,11 @@ std::optional<std::pair<std::string, int>> find_system_font(std::string_view fam
     return std::nullopt;
   }
   const std::string wanted = normalise_family(family);
-  FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, nullptr);
-  FcFontSet* fonts = FcFontList(config, pattern, objects);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
+  const FontConfigPtr<FcPattern, FcPatternDestroy> pattern(FcPatternCreate());
+  const FontConfigPtr<FcObjectSet, FcObjectSetDestroy> objects(
+      FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, nullptr));
+  const FontConfigPtr<FcFontSet, FcFontSetDestroy> fonts(
+      FcFontList(config, pattern.get(), objects.get()));
   if (!fonts) {
     return std::nullopt;
   }
@@ -264,7 +271,6 @@ std::optional<std::pair<std::string, int>> find_system_font(std::string_view fam
       found_regular = regular;
     }
   }
-  FcFontSetDestroy(fonts);
   return found;
 #endif
 }

@@ -59,4 +59,25 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
+// Makes a surface's pixels safe to read and write while it lives, locking the surface only when
+// SDL requires it (an RLE-accelerated one). False when the lock failed: leave the pixels alone.
+class SurfaceLock {
+ public:
+  explicit SurfaceLock(SDL_Surface* surface)
+      : surface_(SDL_MUSTLOCK(surface) ? surface : nullptr),
+        locked_(surface_ == nullptr || SDL_LockSurface(surface_) == 0) {}
+  ~SurfaceLock() {
+    if (surface_ != nullptr && locked_) {
+      SDL_UnlockSurface(surface_);
+    }
+  }
+  SurfaceLock(const SurfaceLock&) = delete;
+  SurfaceLock& operator=(const SurfaceLock&) = delete;
+  explicit operator bool() const { return locked_; }
+
+ private:
+  SDL_Surface* surface_;
+  bool locked_;
+};
+
 }  // namespace ramondi

@@ -54,8 +54,8 @@ struct DigestInput {
     SDL_GetSurfaceAlphaMod(surface, &alpha);
     SDL_GetSurfaceColorMod(surface, &r, &g, &b);
     add(std::uint64_t{blend} << 32 | Uint32(alpha) << 24 | Uint32(r) << 16 | Uint32(g) << 8 | b);
-    const bool locked = SDL_MUSTLOCK(surface);
-    if (locked && SDL_LockSurface(surface) != 0) {
+    const SurfaceLock lock(surface);
+    if (!lock) {
       add(0);
       return;
     }
@@ -65,9 +65,6 @@ struct DigestInput {
       add_bytes(static_cast<const Uint8*>(surface->pixels) +
                     static_cast<std::ptrdiff_t>(y) * surface->pitch,
                 row_bytes);
-    }
-    if (locked) {
-      SDL_UnlockSurface(surface);
     }
   }
 
@@ -249,8 +246,8 @@ void blend_area(SDL_Surface* screen, Rect area, Color color, Share share) {
   if (area.width <= 0 || area.height <= 0) {
     return;
   }
-  const bool locked = SDL_MUSTLOCK(screen);
-  if (locked && SDL_LockSurface(screen) != 0) {
+  const SurfaceLock lock(screen);
+  if (!lock) {
     return;
   }
   const SDL_PixelFormat* format = screen->format;
@@ -270,9 +267,6 @@ void blend_area(SDL_Surface* screen, Rect area, Color color, Share share) {
                   SDL_MapRGBA(format, mix(color.r, r, alpha), mix(color.g, g, alpha),
                               mix(color.b, b, alpha), out_a));
     }
-  }
-  if (locked) {
-    SDL_UnlockSurface(screen);
   }
 }
 
@@ -433,8 +427,8 @@ void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
   const bool byte_channels = (bytes == 3 || bytes == 4) && format->Rloss == 0 &&
                              format->Gloss == 0 && format->Bloss == 0 &&
                              (format->Amask == 0 || format->Aloss == 0);
-  const bool locked = SDL_MUSTLOCK(screen);
-  if (locked && SDL_LockSurface(screen) != 0) {
+  const SurfaceLock lock(screen);
+  if (!lock) {
     return;
   }
   for (int py = area.y; py < area.bottom(); ++py) {
@@ -452,9 +446,6 @@ void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
                   SDL_MapRGBA(format, veil.blend[r], veil.blend[g], veil.blend[b], veil.blend[a]));
     }
   }
-  if (locked) {
-    SDL_UnlockSurface(screen);
-  }
 }
 
 SurfacePtr scale_surface_smooth(SDL_Surface* source, int width, int height) {
@@ -467,8 +458,8 @@ SurfacePtr scale_surface_smooth(SDL_Surface* source, int width, int height) {
     throw std::runtime_error(std::string("scale_surface_smooth: ") + SDL_GetError());
   }
   SDL_SetSurfaceBlendMode(output.get(), SDL_BLENDMODE_BLEND);
-  const bool locked = SDL_MUSTLOCK(input.get());
-  if (locked && SDL_LockSurface(input.get()) != 0) {
+  const SurfaceLock lock(input.get());
+  if (!lock) {
     throw std::runtime_error(std::string("scale_surface_smooth: ") + SDL_GetError());
   }
   const double step_x = static_cast<double>(input->w) / width;
@@ -510,9 +501,6 @@ SurfacePtr scale_surface_smooth(SDL_Surface* source, int width, int height) {
       }
       out_row[ox] = out;
     }
-  }
-  if (locked) {
-    SDL_UnlockSurface(input.get());
   }
   return output;
 }

@@ -188,9 +188,9 @@ TEST(DrawButton, EmptyLabelDrawsThePanelAlone) {
   SurfacePtr labelled = make_surface(400, 200, COLORS.BACKGROUND);
   draw_button(labelled.get(), rect, "맞았습니다", font, COLORS.WHITE, COLORS.PANEL_BORDER,
               COLORS.BLACK);
-  SDL_Surface* line = font.render("맞았습니다", COLORS.BLACK);
+  const std::shared_ptr<SDL_Surface> line = font.render("맞았습니다", COLORS.BLACK);
   const Rect place = Rect::centered_at(rect.centerx(), rect.centery(), line->w, line->h);
-  blit_at(panel_only.get(), line, place.x, place.y);
+  blit_at(panel_only.get(), line.get(), place.x, place.y);
   EXPECT_EQ(first_difference(labelled.get(), panel_only.get()), std::nullopt);
 }
 

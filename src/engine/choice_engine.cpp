@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/sdl_libraries.h"
+
 namespace ramondi {
 
 namespace {
@@ -52,12 +54,7 @@ ChoiceGame::SdlSession::SdlSession() {
   // Without a GPU, SDL's default texture-backed window surface costs most of a core; the native
   // framebuffer is far cheaper. At normal priority, so a user's environment variable still wins.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_NORMAL);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-    throw sdl_failure("SDL_Init");
-  }
-  if (TTF_Init() != 0) {
-    throw sdl_failure("TTF_Init");
-  }
+  start_sdl_libraries();
 }
 
 ChoiceGame::ChoiceGame(EngineOptions options)

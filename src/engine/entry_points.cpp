@@ -5,6 +5,7 @@
 #include "content/language.h"
 #include "engine/game.h"
 #include "engine/main.h"
+#include "platform/sdl_libraries.h"
 
 namespace ramondi {
 
@@ -19,10 +20,7 @@ void print_banner(std::ostream& out) {
 }
 
 void shutdown_sdl() {
-  while (TTF_WasInit() > 0) {
-    TTF_Quit();
-  }
-  SDL_Quit();
+  stop_sdl_libraries();
 }
 
 int run_desktop() {

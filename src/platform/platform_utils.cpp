@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/default_font.h"
+#include "platform/sdl_libraries.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -75,12 +76,6 @@ std::filesystem::path executable_directory() {
     return exe.parent_path();
   }
   return std::filesystem::current_path(error);
-}
-
-void ensure_ttf() {
-  if (!TTF_WasInit()) {
-    TTF_Init();
-  }
 }
 
 // A file cut short or damaged past its tables still opens, and then draws nothing or fails on
@@ -276,7 +271,7 @@ std::optional<std::pair<std::string, int>> find_system_font(std::string_view fam
 }
 
 Font load_ui_font(int size) {
-  ensure_ttf();
+  start_ttf();
   if (const auto path = get_font_path()) {
     FontPtr font(TTF_OpenFont(path->c_str(), size));
     if (font && draws_sample(font.get())) {
@@ -292,7 +287,7 @@ Font load_ui_font(int size) {
 }
 
 Font load_default_font(int size) {
-  ensure_ttf();
+  start_ttf();
   const std::span<const unsigned char> data = default_font_data();
   SDL_RWops* stream = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
   TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, size) : nullptr;

@@ -1,8 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
 #include <functional>
-#include <sstream>
+#include <ostream>
 
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
@@ -11,19 +10,6 @@
 namespace ramondi::testing {
 namespace {
 
-Color pixel(SDL_Surface* surface, int x, int y) {
-  const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-  Uint32 value = 0;
-  std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-  Color color;
-  SDL_GetRGB(value, surface->format, &color.r, &color.g, &color.b);
-  return color;
-}
-
-void PrintColor(Color c, std::ostream* out) {
-  *out << int(c.r) << "," << int(c.g) << "," << int(c.b);
-}
-
 ::testing::AssertionResult near(Color actual, Color expected, int tolerance = 1) {
   const bool ok = std::abs(actual.r - expected.r) <= tolerance &&
                   std::abs(actual.g - expected.g) <= tolerance &&
@@ -31,17 +17,16 @@ void PrintColor(Color c, std::ostream* out) {
   if (ok) {
     return ::testing::AssertionSuccess();
   }
-  std::ostringstream message;
-  message << "colour ";
-  PrintColor(actual, &message);
-  message << " instead of ";
-  PrintColor(expected, &message);
-  return ::testing::AssertionFailure() << message.str();
+  return ::testing::AssertionFailure() << "colour " << ::testing::PrintToString(actual)
+                                       << " instead of " << ::testing::PrintToString(expected);
 }
 
 struct ScreenSize {
   int width, height;
 };
+void PrintTo(const ScreenSize& size, std::ostream* out) {
+  *out << size.width << "x" << size.height;
+}
 
 std::string size_name(const ::testing::TestParamInfo<ScreenSize>& info) {
   return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);

@@ -58,6 +58,9 @@ SDL_Surface* load_icon(const std::string& file_name, int max_size) {
   auto found = cache.find(key);
   if (found == cache.end()) {
     found = cache.emplace(key, load_fitted(file_name, max_size)).first;
+    if (found->second) {
+      mark_unchanging(found->second.get());
+    }
   }
   return found->second.get();
 }

@@ -186,6 +186,7 @@ std::shared_ptr<SDL_Surface> Font::render(std::string_view text, Color color) co
     oldest.owner->lines.erase(oldest.key);
     cache.recent.pop_back();
   }
+  mark_unchanging(line.get());
   cache.recent.push_front({lines_.get(), key, std::shared_ptr<SDL_Surface>(std::move(line))});
   lines_->lines.emplace(std::move(key), cache.recent.begin());
   return cache.recent.front().surface;

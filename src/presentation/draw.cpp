@@ -46,6 +46,10 @@ struct DigestInput {
     }
   }
   static void add_surface(SDL_Surface* surface) {
+    if (const std::uint64_t id = unchanging_id(surface); id != 0) {
+      add(id);
+      return;
+    }
     add(surface->format->format);
     add(static_cast<std::uint64_t>(surface->w) << 32 | static_cast<std::uint32_t>(surface->h));
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;

@@ -9,7 +9,8 @@
 namespace ramondi {
 
 // While one is open for a surface, the drawing functions below leave that surface as it is and
-// add what they would do (the operation, its arguments, a blit's source pixels) to a digest
+// add what they would do (the operation, its arguments, a blit's source pixels or, for a source
+// marked unchanging, its number) to a digest
 // instead; drawing on other surfaces goes on. Drawing the same digest again puts the same
 // pixels on the surface, so a frame whose digest did not change need not be drawn. One at a
 // time.

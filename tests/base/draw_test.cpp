@@ -280,6 +280,8 @@ TEST(FrameDigest, EveryArgumentOfEveryCallCounts) {
   SurfacePtr line = make_surface(8, 4, INK);
   SurfacePtr other_line = make_surface(8, 4, INK);
   static_cast<Uint32*>(other_line->pixels)[5] ^= 1;
+  SurfacePtr marked_line = make_surface(8, 4, INK);  // the pixels of `line`, but a number
+  mark_unchanging(marked_line.get());
   using Draw = std::function<void(SDL_Surface*)>;
   const Draw calls[] = {
       [](SDL_Surface* s) {
@@ -337,6 +339,7 @@ TEST(FrameDigest, EveryArgumentOfEveryCallCounts) {
       [&](SDL_Surface* s) { blit_at(s, line.get(), 4, 4); },
       [&](SDL_Surface* s) { blit_at(s, line.get(), 4, 5); },
       [&](SDL_Surface* s) { blit_at(s, other_line.get(), 4, 5); },
+      [&](SDL_Surface* s) { blit_at(s, marked_line.get(), 4, 5); },
       [&](SDL_Surface* s) {
         blit_at(s, line.get(), 3, 4);
         blit_at(s, line.get(), 4, 4);
@@ -354,6 +357,26 @@ TEST(FrameDigest, EveryArgumentOfEveryCallCounts) {
     EXPECT_EQ(digest(calls[i]), value) << "call " << i << " again";
   }
   EXPECT_FALSE(has_ink(screen.get(), {0, 0, 64, 48}, BG));
+}
+
+// Text lines and pictures are marked once made: the digest names them by their number, which no
+// other surface gets, without reading their pixels.
+TEST(FrameDigest, AnUnchangingSurfaceIsNamedByItsNumber) {
+  SurfacePtr screen = make_surface(20, 20, BG);
+  SurfacePtr picture = make_surface(8, 4, INK);
+  mark_unchanging(picture.get());
+  const auto digest = [&] {
+    const FrameDigest recording(screen.get());
+    blit_at(screen.get(), picture.get(), 1, 1);
+    return recording.value();
+  };
+  const std::uint64_t first = digest();
+  static_cast<Uint32*>(picture->pixels)[0] ^= 1;
+  EXPECT_EQ(digest(), first) << "its pixels are not read";
+  mark_unchanging(picture.get());
+  EXPECT_NE(digest(), first) << "a new number is a new picture";
+  const SurfacePtr copy(SDL_DuplicateSurface(picture.get()));
+  EXPECT_EQ(unchanging_id(copy.get()), 0u) << "a copy is not marked";
 }
 
 TEST(FrameDigest, OtherSurfacesAreStillDrawnAndOnlyOneIsOpen) {

@@ -131,14 +131,6 @@ add_custom_command(
   COMMENT "Embedding the default font"
   VERBATIM)
 
-# Every core target compiles the generated source; one target makes it first, so that parallel
-# builds of the cores never run the steps twice at once.
+# Each base library compiles the generated source and depends on this target, so that parallel
+# builds never run the steps twice at once.
 add_custom_target(ramondi_default_font DEPENDS "${RAMONDI_EMBEDDED_FONT_SOURCE}")
-function(_ramondi_order_default_font)
-  foreach(target ramondi_core ramondi_core_web)
-    if(TARGET ${target})
-      add_dependencies(${target} ramondi_default_font)
-    endif()
-  endforeach()
-endfunction()
-cmake_language(DEFER CALL _ramondi_order_default_font)

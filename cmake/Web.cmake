@@ -14,7 +14,7 @@ set(RAMONDI_WEB_FONT_NAME ramondi-font.ttf)
 # The session logger reports a failure by an exception, which the browser build must be able to
 # catch; the browser's own exception handling is the smallest and fastest way to that. Without
 # USE_SDL=0 emcc would put its own SDL 1 headers before the prefix's SDL2.
-target_compile_options(ramondi_core PUBLIC -fwasm-exceptions -sUSE_SDL=0)
+target_compile_options(ramondi_core_base PUBLIC -fwasm-exceptions -sUSE_SDL=0)
 
 add_executable(ramondi src/engine/main.cpp)
 set_target_properties(ramondi PROPERTIES SUFFIX ".js")

@@ -46,41 +46,6 @@ void check(bool condition, const char* what) {
   }
 }
 
-// Any content, with the games it was asked to open counted: a game opens at level 0.
-class CountingContent : public LevelContent {
- public:
-  explicit CountingContent(std::unique_ptr<LevelContent> inner) : inner_(std::move(inner)) {}
-  int games_started = 0;
-
-  void start_level(int level_index) override {
-    games_started += level_index == 0 ? 1 : 0;
-    inner_->start_level(level_index);
-    sync();
-  }
-  const Trial& get_current_trial() const override { return inner_->get_current_trial(); }
-  bool check_answer(int option_index) override { return inner_->check_answer(option_index); }
-  bool next_trial() override {
-    const bool more = inner_->next_trial();
-    sync();
-    return more;
-  }
-  LevelInfo get_level_info() const override { return inner_->get_level_info(); }
-  bool is_last_level() const override { return inner_->is_last_level(); }
-  void next_level() override {
-    inner_->next_level();
-    sync();
-  }
-  int get_total_levels() const override { return inner_->get_total_levels(); }
-
- private:
-  void sync() {
-    current_level = inner_->current_level;
-    current_trial = inner_->current_trial;
-    study_screens = inner_->study_screens;
-  }
-  std::unique_ptr<LevelContent> inner_;
-};
-
 // Content with what this game's own never has: study texts, pictures that load, fail or are
 // missing, trials without options or with many, long prompts.
 std::unique_ptr<LevelContent> picture_content() {

@@ -57,6 +57,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const Rect rect{position % 16 - 8, position / 16 - 8, max_width, 40};
   const int line_gap = static_cast<std::int8_t>(layout) / 2;
   draw_wrapped_text(screen.get(), text, font, COLORS.BLACK, rect, line_gap,
-                    (layout & 1) != 0 ? "left" : "center");
+                    (layout & 1) != 0 ? TextAlign::left : TextAlign::center);
   return 0;
 }

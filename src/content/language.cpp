@@ -22,7 +22,7 @@ constexpr std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-constexpr std::array<Translation, 22> TRANSLATIONS{{
+constexpr std::array<Translation, 44> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -44,6 +44,33 @@ constexpr std::array<Translation, 22> TRANSLATIONS{{
     {"pick_answer", "알맞은 것을 골라 주세요."},
     {"correct", "맞았습니다."},
     {"wrong", "일이 있었던 차례를 다시 떠올려 보세요."},
+    // The menu, the guide and the start-up banner.
+    {"title", GAME_TITLE},
+    {"paper_hint", PAPER_HINT},
+    {"license_text", LICENSE_TEXT},
+    {"platform_banner", "현재 플랫폼: "},
+    // The summaries, each followed by " score / questions".
+    {"level_score", "이번 단계 점수"},
+    {"total_score", "전체 점수"},
+    // The host page's dialogs in the browser build.
+    {"guide_kicker", "GUIDE"},
+    {"guide_body", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다."},
+    {"game_complete_kicker", "COMPLETE"},
+    {"game_complete_title", "모든 단계를 마쳤습니다"},
+    {"game_complete_body", "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다."},
+    {"level_complete_kicker", "ROUND CLEAR"},
+    {"level_complete_title", "단계를 마쳤습니다"},
+    {"level_complete_body", "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다."},
+    {"to_menu", "메인으로"},
+    {"to_next_level", "다음 단계"},
+    // The study screen and the questions.
+    {"study_title", STUDY_TITLE},
+    {"prompt_first", PROMPT_FIRST},
+    {"prompt_last", PROMPT_LAST},
+    {"prompt_nth", PROMPT_NTH},
+    {"prompt_before", PROMPT_BEFORE},
+    {"prompt_after", PROMPT_AFTER},
+    // The line that a finished session's record waits unsaved.
     {"record_unsaved", "기록을 아직 저장하지 못했습니다. 다음에 다시 저장해 보겠습니다."},
 }};
 

@@ -13,13 +13,23 @@ inline constexpr std::string_view PAPER_BASIS = "시간 순서 기억 훈련 · 
 inline constexpr std::string_view PAPER_HINT =
     "연구 힌트: '무슨 일이 있었나'와 '언제 있었나'는 서로 다른 기억입니다.";
 extern const std::string_view LICENSE_TEXT;
+// The study screen's title and the prompts of the questions; "{}" stands for an ordinal or an
+// event.
+inline constexpr std::string_view STUDY_TITLE = "이 차례대로 있었던 일입니다";
+inline constexpr std::string_view PROMPT_FIRST = "가장 먼저 한 일은 무엇인가요?";
+inline constexpr std::string_view PROMPT_LAST = "가장 나중에 한 일은 무엇인가요?";
+inline constexpr std::string_view PROMPT_NTH = "{} 번째로 한 일은 무엇인가요?";
+inline constexpr std::string_view PROMPT_BEFORE = "'{}' 바로 앞에 한 일은 무엇인가요?";
+inline constexpr std::string_view PROMPT_AFTER = "'{}' 바로 뒤에 한 일은 무엇인가요?";
 
 struct Translation {
   std::string_view key;
   std::string_view text;
 };
 
-extern const std::array<Translation, 22> TRANSLATIONS;
+// Every text the game shows, by key: its screens, summaries, dialogs, prompts and start-up
+// banner. The events of a day and the ordinals are the content's (content/levels.h).
+extern const std::array<Translation, 44> TRANSLATIONS;
 // The records screen's texts; "{}" marks where a number or a word goes, in order.
 extern const std::array<Translation, 33> RECORDS_TEXTS;
 

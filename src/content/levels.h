@@ -11,6 +11,7 @@
 
 #include "content/constants.h"
 #include "content/content_contract.h"
+#include "content/language.h"
 
 namespace ramondi {
 
@@ -28,12 +29,8 @@ inline constexpr std::array<std::string_view, 32> EVENTS{
 inline constexpr std::array<std::string_view, 7> ORDINALS{"첫",   "두",   "세",  "네",
                                                           "다섯", "여섯", "일곱"};
 
-inline constexpr std::string_view STUDY_TITLE = "이 차례대로 있었던 일입니다";
-inline constexpr std::string_view PROMPT_FIRST = "가장 먼저 한 일은 무엇인가요?";
-inline constexpr std::string_view PROMPT_LAST = "가장 나중에 한 일은 무엇인가요?";
-inline constexpr std::string_view PROMPT_NTH = "{} 번째로 한 일은 무엇인가요?";
-inline constexpr std::string_view PROMPT_BEFORE = "'{}' 바로 앞에 한 일은 무엇인가요?";
-inline constexpr std::string_view PROMPT_AFTER = "'{}' 바로 뒤에 한 일은 무엇인가요?";
+// The study screen's title and the prompts (STUDY_TITLE, PROMPT_FIRST, ...) are texts of the
+// language table, in content/language.h.
 
 // The random source of the content. Tests inject a seeded one.
 using Rng = std::mt19937_64;

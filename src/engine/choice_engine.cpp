@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/sdl_libraries.h"
+
 namespace ramondi {
 
 namespace {
@@ -52,13 +54,8 @@ ChoiceGame::SdlSession::SdlSession() {
   // Without a GPU, SDL's default texture-backed window surface costs most of a core; the native
   // framebuffer is far cheaper. At normal priority, so a user's environment variable still wins.
   SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_NORMAL);
-  if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
-    throw sdl_failure("SDL_Init");
-  }
+  start_sdl_libraries();
   treat_hangup_as_terminate();
-  if (TTF_Init() != 0) {
-    throw sdl_failure("TTF_Init");
-  }
 }
 
 ChoiceGame::ChoiceGame(EngineOptions options)
@@ -270,8 +267,8 @@ void ChoiceGame::_advance_after_feedback() {
     return;
   }
   const LevelInfo info = level_manager->get_level_info();
-  summary_lines = {"이번 단계 점수 " + std::to_string(info.score) + " / " +
-                   std::to_string(info.total_questions)};
+  summary_lines = {language_manager.get_text("level_score") + " " + std::to_string(info.score) +
+                   " / " + std::to_string(info.total_questions)};
   if (level_manager->is_last_level()) {
     state = GameState::GAME_COMPLETE;
     _finish_session("completed");

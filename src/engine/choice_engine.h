@@ -66,8 +66,8 @@ struct EngineOptions {
   std::unique_ptr<LevelContent> content;         // default: the game's own content
   std::optional<std::filesystem::path> log_dir;  // default: session_logs under the resource base
   LocalClock clock = local_now;
-  FrameClock frame_clock;                    // also times the presses (DOUBLE_PRESS_MS)
-  WindowRoom window_room = sdl_window_room;  // the desktop window is made to fit in it
+  FrameClock frame_clock;                      // also times the presses (DOUBLE_PRESS_MS)
+  WindowRoom window_room = sdl_window_room;    // the desktop window is made to fit in it
   SessionFileEnv* session_file_env = nullptr;  // default: the system's
   // default: SDL_GetWindowSurface, which gives null while the window has no surface
   std::function<SDL_Surface*(SDL_Window*)> window_surface;
@@ -177,15 +177,17 @@ class ChoiceGame {
   void toggle_full_screen();
   // One key-down, by key code alone; repeats are filtered before.
   void _handle_key(SDL_Keycode key);
+  // The table's "Space, Enter" column without a pointer position, its "press" column with one.
+  void _press(std::optional<PointerPos> pointer);
   // One frame's update and drawing, through the browser overlay when one is installed.
   void update();
   void draw();
   // The engine's own update and drawing; a still frame is not drawn again.
   void engine_update();
   void engine_draw();
-  // Whether the window already shows what the next drawing would give: nothing it depends on
-  // changed and no redraw was asked for. Takes up a replaced window surface first.
-  bool frame_is_still();
+  // Whether the last engine_draw found the window already showing that frame, and so drew and
+  // presented nothing.
+  bool frame_was_still() const { return _frame_still; }
 
   // ---- States and transitions ----
   void start_level(int level_index);
@@ -235,21 +237,11 @@ class ChoiceGame {
   ChoiceGame(ClassSettings class_settings, EngineOptions options);
 
  private:
-  // Everything a frame's picture, and in the browser its texts, depends on.
-  struct FrameKey {
-    GameState state;
-    bool feedback_shown;
-    std::string feedback_text;
-    Color feedback_color;
-    std::vector<std::string> summary_lines;
-    int total_score, total_trials, license_scroll_offset, study_index, keyboard_focus_index;
-    bool study_phase, unsaved_notice;
-    int level, question, score;
-    std::uint64_t trial_generation;
-    friend bool operator==(const FrameKey&, const FrameKey&) = default;
-  };
-  FrameKey _frame_key() const;
-  std::optional<FrameKey> _shown_frame;
+  // The digest of the frame the window shows (FrameDigest): what the drawing would do, taken by
+  // running it without touching the screen.
+  std::optional<std::uint64_t> _shown_frame;
+  bool _frame_still = false;  // the last engine_draw found the frame unchanged
+  // The trial a screen shows, for the double-press rule: a new trial is a new screen.
   std::uint64_t _trial_generation = 0;
   std::function<SDL_Surface*(SDL_Window*)> _window_surface;
   int _frames_without_surface = 0;  // in a row, while the window was shown
@@ -268,7 +260,7 @@ class ChoiceGame {
 
   // The last summary's finished picture, as the window shows it, and the frame it shows.
   SurfacePtr _summary_picture;
-  std::optional<FrameKey> _summary_key;
+  std::optional<std::uint64_t> _summary_key;
   bool _reuse_summary_picture();
   void _keep_summary_picture();
 
@@ -285,6 +277,8 @@ class ChoiceGame {
   void _refresh_screen();
   // Whether the line that a record is still unsaved belongs on this frame's screen.
   bool _unsaved_notice_shown() const;
+  // The state's whole screen, without presenting it.
+  void _draw_frame();
   void _draw_text_options(const Trial& trial);
   void _draw_picture_options(const Trial& trial);
 };

@@ -43,24 +43,10 @@ StyleValue color_style(Color color) {
   return std::vector<int>{color.r, color.g, color.b};
 }
 
-ChoiceGame::FrameKey ChoiceGame::_frame_key() const {
-  const bool started = level_manager->current_trial.has_value();
-  const LevelInfo info = started ? level_manager->get_level_info() : LevelInfo{};
-  return {state,         feedback_timer > 0,   feedback_text, feedback_color,
-          summary_lines, total_score,          total_trials,  license_scroll_offset,
-          study_index,   keyboard_focus_index, study_phase,   _unsaved_notice_shown(),
-          info.level,    info.question,        info.score,    _trial_generation};
-}
-
 bool ChoiceGame::_unsaved_notice_shown() const {
   const bool menu_or_summary = state == GameState::MENU || state == GameState::LEVEL_COMPLETE ||
                                state == GameState::GAME_COMPLETE;
   return menu_or_summary && !session_logger.unwritten_rows.empty();
-}
-
-bool ChoiceGame::frame_is_still() {
-  _refresh_screen();
-  return !redraw_needed && _shown_frame == _frame_key();
 }
 
 bool ChoiceGame::_reuse_summary_picture() {
@@ -100,11 +86,20 @@ void ChoiceGame::engine_draw() {
   _frames_without_surface = 0;
   // A still screen costs no drawing and no presenting: at 60 frames a second a full redraw
   // would keep a good part of a core busy for a picture that did not change (in the browser,
-  // the upload of the whole canvas). The content blocks stay those of the frame last drawn.
-  if (frame_is_still()) {
+  // the upload of the whole canvas). The digest is taken from the drawing itself, so whatever a
+  // screen comes to show is part of it. The pass that takes it also leaves the frame's texts
+  // for the host page (content blocks, captured dialogs) current, as they are not the canvas's.
+  std::uint64_t digest;
+  {
+    const FrameDigest recording(screen);
+    _draw_frame();
+    digest = recording.value();
+  }
+  _frame_still = !redraw_needed && _shown_frame == digest;
+  if (_frame_still) {
     return;
   }
-  _shown_frame = _frame_key();
+  _shown_frame = digest;
   redraw_needed = false;
   if constexpr (!IS_WEB_PLATFORM) {
     // Nothing of a summary changes while it shows: a frame drawn again (a window event, a
@@ -114,9 +109,16 @@ void ChoiceGame::engine_draw() {
       return;
     }
   }
+  _draw_frame();
+  _present_frame();
+  if constexpr (!IS_WEB_PLATFORM) {
+    _keep_summary_picture();
+  }
+}
+
+void ChoiceGame::_draw_frame() {
   _reset_web_content_blocks();
   fill_surface(screen, COLORS.BACKGROUND);
-
   switch (state) {
     case GameState::MENU:
       ui_renderer->draw_menu();
@@ -132,8 +134,9 @@ void ChoiceGame::engine_draw() {
       ui_renderer->draw_level_complete(summary_lines, false);
       break;
     case GameState::GAME_COMPLETE:
-      ui_renderer->draw_game_complete(
-          {"전체 점수 " + std::to_string(total_score) + " / " + std::to_string(total_trials)});
+      ui_renderer->draw_game_complete({language_manager.get_text("total_score") + " " +
+                                       std::to_string(total_score) + " / " +
+                                       std::to_string(total_trials)});
       break;
     case GameState::LICENSE:
       ui_renderer->draw_license(license_scroll_offset);
@@ -144,10 +147,6 @@ void ChoiceGame::engine_draw() {
   }
   if (!IS_WEB_PLATFORM && _unsaved_notice_shown()) {
     ui_renderer->draw_notice(language_manager.get_text("record_unsaved"));
-  }
-  _present_frame();
-  if constexpr (!IS_WEB_PLATFORM) {
-    _keep_summary_picture();
   }
 }
 

@@ -140,45 +140,42 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
       keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
     }
   } else if (key == SDLK_SPACE || key == SDLK_RETURN) {
-    if (state == GameState::MENU) {
-      _start_new_game();
-    } else if (playing && level_study_active()) {
-      _advance_study();
-    } else if (playing && study_phase) {
-      study_phase = false;
-    } else if (playing) {
-      _handle_choice(keyboard_focus_index);
-    } else if (state == GameState::LEVEL_COMPLETE) {
-      _go_next_level();
-    } else if (state == GameState::GAME_COMPLETE) {
-      state = GameState::MENU;
-    }
+    _press(std::nullopt);
   }
 }
 
 void ChoiceGame::_pointer_pressed(PointerPos pointer_pos) {
+  _press(pointer_pos);
+}
+
+void ChoiceGame::_press(std::optional<PointerPos> pointer) {
   const bool playing = state == GameState::PLAYING;
   if (state == GameState::MENU) {
-    if (!IS_WEB_PLATFORM && _records_button().contains(pointer_pos.x, pointer_pos.y)) {
+    if (!IS_WEB_PLATFORM && pointer && _records_button().contains(pointer->x, pointer->y)) {
       _open_records();
     } else {
       _start_new_game();
+    }
+  } else if (state == GameState::LICENSE || state == GameState::RECORDS) {
+    if (pointer) {
+      state = GameState::MENU;
     }
   } else if (playing && level_study_active()) {
     _advance_study();
   } else if (playing && study_phase) {
     study_phase = false;
+  } else if (playing && !pointer) {
+    _handle_choice(keyboard_focus_index);
   } else if (playing) {
     for (std::size_t i = 0; i < option_rects.size(); ++i) {
-      if (option_rects[i].contains(pointer_pos.x, pointer_pos.y)) {
+      if (option_rects[i].contains(pointer->x, pointer->y)) {
         _handle_choice(static_cast<int>(i));
         break;
       }
     }
   } else if (state == GameState::LEVEL_COMPLETE) {
     _go_next_level();
-  } else if (state == GameState::GAME_COMPLETE || state == GameState::LICENSE ||
-             state == GameState::RECORDS) {
+  } else if (state == GameState::GAME_COMPLETE) {
     state = GameState::MENU;
   }
 }

@@ -16,7 +16,7 @@ namespace ramondi {
 namespace {
 
 // Every load, failed ones included, by (file name, maximum size); never emptied.
-std::map<std::pair<std::string, int>, SurfacePtr>& _IMAGE_CACHE() {
+std::map<std::pair<std::string, int>, SurfacePtr>& icon_cache() {
   static std::map<std::pair<std::string, int>, SurfacePtr> cache;
   return cache;
 }
@@ -53,11 +53,14 @@ void blit_centered(SDL_Surface* screen, SDL_Surface* picture, int cx, int cy) {
 }  // namespace
 
 SDL_Surface* load_icon(const std::string& file_name, int max_size) {
-  auto& cache = _IMAGE_CACHE();
+  auto& cache = icon_cache();
   const auto key = std::make_pair(file_name, max_size);
   auto found = cache.find(key);
   if (found == cache.end()) {
     found = cache.emplace(key, load_fitted(file_name, max_size)).first;
+    if (found->second) {
+      mark_unchanging(found->second.get());
+    }
   }
   return found->second.get();
 }

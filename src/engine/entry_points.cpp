@@ -7,6 +7,7 @@
 #include "content/language.h"
 #include "engine/game.h"
 #include "engine/main.h"
+#include "platform/sdl_libraries.h"
 
 namespace ramondi {
 
@@ -45,15 +46,12 @@ void print_banner(std::ostream& out) {
       << GAME_TITLE << '\n'
       << GAME_SUBTITLE << '\n'
       << rule << '\n'
-      << "현재 플랫폼: " << get_platform() << '\n'
+      << LanguageManager().get_text("platform_banner") << get_platform() << '\n'
       << std::flush;
 }
 
 void shutdown_sdl() {
-  while (TTF_WasInit() > 0) {
-    TTF_Quit();
-  }
-  SDL_Quit();
+  stop_sdl_libraries();
 }
 
 int run_desktop() {

@@ -47,7 +47,7 @@ std::size_t surface_bytes(const SDL_Surface* surface) {
 struct CachedLine {
   LineIndex* owner;
   std::string key;
-  SurfacePtr surface;
+  std::shared_ptr<SDL_Surface> surface;
 };
 
 // The rendered lines of all fonts, the most recently drawn first.
@@ -149,12 +149,12 @@ std::size_t Font::cached_line_bytes() {
   return line_cache().bytes;
 }
 
-SDL_Surface* Font::render(std::string_view text, Color color) const {
+std::shared_ptr<SDL_Surface> Font::render(std::string_view text, Color color) const {
   LineCache& cache = line_cache();
   std::string key = line_key(text, color);
   if (auto found = lines_->lines.find(key); found != lines_->lines.end()) {
     cache.recent.splice(cache.recent.begin(), cache.recent, found->second);
-    return found->second->surface.get();
+    return found->second->surface;
   }
   ++lines_rendered;
   SurfacePtr line;
@@ -186,9 +186,10 @@ SDL_Surface* Font::render(std::string_view text, Color color) const {
     oldest.owner->lines.erase(oldest.key);
     cache.recent.pop_back();
   }
-  cache.recent.push_front({lines_.get(), key, std::move(line)});
+  mark_unchanging(line.get());
+  cache.recent.push_front({lines_.get(), key, std::shared_ptr<SDL_Surface>(std::move(line))});
   lines_->lines.emplace(std::move(key), cache.recent.begin());
-  return cache.recent.front().surface.get();
+  return cache.recent.front().surface;
 }
 
 }  // namespace ramondi

@@ -31,10 +31,11 @@ class Font {
   int text_height() const;
   // The recommended line spacing.
   int line_size() const;
-  // The line rendered antialiased in `color`; owned by the font, valid until the next call of
-  // any font that renders a line not in the cache. Never null: an empty text renders as a 1 ×
-  // line-size transparent surface. Throws std::runtime_error when SDL_ttf fails.
-  SDL_Surface* render(std::string_view text, Color color) const;
+  // The line rendered antialiased in `color`, shared with the font's cache: it stays valid for
+  // as long as the caller holds it, whatever is rendered or evicted meanwhile. Never null: an
+  // empty text renders as a 1 × line-size transparent surface. Throws std::runtime_error when
+  // SDL_ttf fails.
+  std::shared_ptr<SDL_Surface> render(std::string_view text, Color color) const;
   TTF_Font* ttf() const { return font_.get(); }
   // How many lines all fonts of the process have rendered anew, that is not from their cache.
   static std::uint64_t rendered_line_count();

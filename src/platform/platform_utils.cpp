@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "platform/default_font.h"
+#include "platform/sdl_libraries.h"
 
 #if defined(_WIN32)
 #include <windows.h>
@@ -41,14 +42,18 @@ std::string normalise_family(std::string_view family) {
   return result;
 }
 
+// Fontconfig's objects, each released by its own function.
+template <typename T, void (*Destroy)(T*)>
 struct FontConfigDeleter {
-  void operator()(FcConfig* config) const { FcConfigDestroy(config); }
+  void operator()(T* object) const { Destroy(object); }
 };
+template <typename T, void (*Destroy)(T*)>
+using FontConfigPtr = std::unique_ptr<T, FontConfigDeleter<T, Destroy>>;
 
 // Loaded at the first lookup; a configuration of our own, unlike the one FcInit makes, is
 // released at exit.
 FcConfig* font_config() {
-  static const std::unique_ptr<FcConfig, FontConfigDeleter> config(FcInitLoadConfigAndFonts());
+  static const FontConfigPtr<FcConfig, FcConfigDestroy> config(FcInitLoadConfigAndFonts());
   return config.get();
 }
 #endif
@@ -76,17 +81,15 @@ std::filesystem::path executable_directory() {
   return std::filesystem::current_path(error);
 }
 
-void ensure_ttf() {
-  if (!TTF_WasInit()) {
-    TTF_Init();
-  }
-}
-
 // A file cut short or damaged past its tables still opens, and then draws nothing or fails on
 // its first line; such a face counts as one that does not open.
 bool draws_sample(TTF_Font* font) {
   SurfacePtr sample(TTF_RenderUTF8_Blended(font, "가나다 한글 ABC abc 123", {0, 0, 0, 255}));
-  if (!sample || SDL_LockSurface(sample.get()) != 0) {
+  if (!sample) {
+    return false;
+  }
+  const SurfaceLock lock(sample.get());
+  if (!lock) {
     return false;
   }
   bool ink = false;
@@ -97,7 +100,6 @@ bool draws_sample(TTF_Font* font) {
       ink = (row[x] & sample->format->Amask) != 0;
     }
   }
-  SDL_UnlockSurface(sample.get());
   return ink;
 }
 
@@ -253,11 +255,11 @@ std::optional<std::pair<std::string, int>> find_system_font(std::string_view fam
     return std::nullopt;
   }
   const std::string wanted = normalise_family(family);
-  FcPattern* pattern = FcPatternCreate();
-  FcObjectSet* objects = FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, nullptr);
-  FcFontSet* fonts = FcFontList(config, pattern, objects);
-  FcObjectSetDestroy(objects);
-  FcPatternDestroy(pattern);
+  const FontConfigPtr<FcPattern, FcPatternDestroy> pattern(FcPatternCreate());
+  const FontConfigPtr<FcObjectSet, FcObjectSetDestroy> objects(
+      FcObjectSetBuild(FC_FAMILY, FC_STYLE, FC_FILE, FC_INDEX, nullptr));
+  const FontConfigPtr<FcFontSet, FcFontSetDestroy> fonts(
+      FcFontList(config, pattern.get(), objects.get()));
   if (!fonts) {
     return std::nullopt;
   }
@@ -289,13 +291,12 @@ std::optional<std::pair<std::string, int>> find_system_font(std::string_view fam
       found_regular = regular;
     }
   }
-  FcFontSetDestroy(fonts);
   return found;
 #endif
 }
 
 Font load_ui_font(int size) {
-  ensure_ttf();
+  start_ttf();
   if (const auto path = get_font_path()) {
     FontPtr font(TTF_OpenFont(path->c_str(), size));
     if (font && draws_sample(font.get())) {
@@ -311,7 +312,7 @@ Font load_ui_font(int size) {
 }
 
 Font load_default_font(int size) {
-  ensure_ttf();
+  start_ttf();
   const std::span<const unsigned char> data = default_font_data();
   SDL_RWops* stream = SDL_RWFromConstMem(data.data(), static_cast<int>(data.size()));
   TTF_Font* font = stream ? TTF_OpenFontRW(stream, 1, size) : nullptr;

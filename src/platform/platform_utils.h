@@ -11,13 +11,14 @@
 #include "platform/types.h"
 #include "platform/web_host.h"
 
-#ifndef RAMONDI_WEB
-#define RAMONDI_WEB 0
-#endif
-
 namespace ramondi {
 
+// Declared only where the build defines RAMONDI_WEB: in the sources listed as
+// RAMONDI_FLAG_SOURCES in CMakeLists.txt, which are built once per value, and in what links
+// them. Anywhere else a use of it does not compile, so no file built once depends on it.
+#ifdef RAMONDI_WEB
 inline constexpr bool IS_WEB_PLATFORM = RAMONDI_WEB != 0;
+#endif
 
 // ---- Platform and set-up -----------------------------------------------------------------
 

@@ -59,4 +59,37 @@ using SurfacePtr = std::unique_ptr<SDL_Surface, SurfaceDeleter>;
 using WindowPtr = std::unique_ptr<SDL_Window, WindowDeleter>;
 using FontPtr = std::unique_ptr<TTF_Font, FontDeleter>;
 
+// A surface whose pixels stay as they are from now on (a rendered line, a loaded picture) is
+// given a number of its own in its `userdata`, never given again in the process, so that a frame
+// digest can name it by that number instead of reading its pixels. Copies are not marked.
+inline void mark_unchanging(SDL_Surface* surface) {
+  static std::uintptr_t last = 0;
+  surface->userdata = reinterpret_cast<void*>(++last);
+}
+// That number, or 0 for a surface that was not marked.
+inline std::uint64_t unchanging_id(const SDL_Surface* surface) {
+  return reinterpret_cast<std::uintptr_t>(surface->userdata);
+}
+
+// Makes a surface's pixels safe to read and write while it lives, locking the surface only when
+// SDL requires it (an RLE-accelerated one). False when the lock failed: leave the pixels alone.
+class SurfaceLock {
+ public:
+  explicit SurfaceLock(SDL_Surface* surface)
+      : surface_(SDL_MUSTLOCK(surface) ? surface : nullptr),
+        locked_(surface_ == nullptr || SDL_LockSurface(surface_) == 0) {}
+  ~SurfaceLock() {
+    if (surface_ != nullptr && locked_) {
+      SDL_UnlockSurface(surface_);
+    }
+  }
+  SurfaceLock(const SurfaceLock&) = delete;
+  SurfaceLock& operator=(const SurfaceLock&) = delete;
+  explicit operator bool() const { return locked_; }
+
+ private:
+  SDL_Surface* surface_;
+  bool locked_;
+};
+
 }  // namespace ramondi

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -11,7 +12,114 @@
 
 namespace ramondi {
 
+// Adds drawing calls to the open digest.
+struct DigestInput {
+  static FrameDigest* open;
+
+  static void add(std::uint64_t word) {
+    // One round of a multiply-xorshift mix per word: fast, and a changed word changes the rest.
+    std::uint64_t& h = open->value_;
+    h = (h ^ word) * 0x9E3779B97F4A7C15u;
+    h ^= h >> 29;
+  }
+  // Four independent lanes, so that the multiplications overlap: a frame's blits bring a few
+  // megabytes of text lines and pictures.
+  static void add_bytes(const Uint8* bytes, std::size_t count) {
+    std::uint64_t lanes[4] = {1, 2, 3, 4};
+    std::size_t i = 0;
+    for (; i + 32 <= count; i += 32) {
+      for (int lane = 0; lane < 4; ++lane) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes + i + 8 * lane, sizeof word);
+        lanes[lane] = (lanes[lane] ^ word) * 0x9E3779B97F4A7C15u;
+        lanes[lane] ^= lanes[lane] >> 29;
+      }
+    }
+    for (const std::uint64_t lane : lanes) {
+      add(lane);
+    }
+    std::uint64_t tail = count;
+    for (; i < count; ++i) {
+      tail = tail << 8 | bytes[i];
+      if ((count - i) % 8 == 1) {
+        add(tail);
+      }
+    }
+  }
+  static void add_surface(SDL_Surface* surface) {
+    if (const std::uint64_t id = unchanging_id(surface); id != 0) {
+      add(id);
+      return;
+    }
+    add(surface->format->format);
+    add(static_cast<std::uint64_t>(surface->w) << 32 | static_cast<std::uint32_t>(surface->h));
+    SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+    Uint8 alpha = 255, r = 255, g = 255, b = 255;
+    SDL_GetSurfaceBlendMode(surface, &blend);
+    SDL_GetSurfaceAlphaMod(surface, &alpha);
+    SDL_GetSurfaceColorMod(surface, &r, &g, &b);
+    add(std::uint64_t{blend} << 32 | Uint32(alpha) << 24 | Uint32(r) << 16 | Uint32(g) << 8 | b);
+    const SurfaceLock lock(surface);
+    if (!lock) {
+      add(0);
+      return;
+    }
+    const std::size_t row_bytes =
+        static_cast<std::size_t>(surface->w) * surface->format->BytesPerPixel;
+    for (int y = 0; y < surface->h; ++y) {
+      add_bytes(static_cast<const Uint8*>(surface->pixels) +
+                    static_cast<std::ptrdiff_t>(y) * surface->pitch,
+                row_bytes);
+    }
+  }
+
+  // True when `screen` is the open digest's target: the call went into the digest.
+  template <typename... Words>
+  static bool instead_of_drawing(SDL_Surface* screen, int operation, Words... words) {
+    if (open == nullptr || screen != open->target_) {
+      return false;
+    }
+    add(static_cast<std::uint64_t>(operation));
+    (add(static_cast<std::uint64_t>(static_cast<std::int64_t>(words))), ...);
+    return true;
+  }
+};
+
+FrameDigest* DigestInput::open = nullptr;
+
+FrameDigest::FrameDigest(SDL_Surface* target) : target_(target), value_(0) {
+  if (DigestInput::open != nullptr) {
+    throw std::logic_error("FrameDigest: another one is open");
+  }
+  DigestInput::open = this;
+  if (target != nullptr) {
+    SDL_Rect clip;
+    SDL_GetClipRect(target, &clip);
+    DigestInput::add(target->format->format);
+    DigestInput::add(static_cast<std::uint64_t>(target->w) << 32 |
+                     static_cast<std::uint32_t>(target->h));
+    DigestInput::add(static_cast<std::uint64_t>(clip.x) << 32 | static_cast<std::uint32_t>(clip.y));
+    DigestInput::add(static_cast<std::uint64_t>(clip.w) << 32 | static_cast<std::uint32_t>(clip.h));
+  }
+}
+
+FrameDigest::~FrameDigest() {
+  DigestInput::open = nullptr;
+}
+
 namespace {
+
+// The operations a digest tells apart.
+enum DigestOperation { kFillRounded = 1, kOutline, kFillSurface, kVeil, kBlit, kLine, kDot };
+
+// A coordinate's exact bits, so that a line moved by a fraction of a pixel is another line.
+Uint64 coordinate_word(double value) {
+  return std::bit_cast<Uint64>(value);
+}
+
+Uint64 color_word(Color color) {
+  return Uint64(color.r) << 16 | Uint64(color.g) << 8 | color.b;
+}
 
 // A rounded box in continuous coordinates: pixel (px, py) covers [px, px + 1) × [py, py + 1).
 struct RoundedBox {
@@ -148,8 +256,8 @@ void blend_area(SDL_Surface* screen, Rect area, Color color, Share share) {
   if (area.width <= 0 || area.height <= 0) {
     return;
   }
-  const bool locked = SDL_MUSTLOCK(screen);
-  if (locked && SDL_LockSurface(screen) != 0) {
+  const SurfaceLock lock(screen);
+  if (!lock) {
     return;
   }
   const SDL_PixelFormat* format = screen->format;
@@ -169,9 +277,6 @@ void blend_area(SDL_Surface* screen, Rect area, Color color, Share share) {
                   SDL_MapRGBA(format, mix(color.r, r, alpha), mix(color.g, g, alpha),
                               mix(color.b, b, alpha), out_a));
     }
-  }
-  if (locked) {
-    SDL_UnlockSurface(screen);
   }
 }
 
@@ -258,6 +363,10 @@ void draw_fill_rounded_rect(SDL_Surface* screen, Rect rect, Color color, int rad
   if (screen == nullptr || rect.width <= 0 || rect.height <= 0) {
     return;
   }
+  if (DigestInput::instead_of_drawing(screen, kFillRounded, rect.x, rect.y, rect.width, rect.height,
+                                      color_word(color), radius)) {
+    return;
+  }
   const int r = clamp_radius(rect, radius);
   fill(screen, rect.x, rect.y + r, rect.width, rect.height - 2 * r, color);
   fill(screen, rect.x + r, rect.y, rect.width - 2 * r, r, color);
@@ -267,6 +376,10 @@ void draw_fill_rounded_rect(SDL_Surface* screen, Rect rect, Color color, int rad
 
 void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radius, int width) {
   if (screen == nullptr || rect.width <= 0 || rect.height <= 0 || width <= 0) {
+    return;
+  }
+  if (DigestInput::instead_of_drawing(screen, kOutline, rect.x, rect.y, rect.width, rect.height,
+                                      color_word(color), radius, width)) {
     return;
   }
   if (2 * width >= std::min(rect.width, rect.height)) {
@@ -284,7 +397,8 @@ void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radiu
 }
 
 void fill_surface(SDL_Surface* screen, Color color) {
-  if (screen != nullptr) {
+  if (screen != nullptr &&
+      !DigestInput::instead_of_drawing(screen, kFillSurface, color_word(color))) {
     fill(screen, 0, 0, screen->w, screen->h, color);
   }
 }
@@ -303,7 +417,7 @@ void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
     std::array<Uint8, 256> blend{};
   };
   static Veil veil;
-  if (screen == nullptr) {
+  if (screen == nullptr || DigestInput::instead_of_drawing(screen, kVeil, alpha, width, height)) {
     return;
   }
   const Rect area = intersect({0, 0, width, height}, clip_rect(screen));
@@ -323,8 +437,8 @@ void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
   const bool byte_channels = (bytes == 3 || bytes == 4) && format->Rloss == 0 &&
                              format->Gloss == 0 && format->Bloss == 0 &&
                              (format->Amask == 0 || format->Aloss == 0);
-  const bool locked = SDL_MUSTLOCK(screen);
-  if (locked && SDL_LockSurface(screen) != 0) {
+  const SurfaceLock lock(screen);
+  if (!lock) {
     return;
   }
   for (int py = area.y; py < area.bottom(); ++py) {
@@ -342,9 +456,6 @@ void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
                   SDL_MapRGBA(format, veil.blend[r], veil.blend[g], veil.blend[b], veil.blend[a]));
     }
   }
-  if (locked) {
-    SDL_UnlockSurface(screen);
-  }
 }
 
 SurfacePtr scale_surface_smooth(SDL_Surface* source, int width, int height) {
@@ -357,8 +468,8 @@ SurfacePtr scale_surface_smooth(SDL_Surface* source, int width, int height) {
     throw std::runtime_error(std::string("scale_surface_smooth: ") + SDL_GetError());
   }
   SDL_SetSurfaceBlendMode(output.get(), SDL_BLENDMODE_BLEND);
-  const bool locked = SDL_MUSTLOCK(input.get());
-  if (locked && SDL_LockSurface(input.get()) != 0) {
+  const SurfaceLock lock(input.get());
+  if (!lock) {
     throw std::runtime_error(std::string("scale_surface_smooth: ") + SDL_GetError());
   }
   const double step_x = static_cast<double>(input->w) / width;
@@ -401,9 +512,6 @@ SurfacePtr scale_surface_smooth(SDL_Surface* source, int width, int height) {
       out_row[ox] = out;
     }
   }
-  if (locked) {
-    SDL_UnlockSurface(input.get());
-  }
   return output;
 }
 
@@ -435,6 +543,11 @@ void draw_line_aa(SDL_Surface* screen, double x0, double y0, double x1, double y
   if (screen == nullptr || !(width > 0) || !std::isfinite(x0 + y0 + x1 + y1)) {
     return;
   }
+  if (DigestInput::instead_of_drawing(screen, kLine, coordinate_word(x0), coordinate_word(y0),
+                                      coordinate_word(x1), coordinate_word(y1),
+                                      coordinate_word(width), color_word(color))) {
+    return;
+  }
   const double half = width / 2;
   const double dx = x1 - x0;
   const double dy = y1 - y0;
@@ -454,6 +567,10 @@ void draw_dot_aa(SDL_Surface* screen, double cx, double cy, double radius, Color
   if (screen == nullptr || !(radius > 0) || !std::isfinite(cx + cy)) {
     return;
   }
+  if (DigestInput::instead_of_drawing(screen, kDot, coordinate_word(cx), coordinate_word(cy),
+                                      coordinate_word(radius), color_word(color))) {
+    return;
+  }
   const Rect area =
       bounding_box(cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1);
   blend_area(screen, area, color, [&](int px, int py) {
@@ -463,6 +580,10 @@ void draw_dot_aa(SDL_Surface* screen, double cx, double cy, double radius, Color
 
 void blit_at(SDL_Surface* screen, SDL_Surface* source, int x, int y) {
   if (screen == nullptr || source == nullptr) {
+    return;
+  }
+  if (DigestInput::instead_of_drawing(screen, kBlit, x, y)) {
+    DigestInput::add_surface(source);
     return;
   }
   SDL_Rect target{x, y, source->w, source->h};

@@ -3,9 +3,31 @@
 // lines.
 #pragma once
 
+#include <cstdint>
+
 #include "platform/types.h"
 
 namespace ramondi {
+
+// While one is open for a surface, the drawing functions below leave that surface as it is and
+// add what they would do (the operation, its arguments, a blit's source pixels or, for a source
+// marked unchanging, its number) to a digest
+// instead; drawing on other surfaces goes on. Drawing the same digest again puts the same
+// pixels on the surface, so a frame whose digest did not change need not be drawn. One at a
+// time.
+class FrameDigest {
+ public:
+  explicit FrameDigest(SDL_Surface* target);
+  ~FrameDigest();
+  FrameDigest(const FrameDigest&) = delete;
+  FrameDigest& operator=(const FrameDigest&) = delete;
+  std::uint64_t value() const { return value_; }
+
+ private:
+  friend struct DigestInput;
+  SDL_Surface* target_;
+  std::uint64_t value_;
+};
 
 // Fills `rect` with corners of `radius`, the corner edges antialiased. Clipped to the surface.
 void draw_fill_rounded_rect(SDL_Surface* screen, Rect rect, Color color, int radius);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,11 +23,11 @@ void put_text(SDL_Surface* screen, const Font& font, const std::string& text, Co
   if (text.empty()) {
     return;
   }
-  SDL_Surface* line = font.render(text, color);
+  const std::shared_ptr<SDL_Surface> line = font.render(text, color);
   const int left = align == Align::left     ? x
                    : align == Align::centre ? x - line->w / 2
                                             : x - line->w;
-  blit_at(screen, line, left, top);
+  blit_at(screen, line.get(), left, top);
 }
 
 void put_centred(SDL_Surface* screen, const Font& font, const std::string& text, Color color,

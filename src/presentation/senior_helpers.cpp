@@ -91,9 +91,9 @@ void draw_button(SDL_Surface* screen, Rect rect, std::string_view label, const F
   if (label.empty()) {
     return;
   }
-  SDL_Surface* line = font.render(label, text_color);
+  const std::shared_ptr<SDL_Surface> line = font.render(label, text_color);
   const Rect place = Rect::centered_at(rect.centerx(), rect.centery(), line->w, line->h);
-  blit_at(screen, line, place.x, place.y);
+  blit_at(screen, line.get(), place.x, place.y);
 }
 
 std::vector<std::string> wrap_text(std::string_view text, const Font& font, int max_width) {
@@ -125,7 +125,7 @@ std::vector<int> wrapped_text_tops(Rect rect, int line_count, int line_size, int
 }
 
 void draw_wrapped_text(SDL_Surface* screen, std::string_view text, const Font& font, Color color,
-                       Rect rect, int line_gap, std::string_view align) {
+                       Rect rect, int line_gap, TextAlign align) {
   const std::vector<std::string> lines = wrap_text(text, font, rect.width);
   const std::vector<int> tops =
       wrapped_text_tops(rect, static_cast<int>(lines.size()), font.line_size(), line_gap);
@@ -133,9 +133,9 @@ void draw_wrapped_text(SDL_Surface* screen, std::string_view text, const Font& f
     if (lines[i].empty()) {
       continue;
     }
-    SDL_Surface* line = font.render(lines[i], color);
-    const int x = align == "left" ? rect.x : rect.centerx() - line->w / 2;
-    blit_at(screen, line, x, tops[i]);
+    const std::shared_ptr<SDL_Surface> line = font.render(lines[i], color);
+    const int x = align == TextAlign::left ? rect.x : rect.centerx() - line->w / 2;
+    blit_at(screen, line.get(), x, tops[i]);
   }
 }
 

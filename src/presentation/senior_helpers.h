@@ -20,12 +20,14 @@ void draw_button(SDL_Surface* screen, Rect rect, std::string_view label, const F
 // The text split into paragraphs at line feeds and each wrapped by words into `max_width`;
 // never empty, no line holds a line feed.
 std::vector<std::string> wrap_text(std::string_view text, const Font& font, int max_width);
-// The wrapped lines, each centred (or left-aligned with "left") in `rect`, the block centred
-// vertically or, when taller, starting at the top. Nothing is clipped.
 // The top y of each of `line_count` lines of `line_size` + `line_gap` pixels, laid out as
 // draw_wrapped_text lays them in `rect`.
 std::vector<int> wrapped_text_tops(Rect rect, int line_count, int line_size, int line_gap);
+// How draw_wrapped_text places each line across its rectangle.
+enum class TextAlign { center, left };
+// The wrapped lines, each centred (or left-aligned) in `rect`, the block centred
+// vertically or, when taller, starting at the top. Nothing is clipped.
 void draw_wrapped_text(SDL_Surface* screen, std::string_view text, const Font& font, Color color,
-                       Rect rect, int line_gap = 8, std::string_view align = "center");
+                       Rect rect, int line_gap = 8, TextAlign align = TextAlign::center);
 
 }  // namespace ramondi

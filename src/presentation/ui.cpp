@@ -26,21 +26,21 @@ constexpr int NOTICE_BOTTOM_GAP = 36;  // from the notice line's centre to the s
 
 void draw_centered(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
                    int cx, int cy) {
-  SDL_Surface* line = font.render(text, color);
+  const std::shared_ptr<SDL_Surface> line = font.render(text, color);
   const Rect place = Rect::centered_at(cx, cy, line->w, line->h);
-  blit_at(screen, line, place.x, place.y);
+  blit_at(screen, line.get(), place.x, place.y);
 }
 
 void draw_topleft(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
                   int x, int y) {
-  blit_at(screen, font.render(text, color), x, y);
+  blit_at(screen, font.render(text, color).get(), x, y);
 }
 
 void draw_topright(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
                    int right, int y) {
-  SDL_Surface* line = font.render(text, color);
+  const std::shared_ptr<SDL_Surface> line = font.render(text, color);
   const Rect place = Rect::topright_at(right, y, line->w, line->h);
-  blit_at(screen, line, place.x, place.y);
+  blit_at(screen, line.get(), place.x, place.y);
 }
 
 // A summary screen: a white veil, the title, the summary lines 42 apart and the hint, each
@@ -124,13 +124,13 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
 }
 
 void UIRenderer::draw_feedback(const std::string& text, Color color) {
-  SDL_Surface* line = font_medium.render(text, color);
+  const std::shared_ptr<SDL_Surface> line = font_medium.render(text, color);
   const Rect place =
       Rect::centered_at(metrics.SCREEN_WIDTH / 2, metrics.SCREEN_HEIGHT - 52, line->w, line->h);
   const Rect box = place.inflate(36, 20);
   draw_fill_rounded_rect(screen, box, COLORS.WHITE, 14);
   draw_rounded_outline(screen, box, color, 14, 3);
-  blit_at(screen, line, place.x, place.y);
+  blit_at(screen, line.get(), place.x, place.y);
 }
 
 void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines,

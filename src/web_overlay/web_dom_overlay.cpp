@@ -16,7 +16,8 @@ namespace ramondi {
 
 namespace {
 
-// The fixed texts of a dialog; its lines come with each capture.
+// The fixed texts of a dialog, by their keys in the language table; its lines come with each
+// capture.
 struct DialogTexts {
   std::string_view kicker, title, body;
   std::string_view primary_action, primary_label;
@@ -25,38 +26,42 @@ struct DialogTexts {
 };
 
 constexpr DialogTexts GUIDE_DIALOG{
-    .kicker = "GUIDE",
-    .title = "게임 안내",
-    .body = "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+    .kicker = "guide_kicker",
+    .title = "license_title",
+    .body = "guide_body",
     .primary_action = "menu",
-    .primary_label = "메인으로",
+    .primary_label = "to_menu",
 };
 constexpr DialogTexts GAME_COMPLETE_DIALOG{
-    .kicker = "COMPLETE",
-    .title = "모든 단계를 마쳤습니다",
-    .body = "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다.",
+    .kicker = "game_complete_kicker",
+    .title = "game_complete_title",
+    .body = "game_complete_body",
     .primary_action = "menu",
-    .primary_label = "메인으로",
+    .primary_label = "to_menu",
 };
 constexpr DialogTexts LEVEL_COMPLETE_DIALOG{
-    .kicker = "ROUND CLEAR",
-    .title = "단계를 마쳤습니다",
-    .body = "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+    .kicker = "level_complete_kicker",
+    .title = "level_complete_title",
+    .body = "level_complete_body",
     .primary_action = "next",
-    .primary_label = "다음 단계",
+    .primary_label = "to_next_level",
     .secondary_action = "menu",
-    .secondary_label = "메인으로",
+    .secondary_label = "to_menu",
 };
 
 ModalRecord make_dialog(const DialogTexts& texts, const std::vector<std::string>& lines) {
-  return {std::string(texts.kicker),
-          std::string(texts.title),
-          std::string(texts.body),
+  const LanguageManager language;
+  const auto text = [&](std::string_view key) {
+    return key.empty() ? std::string() : language.get_text(key);
+  };
+  return {text(texts.kicker),
+          text(texts.title),
+          text(texts.body),
           lines,
           std::string(texts.primary_action),
-          std::string(texts.primary_label),
+          text(texts.primary_label),
           std::string(texts.secondary_action),
-          std::string(texts.secondary_label)};
+          text(texts.secondary_label)};
 }
 
 bool is_active(GameState state) {
@@ -336,24 +341,14 @@ void WebDomOverlay::wrapped_update() {
 }
 
 void WebDomOverlay::wrapped_draw() {
-  // A still frame is not drawn again: its capture and content blocks stay those of the frame
-  // last drawn, so its payload is the same one, still built and synced (a bridge that was
-  // missing then gets it now).
-  const bool still = game.frame_is_still();
-  if (!still) {
-    overlay_capture = OverlayCapture{};
-    try {
-      game._reset_web_content_blocks();
-    } catch (const std::exception&) {
-      // Blocks left over from the last frame are better than no frame.
-    }
-    game.engine_draw();
-  }
+  // The drawing fills a fresh capture and the content blocks on every frame, still or not; only
+  // the canvas is left alone when nothing on it changed.
+  overlay_capture = OverlayCapture{};
+  game.engine_draw();
   bridge.sync(_build_payload(game, overlay_capture));
 
   WebHost* host = web_host();
-  // A still frame shows the blocks the last description was made of.
-  if (!host || (still && _described)) {
+  if (!host) {
     return;
   }
   std::string text =

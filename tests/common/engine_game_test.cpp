@@ -1,14 +1,38 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <random>
 
 #include "content/levels.h"
 #include "support/engine_fixture.h"
+#include "support/fake_content.h"
+#include "support/pixels.h"
 
 namespace ramondi::testing {
 namespace {
 
+// The desktop window keeps its picture while a frame's drawing would not change it; that kept
+// picture must be the one a full redraw gives now.
+void expect_shown_picture_is_current(ChoiceGame& game, int sequence) {
+  if constexpr (!IS_WEB_PLATFORM) {
+    const SurfacePtr shown(SDL_DuplicateSurface(game.screen));
+    ASSERT_TRUE(shown);
+    game.redraw_needed = true;
+    game.draw();
+    if (!same_pixels(shown.get(), game.screen)) {
+      const auto at = first_difference(shown.get(), game.screen);
+      FAIL() << "sequence " << sequence << ", state " << static_cast<int>(game.state)
+             << ": the kept picture differs from a redraw at (" << (at ? at->first : -1) << ", "
+             << (at ? at->second : -1) << ")";
+    }
+  }
+}
+
 enum class Hand { keyboard, mouse, touch };
+void PrintTo(Hand hand, std::ostream* out) {
+  static const char* const names[] = {"keyboard", "mouse", "touch"};
+  *out << names[static_cast<int>(hand)];
+}
 
 class WholeGameTest : public ::testing::TestWithParam<Hand> {
  protected:
@@ -118,50 +142,14 @@ TEST_P(WholeGameTest, TwentyLevelsWriteOneCompletedRow) {
 }
 
 std::string hand_name(const ::testing::TestParamInfo<Hand>& info) {
-  static const char* const names[] = {"keyboard", "mouse", "touch"};
-  return names[static_cast<int>(info.param)];
+  return ::testing::PrintToString(info.param);
 }
 
 INSTANTIATE_TEST_SUITE_P(Hands, WholeGameTest,
                          ::testing::Values(Hand::keyboard, Hand::mouse, Hand::touch), hand_name);
 
-// The game's own levels, counting the level starts that open a game.
-class CountingContent : public LevelContent {
- public:
-  explicit CountingContent(unsigned seed) : inner_(Rng(seed)) {}
-  int games_started = 0;
-
-  void start_level(int level_index) override {
-    games_started += level_index == 0 ? 1 : 0;
-    inner_.start_level(level_index);
-    sync();
-  }
-  const Trial& get_current_trial() const override { return inner_.get_current_trial(); }
-  bool check_answer(int option_index) override { return inner_.check_answer(option_index); }
-  bool next_trial() override {
-    const bool more = inner_.next_trial();
-    sync();
-    return more;
-  }
-  LevelInfo get_level_info() const override { return inner_.get_level_info(); }
-  bool is_last_level() const override { return inner_.is_last_level(); }
-  void next_level() override {
-    inner_.next_level();
-    sync();
-  }
-  int get_total_levels() const override { return inner_.get_total_levels(); }
-
- private:
-  void sync() {
-    current_level = inner_.current_level;
-    current_trial = inner_.current_trial;
-    study_screens = inner_.study_screens;
-  }
-  LevelManager inner_;
-};
-
-// Random input never breaks the engine's invariants, and every session that opens is closed by
-// exactly one row.
+// Random input never breaks the engine's invariants, every session that opens is closed by
+// exactly one row, and a picture the desktop window keeps is the one it would draw.
 TEST(RandomInputTest, InvariantsHoldAndEverySessionGetsOneRow) {
   TempDir dir;
   // A quit ends the program's loop: the game after it is a new one, writing to the same file.
@@ -173,7 +161,7 @@ TEST(RandomInputTest, InvariantsHoldAndEverySessionGetsOneRow) {
       sessions_opened += counting->games_started;
     }
     current.reset();
-    auto content = std::make_unique<CountingContent>(seed);
+    auto content = std::make_unique<CountingContent>(std::make_unique<LevelManager>(Rng(seed)));
     counting = content.get();
     current = std::make_unique<Game>(test_options(dir.path(), 1100, 740, std::move(content)));
   };
@@ -230,9 +218,15 @@ TEST(RandomInputTest, InvariantsHoldAndEverySessionGetsOneRow) {
       }
     }
     const int frames = std::uniform_int_distribution<int>(1, 80)(random);
+    // Two sequences in a hundred are drawn, in pairs, so that the second starts from a kept
+    // picture.
+    const bool drawn = sequence % 100 < 2;
     for (int f = 0; f < frames; ++f) {
-      const bool running = run_frame(*current, sequence % 50 == 0);
+      const bool running = run_frame(*current, drawn);
       ASSERT_NO_FATAL_FAILURE(check(sequence));
+      if (drawn) {
+        ASSERT_NO_FATAL_FAILURE(expect_shown_picture_is_current(*current, sequence));
+      }
       if (!running) {
         ASSERT_FALSE(current->session_active) << "a quit closes the session";
         drain_events();

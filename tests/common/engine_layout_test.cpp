@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
 
@@ -16,6 +18,9 @@ struct LayoutCase {
   Rect prompt;
   std::vector<Rect> options;
 };
+void PrintTo(const LayoutCase& c, std::ostream* out) {
+  *out << c.name;
+}
 
 std::vector<LayoutCase> layout_cases() {
   return {

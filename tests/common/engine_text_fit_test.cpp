@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "presentation/senior_helpers.h"
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
@@ -30,7 +34,11 @@ TEST(StudyLineMetricsTest, StepsAndSizesForFourToSevenLines) {
 struct FitCase {
   int width, height;
   int medium, floor;
+  std::vector<int> tried;  // every size a prompt that fits none is measured at, ascending
 };
+void PrintTo(const FitCase& c, std::ostream* out) {
+  *out << c.width << "x" << c.height;
+}
 
 class FittedPromptTest : public ::testing::TestWithParam<FitCase> {};
 
@@ -46,7 +54,13 @@ TEST_P(FittedPromptTest, LargestSizeThatFitsNeverBelowTheFloor) {
   for (int i = 0; i < 60; ++i) {
     long_text += "아주 긴 질문입니다 ";
   }
+  game._font_cache.clear();
   EXPECT_EQ(game._fitted_font_size(rect, long_text), c.floor);
+  std::vector<int> tried;
+  for (const auto& [size, font] : game._font_cache) {
+    tried.push_back(size);
+  }
+  EXPECT_EQ(tried, c.tried);
   // A text of three wrapped lines at the medium size fits only at a smaller size, which is the
   // largest size that fits.
   std::string three =
@@ -66,12 +80,13 @@ TEST_P(FittedPromptTest, LargestSizeThatFitsNeverBelowTheFloor) {
   drain_events();
 }
 
-INSTANTIATE_TEST_SUITE_P(Sizes, FittedPromptTest,
-                         ::testing::Values(FitCase{1440, 900, 49, 30}, FitCase{1100, 740, 40, 25}),
-                         [](const ::testing::TestParamInfo<FitCase>& info) {
-                           return std::to_string(info.param.width) + "x" +
-                                  std::to_string(info.param.height);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Sizes, FittedPromptTest,
+    ::testing::Values(FitCase{1440, 900, 49, 30, {31, 33, 35, 37, 39, 41, 43, 45, 47, 49}},
+                      FitCase{1100, 740, 40, 25, {26, 28, 30, 32, 34, 36, 38, 40}}),
+    [](const ::testing::TestParamInfo<FitCase>& info) {
+      return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
+    });
 
 }  // namespace
 }  // namespace ramondi::testing

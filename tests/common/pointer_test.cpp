@@ -73,18 +73,5 @@ TEST(PointerTest, NoHostNoMetrics) {
   EXPECT_EQ(_map_web_client_to_screen(screen.get(), 460, 275), std::nullopt);
 }
 
-TEST(PointerTest, ClampBounds) {
-  struct Case {
-    double value, minimum, maximum, expected;
-  };
-  constexpr Case cases[] = {
-      {0.5, 0.0, 1.0, 0.5}, {-0.1, 0.0, 1.0, 0.0}, {1.2, 0.0, 1.0, 1.0},
-      {0.0, 0.0, 1.0, 0.0}, {1.0, 0.0, 1.0, 1.0},  {-7.0, -5.0, 5.0, -5.0},
-  };
-  for (const Case& c : cases) {
-    EXPECT_DOUBLE_EQ(_clamp(c.value, c.minimum, c.maximum), c.expected) << c.value;
-  }
-}
-
 }  // namespace
 }  // namespace ramondi

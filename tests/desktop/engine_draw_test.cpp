@@ -1,26 +1,14 @@
 #include <gtest/gtest.h>
 
-#include <cstring>
-#include <sstream>
+#include <functional>
+#include <ostream>
 
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
+#include "support/pixels.h"
 
 namespace ramondi::testing {
 namespace {
-
-Color pixel(SDL_Surface* surface, int x, int y) {
-  const auto* row = static_cast<const std::uint8_t*>(surface->pixels) + y * surface->pitch;
-  Uint32 value = 0;
-  std::memcpy(&value, row + x * surface->format->BytesPerPixel, surface->format->BytesPerPixel);
-  Color color;
-  SDL_GetRGB(value, surface->format, &color.r, &color.g, &color.b);
-  return color;
-}
-
-void PrintColor(Color c, std::ostream* out) {
-  *out << int(c.r) << "," << int(c.g) << "," << int(c.b);
-}
 
 ::testing::AssertionResult near(Color actual, Color expected, int tolerance = 1) {
   const bool ok = std::abs(actual.r - expected.r) <= tolerance &&
@@ -29,17 +17,16 @@ void PrintColor(Color c, std::ostream* out) {
   if (ok) {
     return ::testing::AssertionSuccess();
   }
-  std::ostringstream message;
-  message << "colour ";
-  PrintColor(actual, &message);
-  message << " instead of ";
-  PrintColor(expected, &message);
-  return ::testing::AssertionFailure() << message.str();
+  return ::testing::AssertionFailure() << "colour " << ::testing::PrintToString(actual)
+                                       << " instead of " << ::testing::PrintToString(expected);
 }
 
 struct ScreenSize {
   int width, height;
 };
+void PrintTo(const ScreenSize& size, std::ostream* out) {
+  *out << size.width << "x" << size.height;
+}
 
 std::string size_name(const ::testing::TestParamInfo<ScreenSize>& info) {
   return std::to_string(info.param.width) + "x" + std::to_string(info.param.height);
@@ -242,6 +229,52 @@ TEST_P(EngineDrawTest, AStillScreenIsNotDrawnAgainUntilItChanges) {
   game->_handle_choice(1);
   frame();
   EXPECT_FALSE(marked()) << "the feedback line appears";
+}
+
+// Each change of what a screen shows reaches the window at the next frame: the picture changes
+// and equals a full redraw.
+TEST_P(EngineDrawTest, EveryChangeOfAScreenIsDrawn) {
+  const struct {
+    const char* name;
+    std::function<void(Game&)> enter, change;
+  } cases[] = {
+      {"guide scrolled", [](Game& g) { g.state = GameState::LICENSE; },
+       [](Game& g) { g.license_scroll_offset += 60; }},
+      {"feedback colour", [](Game& g) { g._handle_choice(0); },
+       [](Game& g) { g.feedback_color = COLORS.ACCENT; }},
+      {"feedback text", [](Game& g) { g._handle_choice(0); },
+       [](Game& g) { g.feedback_text = "다른 말"; }},
+      {"summary lines",
+       [](Game& g) {
+         g.state = GameState::LEVEL_COMPLETE;
+         g.summary_lines = {"점수 1 / 2"};
+       },
+       [](Game& g) { g.summary_lines = {"점수 2 / 2"}; }},
+      {"total score",
+       [](Game& g) {
+         g.state = GameState::GAME_COMPLETE;
+         g.total_trials = 8;
+       },
+       [](Game& g) { g.total_score = 5; }},
+      {"focus", [](Game&) {}, [](Game& g) { g.keyboard_focus_index = 2; }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    to_question();
+    c.enter(*game);
+    frame();
+    const SurfacePtr before(SDL_DuplicateSurface(game->screen));
+    c.change(*game);
+    frame();
+    EXPECT_FALSE(same_pixels(before.get(), game->screen)) << "the change shows";
+    const SurfacePtr shown(SDL_DuplicateSurface(game->screen));
+    game->redraw_needed = true;
+    frame();
+    EXPECT_TRUE(same_pixels(shown.get(), game->screen)) << "as a full redraw draws it";
+    game->_finish_session("stopped");
+    drain_events();
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Sizes, EngineDrawTest,

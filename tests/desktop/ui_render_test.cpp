@@ -35,8 +35,8 @@ void PrintTo(const ScreenCase& s, std::ostream* out) {
 
 void put_centered(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
                   int cx, int cy) {
-  SDL_Surface* line = font.render(text, color);
-  blit_at(screen, line, cx - line->w / 2, cy - line->h / 2);
+  const std::shared_ptr<SDL_Surface> line = font.render(text, color);
+  blit_at(screen, line.get(), cx - line->w / 2, cy - line->h / 2);
 }
 
 Rect centered_box(const Font& font, const std::string& text, int cx, int cy) {
@@ -155,12 +155,12 @@ TEST_P(UiRender, StatusBarLines) {
 
   SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, BG.r, BG.g, BG.b));
   ui.draw_top_bar({"단계 3", "문항 2 / 4"}, "알맞은 것을 골라 주세요.", {"점수 1", "둘째"});
-  blit_at(reference.get(), ui.font_small.render("단계 3", COLORS.BLACK), 40, 30);
-  blit_at(reference.get(), ui.font_small.render("문항 2 / 4", COLORS.BLACK), 40, 60);
+  blit_at(reference.get(), ui.font_small.render("단계 3", COLORS.BLACK).get(), 40, 30);
+  blit_at(reference.get(), ui.font_small.render("문항 2 / 4", COLORS.BLACK).get(), 40, 60);
   put_centered(reference.get(), ui.font_medium, "알맞은 것을 골라 주세요.", COLORS.HEADER, cx, 54);
   for (const auto& [text, y] : {std::pair{"점수 1", 30}, std::pair{"둘째", 60}}) {
-    SDL_Surface* line = ui.font_small.render(text, COLORS.BLACK);
-    blit_at(reference.get(), line, s.width - 40 - line->w, y);
+    const std::shared_ptr<SDL_Surface> line = ui.font_small.render(text, COLORS.BLACK);
+    blit_at(reference.get(), line.get(), s.width - 40 - line->w, y);
   }
   expect_as_reference();
   EXPECT_TRUE(has_color(screen.get(), {cx - 150, 30, 300, 50}, COLORS.HEADER));
@@ -283,7 +283,8 @@ TEST_P(UiRender, GuideLinesInTheirWindow) {
       const int top = 110 + step * (static_cast<int>(i) - offset);
       if (80 <= top && top <= s.height - 60) {
         blit_at(reference.get(),
-                ui.font_small.render(lines[i].empty() ? " " : lines[i], COLORS.BLACK), 42, top);
+                ui.font_small.render(lines[i].empty() ? " " : lines[i], COLORS.BLACK).get(), 42,
+                top);
         ++drawn;
         last_top = top;
       }
@@ -346,7 +347,7 @@ TEST_P(UiRender, GuideLinesDoNotOverlap) {
       if (top < 80 || top > s.height - 60 || lines[i].empty()) {
         continue;
       }
-      const auto [first, last] = ink_rows(ui.font_small.render(lines[i], COLORS.BLACK));
+      const auto [first, last] = ink_rows(ui.font_small.render(lines[i], COLORS.BLACK).get());
       ASSERT_LE(first, last) << lines[i];
       EXPECT_GT(top + first, previous_last_row) << "line " << i << " at offset " << offset;
       previous_last_row = top + last;

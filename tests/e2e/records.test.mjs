@@ -10,6 +10,7 @@ import {
   nextPayload,
   openGame,
   payloadCount,
+  settle,
 } from "./helpers.mjs";
 
 let browser;
@@ -23,6 +24,7 @@ after(async () => {
 // One session: started from the menu, one question answered, left with Escape.
 async function playShortSession(page) {
   const from = await payloadCount(page);
+  await settle(page);
   await page.click("button[data-action=start]");
   await nextPayload(page, from, isStudy);
   await page.keyboard.press("Space");

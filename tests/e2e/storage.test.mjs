@@ -6,14 +6,15 @@ import { after, before, test } from "node:test";
 
 import {
   GAME_URL,
-  isQuestion,
   downloadSessions,
+  isQuestion,
   isStudy,
   launchBrowser,
   nextPayload,
   openGame,
   openPage,
   payloadCount,
+  settle,
   storedSessions,
 } from "./helpers.mjs";
 
@@ -35,6 +36,7 @@ after(async () => {
 async function playSession(page, answers) {
   await page.bringToFront();
   const from = await payloadCount(page);
+  await settle(page);
   await page.click("button[data-action=start]");
   const study = await nextPayload(page, from, isStudy);
   let shown = study.index;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 namespace ramondi::testing {
 
@@ -72,6 +73,51 @@ void FakeContent::next_level() {
 
 int FakeContent::get_total_levels() const {
   return total_levels;
+}
+
+CountingContent::CountingContent(std::unique_ptr<LevelContent> inner) : inner_(std::move(inner)) {}
+
+void CountingContent::start_level(int level_index) {
+  games_started += level_index == 0 ? 1 : 0;
+  inner_->start_level(level_index);
+  sync();
+}
+
+const Trial& CountingContent::get_current_trial() const {
+  return inner_->get_current_trial();
+}
+
+bool CountingContent::check_answer(int option_index) {
+  return inner_->check_answer(option_index);
+}
+
+bool CountingContent::next_trial() {
+  const bool more = inner_->next_trial();
+  sync();
+  return more;
+}
+
+LevelInfo CountingContent::get_level_info() const {
+  return inner_->get_level_info();
+}
+
+bool CountingContent::is_last_level() const {
+  return inner_->is_last_level();
+}
+
+void CountingContent::next_level() {
+  inner_->next_level();
+  sync();
+}
+
+int CountingContent::get_total_levels() const {
+  return inner_->get_total_levels();
+}
+
+void CountingContent::sync() {
+  current_level = inner_->current_level;
+  current_trial = inner_->current_trial;
+  study_screens = inner_->study_screens;
 }
 
 }  // namespace ramondi::testing

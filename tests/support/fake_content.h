@@ -2,6 +2,7 @@
 // does: study texts, pictures, levels without study screens, any number of options.
 #pragma once
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,27 @@ class FakeContent : public LevelContent {
 
  private:
   const FakeLevel& level() const;
+};
+
+// Any content, with the games it was asked to open counted: a game opens at level 0.
+class CountingContent : public LevelContent {
+ public:
+  explicit CountingContent(std::unique_ptr<LevelContent> inner);
+  int games_started = 0;
+
+  void start_level(int level_index) override;
+  const Trial& get_current_trial() const override;
+  bool check_answer(int option_index) override;
+  bool next_trial() override;
+  LevelInfo get_level_info() const override;
+  bool is_last_level() const override;
+  void next_level() override;
+  int get_total_levels() const override;
+
+ private:
+  // The contract's public fields mirror the inner content's after every change.
+  void sync();
+  std::unique_ptr<LevelContent> inner_;
 };
 
 }  // namespace ramondi::testing

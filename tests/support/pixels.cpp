@@ -1,5 +1,7 @@
 #include "support/pixels.h"
 
+#include <cstring>
+
 #include <algorithm>
 #include <ostream>
 
@@ -64,6 +66,21 @@ bool is_between(Color value, Color a, Color b) {
   };
   return value != a && value != b && inside(value.r, a.r, b.r) && inside(value.g, a.g, b.g) &&
          inside(value.b, a.b, b.b);
+}
+
+bool same_pixels(SDL_Surface* a, SDL_Surface* b) {
+  if (a->w != b->w || a->h != b->h || a->format->format != b->format->format) {
+    return false;
+  }
+  const std::size_t row = static_cast<std::size_t>(a->w) * a->format->BytesPerPixel;
+  for (int y = 0; y < a->h; ++y) {
+    if (std::memcmp(static_cast<const Uint8*>(a->pixels) + std::ptrdiff_t{y} * a->pitch,
+                    static_cast<const Uint8*>(b->pixels) + std::ptrdiff_t{y} * b->pitch,
+                    row) != 0) {
+      return false;
+    }
+  }
+  return true;
 }
 
 std::optional<std::pair<int, int>> first_difference(SDL_Surface* a, SDL_Surface* b) {

@@ -23,6 +23,8 @@ bool has_ink(SDL_Surface* surface, Rect area, Color background);
 bool has_color(SDL_Surface* surface, Rect area, Color color);
 // Whether every channel of `value` lies between those of `a` and `b`, and it is neither.
 bool is_between(Color value, Color a, Color b);
+// Whether the two surfaces have the same size, format and pixels, byte for byte.
+bool same_pixels(SDL_Surface* a, SDL_Surface* b);
 // The first pixel where the two surfaces of the same size differ, if any.
 std::optional<std::pair<int, int>> first_difference(SDL_Surface* a, SDL_Surface* b);
 // A colour channel of `source` blended over `background` at `alpha`, rounded.

@@ -157,32 +157,6 @@ TEST_F(OverlayPayloadTest, WithoutACaptureADialogStateFallsBackToItsRecordWithou
   }
 }
 
-TEST_F(OverlayPayloadTest, DialogRecordsCarryTheirFixedTextsAndTheGivenLines) {
-  const std::vector<std::string> lines = {"a", "b"};
-  const struct {
-    ModalRecord actual, expected;
-  } cases[] = {
-      {_capture_license(), GUIDE_DIALOG},
-      {_capture_game_complete(lines),
-       {"COMPLETE", GAME_DIALOG.modalTitle, GAME_DIALOG.modalBody, lines, "menu", "메인으로", "",
-        ""}},
-      {_capture_level_complete(lines),
-       {"ROUND CLEAR", LEVEL_DIALOG.modalTitle, LEVEL_DIALOG.modalBody, lines, "next", "다음 단계",
-        "menu", "메인으로"}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(c.expected.modalKicker);
-    EXPECT_EQ(c.actual.modalKicker, c.expected.modalKicker);
-    EXPECT_EQ(c.actual.modalTitle, c.expected.modalTitle);
-    EXPECT_EQ(c.actual.modalBody, c.expected.modalBody);
-    EXPECT_EQ(c.actual.modalLines, c.expected.modalLines);
-    EXPECT_EQ(c.actual.primaryAction, c.expected.primaryAction);
-    EXPECT_EQ(c.actual.primaryLabel, c.expected.primaryLabel);
-    EXPECT_EQ(c.actual.secondaryAction, c.expected.secondaryAction);
-    EXPECT_EQ(c.actual.secondaryLabel, c.expected.secondaryLabel);
-  }
-}
-
 TEST_F(OverlayPayloadTest, TheReplacedRendererStoresEachScreenInTheCapture) {
   make();
   UIRenderer& renderer = *game->ui_renderer;

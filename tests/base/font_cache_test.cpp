@@ -1,9 +1,12 @@
 // The rendered lines that all fonts share: bounded in bytes however many texts are drawn, the
-// most recently drawn kept, and each font's lines given back when it goes.
+// most recently drawn kept, each font's lines given back when it goes, and a line that a caller
+// holds kept for it.
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "platform/platform_utils.h"
 
@@ -58,6 +61,23 @@ TEST(FontCacheTest, AFontMovedKeepsItsLinesAndOneDestroyedGivesThemBack) {
     EXPECT_EQ(Font::cached_line_bytes(), with_line);
   }
   EXPECT_EQ(Font::cached_line_bytes(), before);
+}
+
+// A caller keeps the line it was given while the cache evicts it and its font goes.
+TEST(FontCacheTest, AHeldLineOutlivesItsEvictionAndItsFont) {
+  std::shared_ptr<SDL_Surface> held;
+  std::vector<Uint8> pixels;
+  {
+    const Font font = load_default_font(30);
+    held = font.render("점수 3 / 4", {0, 0, 0});
+    const auto* bytes = static_cast<const Uint8*>(held->pixels);
+    pixels.assign(bytes, bytes + static_cast<std::size_t>(held->pitch) * held->h);
+    for (int i = 0; i < 300; ++i) {  // well past the cache's budget
+      font.render(long_line(i), {0, 0, 0});
+    }
+  }
+  const auto* bytes = static_cast<const Uint8*>(held->pixels);
+  EXPECT_EQ(std::vector<Uint8>(bytes, bytes + pixels.size()), pixels);
 }
 
 }  // namespace

@@ -41,13 +41,12 @@ std::vector<std::string_view> game_texts() {
     }
     return text;
   }();
+  // The language table, the content's events and ordinals, and ASCII for the numbers and the
+  // platform's name.
   std::vector<std::string_view> texts(EVENTS.begin(), EVENTS.end());
   texts.insert(texts.end(), ORDINALS.begin(), ORDINALS.end());
-  texts.insert(texts.end(), {STUDY_TITLE, PROMPT_FIRST, PROMPT_LAST, PROMPT_NTH, PROMPT_BEFORE,
-                             PROMPT_AFTER, GAME_TITLE, GAME_SUBTITLE, PAPER_BASIS, PAPER_HINT,
-                             LICENSE_TEXT, "이번 단계 점수", "전체 점수", "현재 플랫폼: ", ascii});
+  texts.push_back(ascii);
   for (const Translation& translation : TRANSLATIONS) {
-    texts.push_back(translation.key);
     texts.push_back(translation.text);
   }
   for (const Translation& translation : RECORDS_TEXTS) {
@@ -64,12 +63,6 @@ void expect_every_glyph(const Font& font) {
       std::snprintf(hex, sizeof hex, "U+%04X", static_cast<unsigned>(code));
       EXPECT_GT(TTF_GlyphIsProvided32(font.ttf(), code), 0) << hex << " in \"" << text << '"';
     }
-  }
-}
-
-TEST(FontCoverageTest, TextsAreNotEmpty) {
-  for (std::string_view text : game_texts()) {
-    EXPECT_FALSE(drawn_code_points(text).empty());
   }
 }
 

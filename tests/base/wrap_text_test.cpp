@@ -165,7 +165,7 @@ TEST(DrawWrappedText, LinesLieAtTheirTopsAndAlignment) {
   EXPECT_FALSE(has_ink(centred.get(), {0, tops[2] + h, 800, 400 - tops[2] - h}, bg));
 
   SurfacePtr left = make_surface(800, 400, bg);
-  draw_wrapped_text(left.get(), text, font, COLORS.BLACK, rect, 8, "left");
+  draw_wrapped_text(left.get(), text, font, COLORS.BLACK, rect, 8, TextAlign::left);
   EXPECT_FALSE(has_ink(left.get(), {0, 0, rect.x, 400}, bg));
   EXPECT_TRUE(has_ink(left.get(), {rect.x, tops[0], 20, h}, bg));
   EXPECT_FALSE(has_ink(left.get(), {rect.x + first_w, 0, 800, 400}, bg));
@@ -188,9 +188,9 @@ TEST(DrawButton, EmptyLabelDrawsThePanelAlone) {
   SurfacePtr labelled = make_surface(400, 200, COLORS.BACKGROUND);
   draw_button(labelled.get(), rect, "맞았습니다", font, COLORS.WHITE, COLORS.PANEL_BORDER,
               COLORS.BLACK);
-  SDL_Surface* line = font.render("맞았습니다", COLORS.BLACK);
+  const std::shared_ptr<SDL_Surface> line = font.render("맞았습니다", COLORS.BLACK);
   const Rect place = Rect::centered_at(rect.centerx(), rect.centery(), line->w, line->h);
-  blit_at(panel_only.get(), line, place.x, place.y);
+  blit_at(panel_only.get(), line.get(), place.x, place.y);
   EXPECT_EQ(first_difference(labelled.get(), panel_only.get()), std::nullopt);
 }
 

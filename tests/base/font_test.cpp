@@ -13,7 +13,7 @@ constexpr Color INK{48, 50, 62};
 
 TEST(Font, RendersAntialiasedArgbLinesOfTheMeasuredWidth) {
   const Font font = load_ui_font(34);
-  SDL_Surface* line = font.render("단계 3", INK);
+  const std::shared_ptr<SDL_Surface> line = font.render("단계 3", INK);
   ASSERT_NE(line, nullptr);
   EXPECT_EQ(line->format->format, SDL_PIXELFORMAT_ARGB8888);
   EXPECT_EQ(line->w, font.text_width("단계 3"));
@@ -33,9 +33,9 @@ TEST(Font, RendersAntialiasedArgbLinesOfTheMeasuredWidth) {
 
 TEST(Font, KeepsRenderedLinesPerTextAndColour) {
   const Font font = load_ui_font(34);
-  SDL_Surface* first = font.render("점수 1", INK);
+  const std::shared_ptr<SDL_Surface> first = font.render("점수 1", INK);
   EXPECT_EQ(font.render("점수 1", INK), first);
-  SDL_Surface* other_colour = font.render("점수 1", Color{215, 95, 95});
+  const std::shared_ptr<SDL_Surface> other_colour = font.render("점수 1", Color{215, 95, 95});
   EXPECT_NE(other_colour, first);
   EXPECT_EQ(font.render("점수 1", INK), first);
 }
@@ -43,7 +43,7 @@ TEST(Font, KeepsRenderedLinesPerTextAndColour) {
 TEST(Font, EmptyAndInvisibleTextsRenderAsBlankLines) {
   const Font font = load_ui_font(28);
   for (const std::string& text : {std::string(), std::string("\u200B")}) {
-    SDL_Surface* line = font.render(text, INK);
+    const std::shared_ptr<SDL_Surface> line = font.render(text, INK);
     ASSERT_NE(line, nullptr);
     EXPECT_EQ(line->w, 1);
     EXPECT_EQ(line->h, font.line_size());

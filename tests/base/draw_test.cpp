@@ -3,6 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <iterator>
+#include <set>
+#include <stdexcept>
 
 #include "content/constants.h"
 #include "support/pixels.h"
@@ -151,9 +156,9 @@ TEST(WhiteVeil, BlendsWhiteAtTheAlpha) {
     draw_white_veil(screen.get(), c.alpha);
     for (const auto& [x, y] : {std::pair{0, 0}, std::pair{63, 47}, std::pair{30, 20}}) {
       const Color got = pixel(screen.get(), x, y);
-      EXPECT_NEAR(got.r, blended(255, c.under.r, c.alpha), 1) << c.alpha;
-      EXPECT_NEAR(got.g, blended(255, c.under.g, c.alpha), 1) << c.alpha;
-      EXPECT_NEAR(got.b, blended(255, c.under.b, c.alpha), 1) << c.alpha;
+      EXPECT_EQ(got.r, blended(255, c.under.r, c.alpha)) << c.alpha;
+      EXPECT_EQ(got.g, blended(255, c.under.g, c.alpha)) << c.alpha;
+      EXPECT_EQ(got.b, blended(255, c.under.b, c.alpha)) << c.alpha;
     }
   }
 }
@@ -161,12 +166,42 @@ TEST(WhiteVeil, BlendsWhiteAtTheAlpha) {
 TEST(WhiteVeil, SizedVeilCoversOnlyItsArea) {
   SurfacePtr screen = make_surface(120, 80, COLORS.BLACK);
   draw_white_veil(screen.get(), 215, 100, 60);
-  EXPECT_NEAR(pixel(screen.get(), 99, 59).r, blended(255, COLORS.BLACK.r, 215), 1);
+  EXPECT_EQ(pixel(screen.get(), 99, 59).r, blended(255, COLORS.BLACK.r, 215));
   EXPECT_EQ(pixel(screen.get(), 100, 30), COLORS.BLACK);
   EXPECT_EQ(pixel(screen.get(), 30, 60), COLORS.BLACK);
   SurfacePtr small = make_surface(40, 30, COLORS.BLACK);
   draw_white_veil(small.get(), 215, 1440, 900);
-  EXPECT_NEAR(pixel(small.get(), 39, 29).r, blended(255, COLORS.BLACK.r, 215), 1);
+  EXPECT_EQ(pixel(small.get(), 39, 29).r, blended(255, COLORS.BLACK.r, 215));
+}
+
+// Every channel value under every alpha, against the blend rounded to the nearest level. The
+// row is 260 pixels: its bytes go sixteen at a time, and the last four one by one.
+TEST(WhiteVeil, EveryValueAtEveryAlphaIsTheNearestLevel) {
+  constexpr int kWidth = 260;
+  int wrong = 0;
+  for (int alpha = 0; alpha < 256; ++alpha) {
+    SurfacePtr row = make_surface(kWidth, 1, COLORS.BLACK);
+    for (int x = 0; x < kWidth; ++x) {
+      const int v = x % 256;
+      const Uint32 argb = 0xFF000000u | Uint32(v) << 16 | Uint32(255 - v) << 8 | Uint32(v ^ 0x5A);
+      static_cast<Uint32*>(row->pixels)[x] = argb;
+    }
+    draw_white_veil(row.get(), alpha);
+    for (int x = 0; x < kWidth; ++x) {
+      const int v = x % 256;
+      const auto reference = [alpha](int under) {
+        return static_cast<int>(std::lround((255.0 * alpha + under * (255.0 - alpha)) / 255.0));
+      };
+      const Color got = pixel(row.get(), x, 0);
+      const bool exact =
+          got.r == reference(v) && got.g == reference(255 - v) && got.b == reference(v ^ 0x5A);
+      if (!exact && ++wrong <= 5) {
+        ADD_FAILURE() << "value " << v << " at alpha " << alpha << ": "
+                      << ::testing::PrintToString(got);
+      }
+    }
+  }
+  EXPECT_EQ(wrong, 0);
 }
 
 SurfacePtr pixels_surface(int width, int height, std::initializer_list<Uint32> argb) {
@@ -281,7 +316,129 @@ TEST(AntialiasedShapes, ClippedToTheSurfaceAndSafeWithAbsurdInput) {
   draw_line_aa(other.get(), 20.5, 15.5, 20.5, 15.5, 6, INK);
   EXPECT_EQ(pixel(other.get(), 20, 15), INK);
   EXPECT_EQ(pixel(other.get(), 20, 20), BG);
-}
+  }
+
+// Each call below differs from the one before it in one argument (or the blitted pixels), so
+  // each must give a digest of its own; the same call gives the same digest again; and the
+  // digest's surface is left as it was.
+  TEST(FrameDigest, EveryArgumentOfEveryCallCounts) {
+    SurfacePtr screen = make_surface(64, 48, BG);
+    SurfacePtr line = make_surface(8, 4, INK);
+    SurfacePtr other_line = make_surface(8, 4, INK);
+    static_cast<Uint32*>(other_line->pixels)[5] ^= 1;
+    SurfacePtr marked_line = make_surface(8, 4, INK);  // the pixels of `line`, but a number
+    mark_unchanging(marked_line.get());
+    using Draw = std::function<void(SDL_Surface*)>;
+    const Draw calls[] = {
+        [](SDL_Surface* s) {
+          draw_fill_rounded_rect(s, {1, 2, 30, 20}, INK, 5);
+        },
+        [](SDL_Surface* s) {
+          draw_fill_rounded_rect(s, {2, 2, 30, 20}, INK, 5);
+        },
+        [](SDL_Surface* s) {
+          draw_fill_rounded_rect(s, {2, 3, 30, 20}, INK, 5);
+        },
+        [](SDL_Surface* s) {
+          draw_fill_rounded_rect(s, {2, 3, 31, 20}, INK, 5);
+        },
+        [](SDL_Surface* s) {
+          draw_fill_rounded_rect(s, {2, 3, 31, 21}, INK, 5);
+        },
+        [](SDL_Surface* s) {
+          draw_fill_rounded_rect(s, {2, 3, 31, 21}, BG, 5);
+        },
+        [](SDL_Surface* s) {
+          draw_fill_rounded_rect(s, {2, 3, 31, 21}, BG, 6);
+        },
+        [](SDL_Surface* s) {
+          draw_rounded_outline(s, {1, 2, 30, 20}, INK, 5, 2);
+        },
+        [](SDL_Surface* s) {
+          draw_rounded_outline(s, {2, 2, 30, 20}, INK, 5, 2);
+        },
+        [](SDL_Surface* s) {
+          draw_rounded_outline(s, {2, 3, 30, 20}, INK, 5, 2);
+        },
+        [](SDL_Surface* s) {
+          draw_rounded_outline(s, {2, 3, 31, 20}, INK, 5, 2);
+        },
+        [](SDL_Surface* s) {
+          draw_rounded_outline(s, {2, 3, 31, 21}, INK, 5, 2);
+        },
+        [](SDL_Surface* s) {
+          draw_rounded_outline(s, {2, 3, 31, 21}, BG, 5, 2);
+        },
+        [](SDL_Surface* s) {
+          draw_rounded_outline(s, {2, 3, 31, 21}, BG, 6, 2);
+        },
+        [](SDL_Surface* s) {
+          draw_rounded_outline(s, {2, 3, 31, 21}, BG, 6, 3);
+        },
+        [](SDL_Surface* s) { fill_surface(s, INK); },
+        [](SDL_Surface* s) { fill_surface(s, BG); },
+        [](SDL_Surface* s) { draw_white_veil(s, 200, 30, 20); },
+        [](SDL_Surface* s) { draw_white_veil(s, 201, 30, 20); },
+        [](SDL_Surface* s) { draw_white_veil(s, 201, 31, 20); },
+        [](SDL_Surface* s) { draw_white_veil(s, 201, 31, 21); },
+        [&](SDL_Surface* s) { blit_at(s, line.get(), 3, 4); },
+        [&](SDL_Surface* s) { blit_at(s, line.get(), 4, 4); },
+        [&](SDL_Surface* s) { blit_at(s, line.get(), 4, 5); },
+        [&](SDL_Surface* s) { blit_at(s, other_line.get(), 4, 5); },
+        [&](SDL_Surface* s) { blit_at(s, marked_line.get(), 4, 5); },
+        [&](SDL_Surface* s) {
+          blit_at(s, line.get(), 3, 4);
+          blit_at(s, line.get(), 4, 4);
+        },
+    };
+    const auto digest = [&](const Draw& draw) {
+      const FrameDigest recording(screen.get());
+      draw(screen.get());
+      return recording.value();
+    };
+    std::set<std::uint64_t> seen;
+    for (std::size_t i = 0; i < std::size(calls); ++i) {
+      const std::uint64_t value = digest(calls[i]);
+      EXPECT_TRUE(seen.insert(value).second) << "call " << i << " gives an earlier call's digest";
+      EXPECT_EQ(digest(calls[i]), value) << "call " << i << " again";
+    }
+    EXPECT_FALSE(has_ink(screen.get(), {0, 0, 64, 48}, BG));
+  }
+
+  // Text lines and pictures are marked once made: the digest names them by their number, which no
+  // other surface gets, without reading their pixels.
+  TEST(FrameDigest, AnUnchangingSurfaceIsNamedByItsNumber) {
+    SurfacePtr screen = make_surface(20, 20, BG);
+    SurfacePtr picture = make_surface(8, 4, INK);
+    mark_unchanging(picture.get());
+    const auto digest = [&] {
+      const FrameDigest recording(screen.get());
+      blit_at(screen.get(), picture.get(), 1, 1);
+      return recording.value();
+    };
+    const std::uint64_t first = digest();
+    static_cast<Uint32*>(picture->pixels)[0] ^= 1;
+    EXPECT_EQ(digest(), first) << "its pixels are not read";
+    mark_unchanging(picture.get());
+    EXPECT_NE(digest(), first) << "a new number is a new picture";
+    const SurfacePtr copy(SDL_DuplicateSurface(picture.get()));
+    EXPECT_EQ(unchanging_id(copy.get()), 0u) << "a copy is not marked";
+  }
+
+  TEST(FrameDigest, OtherSurfacesAreStillDrawnAndOnlyOneIsOpen) {
+    SurfacePtr screen = make_surface(20, 20, BG);
+    SurfacePtr cache = make_surface(20, 20, BG);
+    {
+      const FrameDigest recording(screen.get());
+      EXPECT_THROW(FrameDigest{cache.get()}, std::logic_error);
+      fill_surface(cache.get(), INK);
+      fill_surface(screen.get(), INK);
+    }
+    EXPECT_EQ(pixel(cache.get(), 10, 10), INK);
+    EXPECT_EQ(pixel(screen.get(), 10, 10), BG);
+    fill_surface(screen.get(), INK);
+    EXPECT_EQ(pixel(screen.get(), 10, 10), INK) << "drawing goes on once the digest is closed";
+  }
 
 }  // namespace
 }  // namespace ramondi::testing

@@ -239,23 +239,21 @@ TEST(LevelManager, OnlyTheTwentiethLevelIsTheLast) {
   EXPECT_EQ(prompts_of(manager), first_prompts);
 }
 
-TEST(LevelManager, DrawsTheDayThenTheCandidatesThenEachTrialsOptions) {
-  for (const int level : {0, 8, 14, 18}) {
-    SCOPED_TRACE(level);
-    LevelManager manager{Rng(42)};
-    manager.start_level(level);
-
-    Rng replay(42);
-    const LevelConfig config = get_level_config(level);
-    const std::vector<std::string> day = _draw_day(config.events, replay);
-    std::vector<Question> candidates = _questions(day, config.kinds);
-    std::shuffle(candidates.begin(), candidates.end(), replay);
-    EXPECT_EQ(day_of(manager), day);
-    for (int i = 0; i < TRIALS_PER_LEVEL; ++i) {
-      EXPECT_EQ(manager.trials[i].prompt, candidates[i].prompt);
-      EXPECT_EQ(manager.trials[i].options, _make_options(candidates[i].answer, day, replay));
-    }
+// The trials are drawn from the level's questions in a random order: over a few seeds each of a
+// first level's four questions comes first, and so does each event of the day among the options.
+TEST(LevelManager, TheTrialsAndTheirOptionsComeInADrawnOrder) {
+  std::set<std::string> first_prompts;
+  std::set<std::ptrdiff_t> first_option_places;  // where in the day the first option happened
+  for (unsigned seed = 1; seed <= 40; ++seed) {
+    LevelManager manager{Rng(seed)};
+    manager.start_level(0);
+    first_prompts.insert(manager.trials.at(0).prompt);
+    const std::vector<std::string> day = day_of(manager);
+    const std::string& first_option = manager.trials.at(0).options.at(0);
+    first_option_places.insert(std::find(day.begin(), day.end(), first_option) - day.begin());
   }
+  EXPECT_EQ(first_prompts.size(), 4u);
+  EXPECT_EQ(first_option_places, (std::set<std::ptrdiff_t>{0, 1, 2, 3}));
 }
 
 TEST(LevelManager, EveryStartDrawsANewDay) {

@@ -1,0 +1,16 @@
+// SDL and SDL_ttf for the whole process: the one place that starts and stops them.
+#pragma once
+
+namespace ramondi {
+
+// Starts SDL's video, timer and event subsystems, then SDL_ttf. Calls after the first add to
+// SDL's own counts and leave SDL_ttf as it is. Throws std::runtime_error with SDL's message.
+void start_sdl_libraries();
+// SDL_ttf alone, for fonts opened without a game (font look-ups, tools, tests); quietly does
+// nothing when it fails, as opening the font then fails with the reason.
+void start_ttf();
+// Stops SDL_ttf, however often it was started, then SDL. Fonts, surfaces and windows made with
+// them must be gone.
+void stop_sdl_libraries();
+
+}  // namespace ramondi

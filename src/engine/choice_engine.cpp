@@ -9,8 +9,15 @@ namespace ramondi {
 
 namespace {
 
+// SDL leaves its error empty on some failures (a video driver without a window surface), so the
+// message then names the driver instead of ending blank.
 std::runtime_error sdl_failure(std::string_view what) {
-  return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+  std::string message = std::string(what) + ": " + SDL_GetError();
+  if (message.back() == ' ') {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    message += std::string("SDL gave no reason (video driver: ") + (driver ? driver : "none") + ")";
+  }
+  return std::runtime_error(message);
 }
 
 // Where the session file lies when the resource base cannot take it: the user's own data
@@ -49,12 +56,11 @@ void FrameClock::tick(int fps) {
 
 ChoiceGame::SdlSession::SdlSession() {
   setup_display_environment();
-  // Without a GPU, SDL's default texture-backed window surface costs most of a core; the native
-  // framebuffer is far cheaper. At normal priority, so a user's environment variable still wins.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_NORMAL);
   if (SDL_Init(SDL_INIT_VIDEO | SDL_INIT_TIMER | SDL_INIT_EVENTS) != 0) {
     throw sdl_failure("SDL_Init");
   }
+  // SDL reads the hint when it makes the first window surface, so the driver is known by then.
+  choose_window_framebuffer();
   if (TTF_Init() != 0) {
     throw sdl_failure("TTF_Init");
   }

@@ -178,6 +178,18 @@ void setup_display_environment() {
 #endif
 }
 
+bool has_own_framebuffer(std::string_view video_driver) {
+  constexpr std::string_view drivers[] = {"x11", "windows", "offscreen", "dummy"};
+  return std::find(std::begin(drivers), std::end(drivers), video_driver) != std::end(drivers);
+}
+
+void choose_window_framebuffer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && has_own_framebuffer(driver)) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_NORMAL);
+  }
+}
+
 // ---- Resource paths ----------------------------------------------------------------------
 
 std::filesystem::path resource_base() {

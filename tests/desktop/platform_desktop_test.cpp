@@ -39,6 +39,30 @@ TEST(SetupDisplayEnvironmentTest, AudioDriverOnlyWhenAbsent) {
   }
 }
 
+TEST(WindowFramebufferTest, OnlyDriversWithTheirOwnFramebuffer) {
+  const std::pair<const char*, bool> cases[] = {
+      {"x11", true},      {"windows", true}, {"offscreen", true}, {"dummy", true},
+      {"wayland", false}, {"cocoa", false},  {"KMSDRM", false},   {"", false},
+  };
+  for (const auto& [driver, own] : cases) {
+    EXPECT_EQ(has_own_framebuffer(driver), own) << driver;
+  }
+}
+
+TEST(WindowFramebufferTest, AsksForItAfterInitUnlessTheUserChose) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
+  {
+    test::EnvGuard guard("SDL_FRAMEBUFFER_ACCELERATION");
+    setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+    choose_window_framebuffer();
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "1");
+  }
+  choose_window_framebuffer();
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
 class WatchingHost : public WebHost {
  public:
   std::optional<CanvasMetrics> canvas_metrics() override {

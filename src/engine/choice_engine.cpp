@@ -5,6 +5,8 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/utf8.h"
+
 namespace ramondi {
 
 namespace {
@@ -27,7 +29,7 @@ std::optional<std::filesystem::path> user_log_dir() {
   if (!pref) {
     return std::nullopt;
   }
-  return std::filesystem::path(pref.get()) / "session_logs";
+  return path_from_utf8(pref.get()) / "session_logs";
 }
 
 }  // namespace
@@ -78,7 +80,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       clock(std::move(options.frame_clock)),
       level_manager(std::move(options.content)),
       session_logger(std::string(settings.SESSION_NAME),
-                     options.log_dir.value_or(get_resource_path("session_logs")),
+                     options.log_dir.value_or(resource_base() / "session_logs"),
                      options.log_dir ? std::nullopt : user_log_dir(), std::move(options.clock)) {
   if (!window) {
     throw sdl_failure("SDL_CreateWindow");

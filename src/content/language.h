@@ -19,7 +19,7 @@ struct Translation {
   std::string_view text;
 };
 
-extern const std::array<Translation, 21> TRANSLATIONS;
+extern const std::array<Translation, 22> TRANSLATIONS;
 
 class LanguageManager {
  public:

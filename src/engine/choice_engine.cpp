@@ -22,14 +22,8 @@ std::runtime_error sdl_failure(std::string_view what) {
   return std::runtime_error(message);
 }
 
-// Where the session file lies when the resource base cannot take it: the user's own data
-// directory for this game.
-std::optional<std::filesystem::path> user_log_dir() {
-  std::unique_ptr<char, decltype(&SDL_free)> pref(SDL_GetPrefPath("ramondi", "ramondi"), SDL_free);
-  if (!pref) {
-    return std::nullopt;
-  }
-  return path_from_utf8(pref.get()) / "session_logs";
+SessionFileEnv& session_env(const EngineOptions& options) {
+  return options.session_file_env ? *options.session_file_env : system_session_file_env();
 }
 
 }  // namespace
@@ -63,6 +57,7 @@ ChoiceGame::SdlSession::SdlSession() {
   }
   // SDL reads the hint when it makes the first window surface, so the driver is known by then.
   choose_window_framebuffer();
+  treat_hangup_as_terminate();
   if (TTF_Init() != 0) {
     throw sdl_failure("TTF_Init");
   }
@@ -81,7 +76,10 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       level_manager(std::move(options.content)),
       session_logger(std::string(settings.SESSION_NAME),
                      options.log_dir.value_or(resource_base() / "session_logs"),
-                     options.log_dir ? std::nullopt : user_log_dir(), std::move(options.clock)) {
+                     options.log_dir ? std::nullopt : user_session_dir(session_env(options)),
+                     std::move(options.clock), session_env(options)),
+      _window_surface(options.window_surface ? std::move(options.window_surface)
+                                             : SDL_GetWindowSurface) {
   if (!window) {
     throw sdl_failure("SDL_CreateWindow");
   }
@@ -89,6 +87,9 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     throw std::invalid_argument("ChoiceGame needs a content module");
   }
   _refresh_screen();
+  if (!screen) {
+    throw sdl_failure("SDL_GetWindowSurface");
+  }
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
 }
 
@@ -97,10 +98,7 @@ ChoiceGame::~ChoiceGame() = default;
 void ChoiceGame::_refresh_screen() {
   // SDL replaces the window surface when the window changes size; the old one is freed on this
   // call, so every user of the surface must take it from here.
-  SDL_Surface* current = SDL_GetWindowSurface(window.get());
-  if (!current) {
-    throw sdl_failure("SDL_GetWindowSurface");
-  }
+  SDL_Surface* current = _window_surface(window.get());
   if (current != screen) {
     redraw_needed = true;
   }

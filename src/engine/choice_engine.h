@@ -56,6 +56,9 @@ struct EngineOptions {
   std::optional<std::filesystem::path> log_dir;  // default: session_logs under the resource base
   LocalClock clock = local_now;
   FrameClock frame_clock;
+  SessionFileEnv* session_file_env = nullptr;  // default: the system's
+  // default: SDL_GetWindowSurface, which gives null while the window has no surface
+  std::function<SDL_Surface*(SDL_Window*)> window_surface;
 };
 
 // A value of a content block's style: an integer, a fraction, a text or an RGB(+) sequence.
@@ -72,6 +75,10 @@ struct ContentBlock {
 };
 
 class ChoiceGame;
+
+// How long the window may go without a surface before the game gives up: several seconds of
+// frames, so a driver reset or a window being remade passes unnoticed.
+inline constexpr int SURFACE_WAIT_FRAMES = 5 * FPS;
 
 // The browser build's adapter; while installed, the game's update and draw run through it.
 class FrameOverlay {
@@ -136,6 +143,8 @@ class ChoiceGame {
   // The desktop window keeps showing the last frame; it is drawn again only when what it shows
   // changed, or when this is set (a window event, a replaced surface).
   bool redraw_needed = true;
+  // Frames in a row that found no window surface while the window was shown.
+  int frames_without_surface = 0;
 
   // ---- Frame loop ----
   // Runs frames until a quit event has arrived; that frame still updates, draws and waits.
@@ -200,7 +209,7 @@ class ChoiceGame {
     Color feedback_color;
     std::vector<std::string> summary_lines;
     int total_score, total_trials, license_scroll_offset, study_index, keyboard_focus_index;
-    bool study_phase;
+    bool study_phase, unsaved_notice;
     int level, question, score;
     std::uint64_t trial_generation;
     friend bool operator==(const FrameKey&, const FrameKey&) = default;
@@ -208,8 +217,12 @@ class ChoiceGame {
   FrameKey _frame_key() const;
   std::optional<FrameKey> _shown_frame;
   std::uint64_t _trial_generation = 0;
+  std::function<SDL_Surface*(SDL_Window*)> _window_surface;
 
+  // Takes the window's current surface; null while it has none.
   void _refresh_screen();
+  // Whether the line that a record is still unsaved belongs on this frame's screen.
+  bool _unsaved_notice_shown() const;
   void _draw_text_options(const Trial& trial);
   void _draw_picture_options(const Trial& trial);
 };

@@ -2,6 +2,7 @@
 // prompt and the focus ring, and the content blocks that carry the texts in the browser build.
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 
 #include "engine/choice_engine.h"
 #include "presentation/draw.h"
@@ -45,15 +46,31 @@ StyleValue color_style(Color color) {
 ChoiceGame::FrameKey ChoiceGame::_frame_key() const {
   const bool started = level_manager->current_trial.has_value();
   const LevelInfo info = started ? level_manager->get_level_info() : LevelInfo{};
-  return {state,         feedback_timer > 0,   feedback_text,    feedback_color,
-          summary_lines, total_score,          total_trials,     license_scroll_offset,
-          study_index,   keyboard_focus_index, study_phase,      info.level,
-          info.question, info.score,           _trial_generation};
+  return {state,         feedback_timer > 0,   feedback_text, feedback_color,
+          summary_lines, total_score,          total_trials,  license_scroll_offset,
+          study_index,   keyboard_focus_index, study_phase,   _unsaved_notice_shown(),
+          info.level,    info.question,        info.score,    _trial_generation};
+}
+
+bool ChoiceGame::_unsaved_notice_shown() const {
+  const bool menu_or_summary = state == GameState::MENU || state == GameState::LEVEL_COMPLETE ||
+                               state == GameState::GAME_COMPLETE;
+  return menu_or_summary && !session_logger.unwritten_rows.empty();
 }
 
 void ChoiceGame::engine_draw() {
   _reset_web_content_blocks();
   _refresh_screen();
+  if (!screen) {
+    // A minimised window may have no surface for as long as it stays so.
+    const Uint32 away = SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
+    if ((SDL_GetWindowFlags(window.get()) & away) == 0 &&
+        ++frames_without_surface >= SURFACE_WAIT_FRAMES) {
+      throw std::runtime_error(std::string("SDL_GetWindowSurface: ") + SDL_GetError());
+    }
+    return;
+  }
+  frames_without_surface = 0;
   if constexpr (!IS_WEB_PLATFORM) {
     // A still screen costs no drawing and no presenting: at 60 frames a second a full redraw
     // would keep a good part of a core busy for a picture that did not change.
@@ -87,6 +104,9 @@ void ChoiceGame::engine_draw() {
     case GameState::LICENSE:
       ui_renderer->draw_license(license_scroll_offset);
       break;
+  }
+  if (!IS_WEB_PLATFORM && _unsaved_notice_shown()) {
+    ui_renderer->draw_notice(language_manager.get_text("record_unsaved"));
   }
   SDL_UpdateWindowSurface(window.get());
 }

@@ -1,12 +1,43 @@
+#include <cstdlib>
 #include <iostream>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "content/language.h"
 #include "engine/game.h"
 #include "engine/main.h"
 
 namespace ramondi {
+
+namespace {
+
+// The game while the desktop program runs it, for the exit handler.
+Game* running_game = nullptr;
+
+// How many rows are lost and why, naming the session file that refused them.
+std::string unsaved_text(const SessionLogger& logger, const std::exception& failure) {
+  return std::to_string(logger.unwritten_rows.size()) +
+         " session row(s) not saved: " + failure.what();
+}
+
+// Writes the rows of a program that is ended from inside a library: SDL's X11 back end lets
+// Xlib exit when the display is lost. Only the session file is touched here; the window, the
+// fonts and SDL are left to the system.
+void finish_on_exit() {
+  Game* game = std::exchange(running_game, nullptr);
+  if (!game) {
+    return;
+  }
+  try {
+    game->_finish_session("stopped");
+    game->session_logger.write_unwritten();
+  } catch (const std::exception& failure) {
+    std::cerr << "라몬디: " << unsaved_text(game->session_logger, failure) << '\n';
+  }
+}
+
+}  // namespace
 
 void print_banner(std::ostream& out) {
   const std::string rule(60, '=');
@@ -30,27 +61,36 @@ int run_desktop() {
   setup_display_environment();
   screen_metrics();  // the play area is fixed before anything else runs
   print_banner(std::cout);
+  static const bool exit_handler = std::atexit(finish_on_exit) == 0;
+  static_cast<void>(exit_handler);
   std::unique_ptr<Game> game;
-  int status = 0;
+  std::string failure;
   try {
     game = std::make_unique<Game>();
+    running_game = game.get();
     game->run();
-  } catch (const std::exception& failure) {
-    std::cerr << "라몬디: " << failure.what() << '\n';
-    status = 1;
+  } catch (const std::exception& error) {
+    failure = error.what();
   }
+  running_game = nullptr;
   if (game) {
+    // Rows that no place took during the game get their last chance here.
     try {
       game->_finish_session("stopped");
-    } catch (const std::exception& failure) {
-      // The session could not be written even now; SDL is left as it is.
-      std::cerr << "라몬디: " << failure.what() << '\n';
+      game->session_logger.write_unwritten();
+    } catch (const std::exception& error) {
+      // One line, the failure of the game first when there was one; SDL is left as it is.
+      std::cerr << "라몬디: " << (failure.empty() ? "" : failure + "; ")
+                << unsaved_text(game->session_logger, error) << '\n';
       return 1;
     }
   }
+  if (!failure.empty()) {
+    std::cerr << "라몬디: " << failure << '\n';
+  }
   game.reset();  // fonts and surfaces go before the libraries that made them
   shutdown_sdl();
-  return status;
+  return failure.empty() ? 0 : 1;
 }
 
 }  // namespace ramondi

@@ -16,6 +16,9 @@
 #elif !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
 #endif
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+#include <csignal>
+#endif
 
 namespace ramondi {
 
@@ -206,6 +209,28 @@ void choose_window_framebuffer() {
   if (driver && has_own_framebuffer(driver)) {
     SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_NORMAL);
   }
+}
+
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+namespace {
+void raise_terminate(int /*signal*/) {
+  std::raise(SIGTERM);
+}
+}  // namespace
+#endif
+
+void treat_hangup_as_terminate() {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  struct sigaction current {};
+  if (::sigaction(SIGHUP, nullptr, &current) != 0 || current.sa_handler != SIG_DFL) {
+    return;
+  }
+  struct sigaction hangup {};
+  hangup.sa_handler = raise_terminate;
+  hangup.sa_flags = SA_RESTART;
+  sigemptyset(&hangup.sa_mask);
+  ::sigaction(SIGHUP, &hangup, nullptr);
+#endif
 }
 
 // ---- Resource paths ----------------------------------------------------------------------

@@ -32,6 +32,9 @@ bool is_linux();
 // Marks the process DPI-aware on Windows; on the Linux desktop sets SDL_AUDIODRIVER to
 // "pulseaudio" when the variable is not present at all.
 void setup_display_environment();
+// Lets a hang-up (the terminal that started the game closed) end the game as SIGTERM does,
+// which SDL turns into a quit event. A hang-up that the starter ignores (nohup) stays ignored.
+void treat_hangup_as_terminate();
 
 // Whether the SDL video driver of that name keeps a framebuffer of its own for window surfaces
 // (x11, windows, offscreen, dummy); Wayland, Cocoa and KMSDRM have none.

@@ -22,6 +22,7 @@ constexpr int GUIDE_TOP = 110;
 constexpr int GUIDE_STEP = 24;
 constexpr int GUIDE_LEFT = 42;
 constexpr int GUIDE_WINDOW_TOP = 80;
+constexpr int NOTICE_BOTTOM_GAP = 36;  // from the notice line's centre to the screen's bottom
 
 void draw_centered(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
                    int cx, int cy) {
@@ -147,6 +148,11 @@ void UIRenderer::draw_license(int scroll_offset) {
     y += GUIDE_STEP;
   }
   draw_centered(screen, font_small, lang->get_text("press_esc"), COLORS.DARK_GRAY, cx, h - 26);
+}
+
+void UIRenderer::draw_notice(const std::string& text) {
+  draw_centered(screen, font_small, text, COLORS.HEADER, metrics.SCREEN_WIDTH / 2,
+                metrics.SCREEN_HEIGHT - NOTICE_BOTTOM_GAP);
 }
 
 std::vector<std::string> split_guide_lines(const std::string& text) {

@@ -36,6 +36,8 @@ class UIRenderer {
                                    bool is_last_level);
   virtual void draw_game_complete(const std::vector<std::string>& summary_lines);
   virtual void draw_license(int scroll_offset = 0);
+  // One calm line along the bottom of the screen, under whatever the screen shows.
+  virtual void draw_notice(const std::string& text);
 };
 
 // The guide text split at every line break of the guide screen's set; a break at the very end

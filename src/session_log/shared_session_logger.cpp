@@ -1,13 +1,12 @@
 #include "session_log/shared_session_logger.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <random>
 #include <system_error>
@@ -62,8 +61,8 @@ std::int64_t floor_div(std::int64_t value, std::int64_t divisor) {
 }
 
 std::filesystem::filesystem_error file_error(const char* what, const std::filesystem::path& path,
-                                             int error) {
-  return {what, path, std::error_code(error, std::generic_category())};
+                                             std::error_code error) {
+  return {what, path, error};
 }
 
 // A name in `dir` that no other call, thread or process of this program uses at the same time.
@@ -76,122 +75,113 @@ std::filesystem::path unique_name(const std::filesystem::path& dir, std::string_
 
 // Creates the directory with its parents and proves that a file can be made in it, since a
 // directory that exists may still refuse new files (a read-only installation).
-void ensure_writable_dir(const std::filesystem::path& dir) {
-  std::filesystem::create_directories(dir);
-  const std::filesystem::path probe = unique_name(dir, "write_probe");
-  const int fd = ::open(probe.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-  if (fd < 0) {
-    throw file_error("cannot create a file in the session directory", dir, errno);
+void ensure_writable_dir(SessionFileEnv& env, const std::filesystem::path& dir) {
+  if (const std::error_code error = env.create_directories(dir)) {
+    throw file_error("cannot create the session directory", dir, error);
   }
-  ::close(fd);
-  std::filesystem::remove(probe);
+  const std::filesystem::path probe = unique_name(dir, "write_probe");
+  std::error_code error;
+  std::unique_ptr<SessionFile> file = env.create_new(probe, error);
+  if (!file) {
+    throw file_error("cannot create a file in the session directory", dir, error);
+  }
+  file->close();
+  env.remove(probe);
 }
 
 // Shrinks the file back to `begin` when it still ends at `end`, that is when nothing was
 // appended after the bytes in between.
-void take_back(int fd, off_t begin, off_t end) {
-  struct stat info;
-  if (begin >= 0 && end >= begin && ::fstat(fd, &info) == 0 && info.st_size == end) {
-    static_cast<void>(::ftruncate(fd, begin));
+void take_back(SessionFile& file, std::optional<std::uint64_t> begin, std::uint64_t end) {
+  std::uint64_t size = 0;
+  if (begin && end >= *begin && !file.size(size) && size == end) {
+    file.truncate(*begin);
   }
 }
 
-// Writes the bytes at the file's offset, in one write unless the system splits it (a signal, a
+// Writes the bytes at the file's end, in one write unless the system splits it (a signal, a
 // short write), and closes the file. On a failure the bytes written so far are taken back when
 // nothing followed them, so that a retry leaves no torn line; then it throws. A failure to
 // close throws too.
-void write_and_close(int fd, const std::filesystem::path& path, std::string_view bytes) {
-  off_t begin = -1;
-  off_t end = -1;
+void write_and_close(SessionFile& file, const std::filesystem::path& path, std::string_view bytes) {
+  std::optional<std::uint64_t> begin;
+  std::uint64_t end = 0;
   std::size_t done = 0;
   while (done < bytes.size()) {
-    const ssize_t written = ::write(fd, bytes.data() + done, bytes.size() - done);
-    if (written < 0 && errno == EINTR) {
-      continue;
+    std::size_t written = 0;
+    std::error_code error = file.write(bytes.substr(done), written);
+    if (!error && written == 0) {
+      error = std::make_error_code(std::errc::io_error);
     }
-    if (written <= 0) {
-      const int error = written < 0 ? errno : EIO;
-      take_back(fd, begin, end);
-      ::close(fd);
+    if (error) {
+      take_back(file, begin, end);
+      file.close();
       throw file_error("cannot write the session file", path, error);
     }
-    end = ::lseek(fd, 0, SEEK_CUR);
-    if (done == 0 && end >= 0) {
-      begin = end - static_cast<off_t>(written);
+    if (!file.offset(end) && done == 0) {
+      begin = end - written;
     }
-    done += static_cast<std::size_t>(written);
+    done += written;
   }
-  if (::close(fd) != 0) {
-    throw file_error("cannot close the session file", path, errno);
+  if (const std::error_code error = file.close()) {
+    throw file_error("cannot close the session file", path, error);
   }
-}
-
-// Whether a failed link() says that the file system has no hard links at all.
-bool no_hard_links(int error) {
-  return error == EMLINK || error == EPERM || error == ENOSYS || error == EOPNOTSUPP ||
-         error == ENOTSUP;
 }
 
 // Makes the session file holding `bytes`, written under a private name and then linked into
 // place, so that no other game ever finds the file without its header. Gives false when the
 // file appeared in the meantime.
-bool publish_new_file(const std::filesystem::path& path, std::string_view bytes) {
+bool publish_new_file(SessionFileEnv& env, const std::filesystem::path& path,
+                      std::string_view bytes) {
   const std::filesystem::path draft = unique_name(path.parent_path(), path.filename().string());
-  const int fd = ::open(draft.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) {
-    throw std::filesystem::filesystem_error("cannot create the session file", path, draft,
-                                            std::error_code(errno, std::generic_category()));
+  std::error_code error;
+  std::unique_ptr<SessionFile> file = env.create_new(draft, error);
+  if (!file) {
+    throw std::filesystem::filesystem_error("cannot create the session file", path, draft, error);
   }
   try {
-    write_and_close(fd, path, bytes);
+    write_and_close(*file, path, bytes);
   } catch (...) {
-    ::unlink(draft.c_str());
+    env.remove(draft);
     throw;
   }
-  int linked = ::link(draft.c_str(), path.c_str());
-  int error = errno;
-  if (linked != 0 && no_hard_links(error)) {
-    // The browser's file system and FAT have no hard links: the draft is renamed into place
-    // instead, unless the file appeared in the meantime.
-    if (::access(path.c_str(), F_OK) == 0) {
-      linked = -1;
-      error = EEXIST;
-    } else {
-      linked = ::rename(draft.c_str(), path.c_str());
-      error = errno;
-    }
-  }
-  ::unlink(draft.c_str());
-  if (linked == 0) {
+  error = env.link_new(draft, path);
+  env.remove(draft);
+  if (!error) {
     return true;
   }
-  if (error == EEXIST) {
+  if (error == std::errc::file_exists) {
     return false;
   }
   throw file_error("cannot create the session file", path, error);
 }
 
 // Appends the row to the session file, or makes the file with the header and the row when it
-// does not exist.
-void append_session_row(const std::filesystem::path& path, std::string_view header,
-                        std::string_view row) {
+// does not exist. Anything but a regular file at the path refuses the row.
+void append_session_row(SessionFileEnv& env, const std::filesystem::path& path,
+                        std::string_view header, std::string_view row) {
   // A file that comes and goes between the steps sends us round again; a dangling link at the
   // path would do so forever.
   constexpr int ATTEMPTS = 3;
   for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
-    const int fd = ::open(path.c_str(), O_WRONLY | O_APPEND | O_CLOEXEC);
-    if (fd >= 0) {
-      write_and_close(fd, path, row);
+    std::error_code error;
+    if (std::unique_ptr<SessionFile> file = env.open_append(path, error)) {
+      // A last line without its line break (an editor saved it so, or it ends in junk) would
+      // swallow the row; a byte that cannot be read counts as a line break. Without the lock
+      // the last byte may be that of another game's row in the middle of its write.
+      std::optional<char> last;
+      const bool glued = !file->lock() && !file->last_byte(last) && last && *last != '\n';
+      write_and_close(*file, path, glued ? "\r\n" + std::string(row) : std::string(row));
       return;
     }
-    if (errno != ENOENT) {
-      throw file_error("cannot open the session file", path, errno);
+    if (error != std::errc::no_such_file_or_directory) {
+      throw file_error("cannot open the session file", path, error);
     }
-    if (publish_new_file(path, std::string(header) + std::string(row))) {
+    if (publish_new_file(env, path, std::string(header) + std::string(row))) {
       return;
     }
   }
-  throw file_error("cannot open the session file", path, ENOENT);
+  throw file_error("cannot open the session file", path,
+                   std::make_error_code(std::errc::no_such_file_or_directory));
 }
 
 }  // namespace
@@ -247,23 +237,44 @@ std::string csv_line(const std::vector<std::string>& fields) {
   return line;
 }
 
+std::optional<std::filesystem::path> user_session_dir(SessionFileEnv& env) {
+  std::filesystem::path data_home;
+  const char* xdg = std::getenv("XDG_DATA_HOME");
+  const char* home = std::getenv("HOME");
+  if (xdg && xdg[0] == '/') {
+    data_home = xdg;
+  } else if (home && home[0] == '/') {
+    data_home = std::filesystem::path(home) / ".local" / "share";
+  } else if (const std::optional<std::filesystem::path> own = env.password_home()) {
+    data_home = *own / ".local" / "share";
+  } else {
+    return std::nullopt;
+  }
+  return data_home / "ramondi" / "ramondi" / "session_logs";
+}
+
 SessionLogger::SessionLogger(std::string game_key, std::filesystem::path log_dir,
-                             std::optional<std::filesystem::path> fallback_dir, LocalClock clock)
+                             std::optional<std::filesystem::path> fallback_dir, LocalClock clock,
+                             SessionFileEnv& env)
     : game_key(std::move(game_key)),
       log_dir(std::move(log_dir)),
       fallback_dir_(std::move(fallback_dir)),
-      clock_(std::move(clock)) {}
+      clock_(std::move(clock)),
+      env_(&env) {}
 
 void SessionLogger::start(std::string_view language) {
   std::filesystem::path dir = log_dir;
   try {
-    ensure_writable_dir(dir);
+    ensure_writable_dir(*env_, dir);
   } catch (const std::system_error&) {
-    if (!fallback_dir_) {
-      throw;
+    try {
+      if (fallback_dir_) {
+        ensure_writable_dir(*env_, *fallback_dir_);
+        dir = *fallback_dir_;
+      }
+    } catch (const std::system_error&) {
+      // Neither takes files now; one may when the session ends.
     }
-    ensure_writable_dir(*fallback_dir_);
-    dir = *fallback_dir_;
   }
   const LocalDateTime now = clock_();
 
@@ -315,16 +326,55 @@ void SessionLogger::finish(std::string_view status) {
     const auto counter = metrics.find(std::string(key));
     row.push_back(std::to_string(counter == metrics.end() ? 0 : counter->second));
   }
-
-  // The directory may have been removed while the game ran.
-  std::filesystem::create_directories(log_dir);
-  const std::vector<std::string> header(std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS));
-  append_session_row(file_path(), csv_line(header), csv_line(row));
+  unwritten_rows.push_back(csv_line(row));
 
   active = false;
   started_at.reset();
   metrics.clear();
   metadata.clear();
+  append_unwritten();
+}
+
+void SessionLogger::write_unwritten() {
+  if (!append_unwritten()) {
+    std::rethrow_exception(failure_);
+  }
+}
+
+bool SessionLogger::append_unwritten() {
+  std::size_t written = 0;
+  while (written < unwritten_rows.size() && append_row(unwritten_rows[written])) {
+    ++written;
+  }
+  unwritten_rows.erase(unwritten_rows.begin(),
+                       unwritten_rows.begin() + static_cast<std::ptrdiff_t>(written));
+  return unwritten_rows.empty();
+}
+
+bool SessionLogger::append_row(const std::string& row) {
+  static const std::string header =
+      csv_line(std::vector<std::string>(std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)));
+  const std::string file_name = game_key + std::string(SESSION_FILE_SUFFIX);
+  std::exception_ptr first_failure;
+  for (const std::filesystem::path* dir : {&log_dir, fallback_dir_ ? &*fallback_dir_ : nullptr}) {
+    if (!dir || (dir != &log_dir && *dir == log_dir)) {
+      continue;
+    }
+    try {
+      // The directory may have been removed while the game ran.
+      if (const std::error_code error = env_->create_directories(*dir)) {
+        throw file_error("cannot create the session directory", *dir, error);
+      }
+      append_session_row(*env_, *dir / file_name, header, row);
+      return true;
+    } catch (const std::system_error&) {
+      if (!first_failure) {
+        first_failure = std::current_exception();
+      }
+    }
+  }
+  failure_ = first_failure;
+  return false;
 }
 
 std::filesystem::path SessionLogger::file_path() const {

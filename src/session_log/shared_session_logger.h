@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <functional>
 #include <map>
@@ -9,6 +10,8 @@
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "session_log/session_file_env.h"
 
 namespace ramondi {
 
@@ -35,13 +38,20 @@ inline constexpr std::string_view SESSION_COLUMNS[] = {
     "language", "levels_cleared", "correct_actions", "wrong_actions", "hints_used",
     "restarts", "score"};
 
+// The user's own directory for this game's session files: under $XDG_DATA_HOME, else under
+// ~/.local/share, where the home is $HOME or, without it, the password database's. None when
+// no home is known. Only names the directory; nothing is created.
+std::optional<std::filesystem::path> user_session_dir(
+    SessionFileEnv& env = system_session_file_env());
+
 class SessionLogger {
  public:
   // Touches no file or directory. `fallback_dir` is used instead of `log_dir` when `log_dir`
   // cannot be created or written, so an installed read-only copy still keeps its rows.
   explicit SessionLogger(std::string game_key, std::filesystem::path log_dir,
                          std::optional<std::filesystem::path> fallback_dir = std::nullopt,
-                         LocalClock clock = local_now);
+                         LocalClock clock = local_now,
+                         SessionFileEnv& env = system_session_file_env());
 
   std::string game_key;
   std::filesystem::path log_dir;
@@ -49,23 +59,37 @@ class SessionLogger {
   std::optional<LocalDateTime> started_at;
   std::map<std::string, std::int64_t> metrics;
   std::map<std::string, std::string> metadata;
+  // Rows of finished sessions that no place would take yet, oldest first, each a CSV line.
+  std::vector<std::string> unwritten_rows;
 
-  // Opens a session with every counter at 0. Throws std::filesystem::filesystem_error when no
-  // session directory can be made; the logger is then unchanged.
+  // Opens a session with every counter at 0, in `log_dir` or, when that cannot take files, in
+  // the fallback directory, which is then `log_dir`. When neither can, the session still
+  // opens, and its row waits in memory when it ends.
   void start(std::string_view language = "ko");
   void increment(const std::string& key, std::int64_t amount = 1);
   void set_metric(const std::string& key, std::int64_t value);
   void set_metadata(const std::string& key, const std::string& value);
-  // Appends the session's row (after the header when the file is new) in one write and closes
-  // the session. Does nothing while idle. On a failure it throws and the session stays open.
+  // Closes the session and appends its row, after the rows still unwritten, each in one write
+  // (after the header when the file is new), to the session file in `log_dir`, else in the
+  // fallback directory. A row neither takes stays in `unwritten_rows`. Does nothing while idle.
   void finish(std::string_view status);
+  // Tries the unwritten rows again as finish does; throws the failure of the session file in
+  // `log_dir` when some are still unwritten.
+  void write_unwritten();
 
   // The full path of the session file.
   std::filesystem::path file_path() const;
 
  private:
+  // Appends the unwritten rows while a place takes them; false when one is left.
+  bool append_unwritten();
+  // Appends one row to the session file in `log_dir` or in the fallback directory.
+  bool append_row(const std::string& row);
+
   std::optional<std::filesystem::path> fallback_dir_;
   LocalClock clock_;
+  SessionFileEnv* env_;
+  std::exception_ptr failure_;  // why the last row that stayed unwritten was refused
 };
 
 }  // namespace ramondi

@@ -400,6 +400,7 @@ void run_web() {
   const auto clean_up = [run](std::exception_ptr failure) {
     if (run->game) {
       run->game->_finish_session("stopped");
+      run->game->session_logger.write_unwritten();
     }
     run->game.reset();  // fonts and surfaces go before the libraries that made them
     shutdown_sdl();

@@ -212,16 +212,19 @@ TEST_F(EngineStatesTest, TrialWithoutOptionsWaitsForEscape) {
   EXPECT_EQ(game->state, GameState::MENU);
 }
 
-TEST_F(EngineStatesTest, SessionThatCannotOpenLeavesTheGameOnTheMenu) {
+TEST_F(EngineStatesTest, ASessionWithNoDirectoryForItsFileStillPlaysAndItsRowWaits) {
   std::ofstream(dir.path() / "not-a-directory") << "x";
   auto content = small_content();
   FakeContent* fake = content.get();
   game = std::make_unique<Game>(
       test_options(dir.path() / "not-a-directory" / "logs", 1440, 900, std::move(content)));
-  EXPECT_ANY_THROW(game->_start_new_game());
+  game->_start_new_game();
+  EXPECT_TRUE(game->session_active);
+  EXPECT_EQ(game->state, GameState::PLAYING);
+  EXPECT_EQ(fake->starts, 1);
+  game->_leave_game();
   EXPECT_FALSE(game->session_active);
-  EXPECT_EQ(game->state, GameState::MENU);
-  EXPECT_EQ(fake->starts, 0) << "the level is not started";
+  EXPECT_EQ(game->session_logger.unwritten_rows.size(), 1u);
 }
 
 TEST_F(EngineStatesTest, FinishWithoutSessionWritesNothing) {

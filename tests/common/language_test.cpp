@@ -36,6 +36,7 @@ TEST(LanguageManager, GivesTheTextOfEveryKey) {
       {"pick_answer", "알맞은 것을 골라 주세요."},
       {"correct", "맞았습니다."},
       {"wrong", "일이 있었던 차례를 다시 떠올려 보세요."},
+      {"record_unsaved", "기록을 아직 저장하지 못했습니다. 다음에 다시 저장해 보겠습니다."},
   };
   const LanguageManager language;
   std::set<std::string_view> keys;

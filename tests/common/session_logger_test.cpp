@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "session_log/shared_session_logger.h"
+#include "support/env_guard.h"
+#include "support/faulty_session_env.h"
 
 namespace ramondi {
 namespace {
@@ -84,7 +87,8 @@ class SessionLoggerTest : public ::testing::Test {
 
   SessionLogger logger(const fs::path& log_dir, std::optional<fs::path> fallback = std::nullopt,
                        std::string key = GAME) {
-    return SessionLogger(std::move(key), log_dir, std::move(fallback), [this] { return now_; });
+    return SessionLogger(
+        std::move(key), log_dir, std::move(fallback), [this] { return now_; }, env_);
   }
   fs::path logs() const { return dir_ / "session_logs"; }
   fs::path session_file() const { return logs() / "quarlo_65_temporal_order_sessions.csv"; }
@@ -99,6 +103,7 @@ class SessionLoggerTest : public ::testing::Test {
 
   fs::path dir_;
   LocalDateTime now_ = at(2024, 5, 2, 10, 0, 0);
+  test::FaultySessionEnv env_;
 };
 
 TEST_F(SessionLoggerTest, WritesTheHeaderAndOneRowPerSession) {
@@ -209,17 +214,27 @@ TEST_F(SessionLoggerTest, WritesTheLanguageAndDefaultsForMissingValues) {
   EXPECT_EQ(row[11], "0");
 }
 
-TEST_F(SessionLoggerTest, AppendsToAnExistingFileWithoutAHeaderOrAnyChange) {
-  const std::string foreign = "some,other,header\r\nkept as it is";
-  for (const std::string& existing : {std::string(), foreign}) {
-    SCOPED_TRACE(existing);
+TEST_F(SessionLoggerTest, AppendsToAnExistingFileWithoutAHeaderAndMendsOnlyAMissingLineBreak) {
+  const std::string row =
+      std::string(GAME) + ",stopped,2024-05-02T10:00:00,2024-05-02T10:00:01,1,ko,0,0,0,0,0,0\r\n";
+  const struct {
+    const char* existing;
+    const char* between;  // what comes between the file's bytes and the row
+  } cases[] = {
+      {"", ""},
+      {"some,other,header\r\nkept as it is\r\n", ""},
+      {"a line ended by a line feed alone\n", ""},
+      {"some,other,header\r\nkept as it is", "\r\n"},
+      {"junk \x01\xff", "\r\n"},
+      {"a lone carriage return\r", "\r\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.existing);
     fs::create_directories(logs());
-    write(session_file(), existing);
+    write(session_file(), c.existing);
     SessionLogger log = logger(logs());
     run_session(log, 1'000'000);
-    EXPECT_EQ(
-        read(session_file()),
-        existing + GAME + ",stopped,2024-05-02T10:00:00,2024-05-02T10:00:01,1,ko,0,0,0,0,0,0\r\n");
+    EXPECT_EQ(read(session_file()), std::string(c.existing) + c.between + row);
   }
 }
 
@@ -301,19 +316,35 @@ TEST_F(SessionLoggerTest, FinishRecreatesADirectoryRemovedDuringTheSession) {
   EXPECT_EQ(read(session_file()).substr(0, std::string(HEADER).size()), HEADER);
 }
 
-TEST_F(SessionLoggerTest, AFailedFinishKeepsTheSessionForALaterFinish) {
+TEST_F(SessionLoggerTest, ARowThatNoPlaceTakesWaitsForTheNextFinish) {
   const struct {
     const char* name;
     void (*make_fault)(const fs::path& file);
+    bool root_writes_it;
   } faults[] = {
-      {"the file is a directory", [](const fs::path& file) { fs::create_directory(file); }},
+      {"the file is a directory", [](const fs::path& file) { fs::create_directory(file); }, false},
       {"the file leads to a full device",
-       [](const fs::path& file) { fs::create_symlink("/dev/full", file); }},
+       [](const fs::path& file) { fs::create_symlink("/dev/full", file); }, false},
       {"the file is a dangling link",
-       [](const fs::path& file) { fs::create_symlink(file.parent_path() / "gone" / "x", file); }},
+       [](const fs::path& file) { fs::create_symlink(file.parent_path() / "gone" / "x", file); },
+       false},
+      {"the file is a FIFO that nobody reads",
+       [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, false},
+      {"the file is read-only",
+       [](const fs::path& file) {
+         std::ofstream(file) << HEADER;
+         fs::permissions(file, fs::perms::owner_read);
+       },
+       true},
   };
+  const std::string first_row = std::string(GAME) +
+                                ",stopped,2024-05-02T10:00:00,2024-05-02T10:01:00,60,ko,"
+                                "0,3,0,0,0,0\r\n";
   for (const auto& fault : faults) {
     SCOPED_TRACE(fault.name);
+    if (fault.root_writes_it && ::geteuid() == 0) {
+      continue;
+    }
     fs::remove_all(logs());
     SessionLogger log = logger(logs());
     now_ = at(2024, 5, 2, 10, 0, 0);
@@ -321,25 +352,62 @@ TEST_F(SessionLoggerTest, AFailedFinishKeepsTheSessionForALaterFinish) {
     log.increment("correct_actions", 3);
     fault.make_fault(session_file());
     now_ = at(2024, 5, 2, 10, 1, 0);
+    log.finish("stopped");  // the game goes on
+    EXPECT_FALSE(log.active);
+    EXPECT_TRUE(log.metrics.empty());
+    ASSERT_EQ(log.unwritten_rows, std::vector<std::string>{first_row});
     try {
-      log.finish("stopped");
-      ADD_FAILURE() << "finish did not fail";
+      log.write_unwritten();
+      ADD_FAILURE() << "write_unwritten did not fail";
     } catch (const std::system_error& error) {
       EXPECT_NE(std::string(error.what()).find(session_file().string()), std::string::npos)
           << error.what();
     }
-    EXPECT_TRUE(log.active);
-    EXPECT_EQ(log.started_at, at(2024, 5, 2, 10, 0, 0));
-    EXPECT_EQ(log.metrics["correct_actions"], 3);
-    EXPECT_EQ(log.metadata["language"], "ko");
+    ASSERT_EQ(log.unwritten_rows.size(), 1u);
 
+    // The next session's end writes the waiting row first, with its own end time.
     fs::remove_all(session_file());
+    now_ = at(2024, 5, 2, 10, 2, 0);
+    log.start();
     now_ = at(2024, 5, 2, 10, 2, 30);
-    log.finish("stopped");
-    EXPECT_EQ(read(session_file()), std::string(HEADER) + GAME +
-                                        ",stopped,2024-05-02T10:00:00,2024-05-02T10:02:30,150,ko,"
-                                        "0,3,0,0,0,0\r\n");
+    log.finish("completed");
+    EXPECT_TRUE(log.unwritten_rows.empty());
+    EXPECT_NO_THROW(log.write_unwritten());
+    EXPECT_EQ(read(session_file()), std::string(HEADER) + first_row + GAME +
+                                        ",completed,2024-05-02T10:02:00,2024-05-02T10:02:30,30,"
+                                        "ko,0,0,0,0,0,0\r\n");
   }
+}
+
+TEST_F(SessionLoggerTest, ARowTheFileRefusesGoesToTheFallbackMadeOnlyThen) {
+  const fs::path fallback = dir_ / "fallback" / "session_logs";
+  const fs::path fallback_file = fallback / "quarlo_65_temporal_order_sessions.csv";
+  SessionLogger log = logger(logs(), fallback);
+  run_session(log, 0);
+  EXPECT_FALSE(fs::exists(dir_ / "fallback")) << "a start or finish that did not need it";
+
+  env_.fault = test::FaultySessionEnv::Fault::full_disk;
+  env_.faulty_dir = logs();
+  run_session(log, 2'000'000, "completed");
+  EXPECT_EQ(split(read(session_file()), "\r\n").size(), 3u) << "the first row and nothing torn";
+  EXPECT_EQ(last_row(fallback_file)[1], "completed");
+  EXPECT_EQ(read(fallback_file).substr(0, std::string(HEADER).size()), HEADER);
+  EXPECT_TRUE(log.unwritten_rows.empty());
+  EXPECT_EQ(log.log_dir, logs()) << "the next row tries the session file first";
+
+  // Both places full: the rows wait, then go one write each, in order, to the session file.
+  env_.faulty_dir = dir_;
+  run_session(log, 3'000'000);
+  run_session(log, 4'000'000);
+  ASSERT_EQ(log.unwritten_rows.size(), 2u);
+  env_.fault = test::FaultySessionEnv::Fault::none;
+  env_.writes = 0;
+  log.write_unwritten();
+  EXPECT_EQ(env_.writes, 2);
+  const std::vector<std::string> lines = split(read(session_file()), "\r\n");
+  ASSERT_EQ(lines.size(), 5u);
+  EXPECT_EQ(split(lines[2], ",")[4], "3");
+  EXPECT_EQ(split(lines[3], ",")[4], "4");
 }
 
 // Lowers the process's file size limit for its lifetime, so that writes fail part-way.
@@ -386,9 +454,10 @@ TEST_F(SessionLoggerTest, AWriteThatFailsPartWayLeavesNoTornLine) {
     log.start();
     {
       const FileSizeLimit limit(c.existing.value_or("").size() + c.room);
-      EXPECT_THROW(log.finish("stopped"), std::system_error);
+      log.finish("stopped");
+      EXPECT_THROW(log.write_unwritten(), std::system_error);
     }
-    EXPECT_TRUE(log.active);
+    EXPECT_EQ(log.unwritten_rows.size(), 1u);
     if (c.existing) {
       EXPECT_EQ(read(session_file()), *c.existing);
     } else {
@@ -397,7 +466,7 @@ TEST_F(SessionLoggerTest, AWriteThatFailsPartWayLeavesNoTornLine) {
     // Nothing else is left behind in the directory.
     EXPECT_EQ(std::distance(fs::directory_iterator(logs()), fs::directory_iterator()),
               c.existing ? 1 : 0);
-    log.finish("stopped");
+    log.write_unwritten();
     EXPECT_EQ(read(session_file()),
               c.existing.value_or(HEADER) + GAME +
                   ",stopped,2024-05-02T10:00:00,2024-05-02T10:00:00,0,ko,0,0,0,0,0,0\r\n");
@@ -427,30 +496,59 @@ TEST_F(SessionLoggerTest, StartFallsBackWhenTheSessionDirectoryCannotBeUsed) {
   }
 }
 
-TEST_F(SessionLoggerTest, StartFailsAndChangesNothingWhenNoDirectoryCanBeUsed) {
+TEST_F(SessionLoggerTest, WithNoUsableDirectoryASessionStillOpensAndItsRowWaits) {
   write(dir_ / "plain_file", "not a directory");
   const fs::path bad = dir_ / "plain_file" / "session_logs";
   for (const std::optional<fs::path>& fallback :
        {std::optional<fs::path>(), std::optional<fs::path>(dir_ / "plain_file" / "other")}) {
-    SessionLogger log = logger(logs(), fallback);
+    SessionLogger log = logger(bad, fallback);
     log.start();
-    log.increment("correct_actions");
-    const LocalDateTime started = *log.started_at;
-    log.log_dir = bad;
-    now_.micros += 1'000'000;
-    EXPECT_THROW(log.start(), std::filesystem::filesystem_error);
-    EXPECT_EQ(log.log_dir, bad);
     EXPECT_TRUE(log.active);
-    EXPECT_EQ(log.started_at, started);
-    EXPECT_EQ(log.metrics["correct_actions"], 1);
-
-    SessionLogger idle = logger(bad, fallback);
-    EXPECT_THROW(idle.start(), std::filesystem::filesystem_error);
-    EXPECT_FALSE(idle.active);
-    EXPECT_FALSE(idle.started_at);
-    EXPECT_TRUE(idle.metrics.empty());
-    EXPECT_EQ(idle.log_dir, bad);
+    EXPECT_EQ(log.log_dir, bad);
+    log.increment("correct_actions");
+    log.finish("stopped");
+    ASSERT_EQ(log.unwritten_rows.size(), 1u);
+    EXPECT_EQ(split(log.unwritten_rows[0], ",")[7], "1");
+    try {
+      log.write_unwritten();
+      ADD_FAILURE() << "write_unwritten did not fail";
+    } catch (const std::system_error& error) {
+      EXPECT_NE(std::string(error.what()).find(bad.string()), std::string::npos) << error.what();
+    }
+    EXPECT_EQ(read(dir_ / "plain_file"), "not a directory");
   }
+}
+
+TEST_F(SessionLoggerTest, TheUserSessionDirectoryComesFromTheEnvironmentThenThePasswordDatabase) {
+  const test::EnvGuard data_home("XDG_DATA_HOME");
+  const test::EnvGuard home("HOME");
+  const struct {
+    const char* xdg_data_home;  // null: unset
+    const char* home;
+    std::optional<fs::path> password_home;
+    std::optional<fs::path> expected;
+  } cases[] = {
+      {"/data", "/home/a", "/pw", "/data/ramondi/ramondi/session_logs"},
+      {"relative", "/home/a", "/pw", "/home/a/.local/share/ramondi/ramondi/session_logs"},
+      {nullptr, "/home/a", "/pw", "/home/a/.local/share/ramondi/ramondi/session_logs"},
+      {nullptr, nullptr, "/pw", "/pw/.local/share/ramondi/ramondi/session_logs"},
+      {"", "", "/pw", "/pw/.local/share/ramondi/ramondi/session_logs"},
+      {nullptr, nullptr, std::nullopt, std::nullopt},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.xdg_data_home ? c.xdg_data_home : "(unset)") + " " +
+                 (c.home ? c.home : "(unset)"));
+    c.xdg_data_home ? setenv("XDG_DATA_HOME", c.xdg_data_home, 1) : unsetenv("XDG_DATA_HOME");
+    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    env_.password_dir = c.password_home;
+    EXPECT_EQ(user_session_dir(env_), c.expected);
+  }
+  // The system's own database knows the user running the tests.
+  unsetenv("XDG_DATA_HOME");
+  unsetenv("HOME");
+  const std::optional<fs::path> own = system_session_file_env().password_home();
+  ASSERT_TRUE(own.has_value());
+  EXPECT_EQ(user_session_dir(), *own / ".local/share/ramondi/ramondi/session_logs");
 }
 
 TEST_F(SessionLoggerTest, GamesFinishingAtOnceWriteWholeRowsAndOneHeader) {

@@ -10,7 +10,11 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <optional>
 #include <string>
 #include <thread>
@@ -54,9 +58,10 @@ bool drain(int fd, std::string& text) {
   }
 }
 
-// Runs `path` with the video driver given; once its banner is out and a moment has passed it
-// is sent SIGTERM, which SDL hands to the game as a quit event, unless `terminate` is false.
-Outcome run(const fs::path& path, const std::string& video_driver, bool terminate) {
+// Runs `path` with the video driver and the further environment given; once its banner is out
+// and a moment has passed for the window and the fonts, `act` is called with its process id.
+Outcome run(const fs::path& path, const std::string& video_driver,
+            const std::function<void(pid_t)>& act, const std::vector<std::string>& more_env = {}) {
   int out[2];
   int err[2];
   if (::pipe(out) != 0 || ::pipe(err) != 0) {
@@ -78,6 +83,7 @@ Outcome run(const fs::path& path, const std::string& video_driver, bool terminat
   }
   env_texts.push_back("SDL_VIDEODRIVER=" + video_driver);
   env_texts.push_back("SDL_AUDIODRIVER=dummy");
+  env_texts.insert(env_texts.end(), more_env.begin(), more_env.end());
   std::vector<char*> env;
   for (std::string& text : env_texts) {
     env.push_back(text.data());
@@ -97,20 +103,20 @@ Outcome run(const fs::path& path, const std::string& video_driver, bool terminat
   }
 
   const auto deadline = std::chrono::steady_clock::now() + 60s;
-  std::optional<std::chrono::steady_clock::time_point> signal_at;
-  bool signalled = false;
+  std::optional<std::chrono::steady_clock::time_point> act_at;
+  bool acted = false;
   int status = 0;
   while (::waitpid(pid, &status, WNOHANG) == 0) {
     drain(out[0], outcome.out);
     drain(err[0], outcome.err);
     const auto now = std::chrono::steady_clock::now();
     const bool banner_out = std::count(outcome.out.begin(), outcome.out.end(), '\n') >= 5;
-    if (terminate && banner_out && !signal_at) {
-      signal_at = now + 1500ms;  // time for the window and the fonts
+    if (act && banner_out && !act_at) {
+      act_at = now + 1500ms;
     }
-    if (signal_at && !signalled && now >= *signal_at) {
-      ::kill(pid, SIGTERM);
-      signalled = true;
+    if (act_at && !acted && now >= *act_at) {
+      act(pid);
+      acted = true;
     }
     if (now > deadline) {
       ::kill(pid, SIGKILL);
@@ -138,69 +144,231 @@ class EntryPointTest : public ::testing::Test {
     fs::copy_file(program(), copy());
   }
   fs::path copy() const { return dir.path() / "ramondi"; }
+  // The user's data directory of the program under test.
+  std::string user_data_env() const { return "XDG_DATA_HOME=" + (dir.path() / "data").string(); }
 
   TempDir dir;
 };
 
 constexpr const char* BANNER_TAIL = "현재 플랫폼: Linux\n";
 
+// SDL hands SIGINT and SIGTERM to the game as a quit event; a hang-up (the terminal closed)
+// counts the same.
 TEST_F(EntryPointTest, AQuitOnTheMenuExitsWithZeroAndWritesNoRow) {
-  const Outcome outcome = run(copy(), "offscreen", true);
-  EXPECT_EQ(outcome.status, 0) << outcome.err;
-  EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 5) << outcome.out;
-  EXPECT_TRUE(outcome.out.ends_with(BANNER_TAIL)) << outcome.out;
-  EXPECT_EQ(outcome.err, "");
-  EXPECT_FALSE(fs::exists(dir.path() / "session_logs"));
+  for (const int signal : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(strsignal(signal));
+    const Outcome outcome =
+        run(copy(), "offscreen", [signal](pid_t pid) { ::kill(pid, signal); }, {user_data_env()});
+    EXPECT_EQ(outcome.status, 0) << outcome.err;
+    EXPECT_EQ(std::count(outcome.out.begin(), outcome.out.end(), '\n'), 5) << outcome.out;
+    EXPECT_TRUE(outcome.out.ends_with(BANNER_TAIL)) << outcome.out;
+    EXPECT_EQ(outcome.err, "");
+    EXPECT_FALSE(fs::exists(dir.path() / "session_logs"));
+    EXPECT_FALSE(fs::exists(dir.path() / "data")) << "the user directory is made only for a row";
+  }
 }
 
 TEST_F(EntryPointTest, AFailureToStartExitsWithOneAndOneLineOnStandardError) {
-  const Outcome outcome = run(copy(), "no_such_video_driver", false);
+  const Outcome outcome = run(copy(), "no_such_video_driver", nullptr, {user_data_env()});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_TRUE(outcome.out.ends_with(BANNER_TAIL)) << outcome.out;
   EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
   EXPECT_TRUE(outcome.err.starts_with("라몬디: ")) << outcome.err;
   EXPECT_TRUE(outcome.err.ends_with("\n")) << outcome.err;
   EXPECT_FALSE(fs::exists(dir.path() / "session_logs"));
+  EXPECT_FALSE(fs::exists(dir.path() / "data"));
 }
 
-// The program's own entry in a child process whose session file leads to a full device: the
-// close at Escape from the first question fails and ends the loop, the clean-up's close fails
-// again, and the program exits with 1, naming the failure, rather than 0 as if the session had been
-// kept.
-TEST_F(EntryPointTest, ASessionThatCannotBeWrittenEndsWithOne) {
+// The program's own entry in a child process whose session file is a directory: the close at
+// Escape from the first question sends the row to the user's directory, and the program ends
+// with 0; when that cannot take it either, the game still ends normally, tries once more at the
+// end, and exits with 1 and one line that names the file, rather than 0 as if the session had
+// been kept.
+TEST_F(EntryPointTest, ASessionThatNoPlaceTakesEndsWithOneAndOneLineNamingTheFile) {
   const fs::path logs = dir.path() / "session_logs";
-  fs::create_directories(logs);
-  fs::create_symlink("/dev/full", logs / "quarlo_65_temporal_order_sessions.csv");
-  int err[2];
-  ASSERT_EQ(::pipe(err), 0);
-  const pid_t pid = ::fork();
-  ASSERT_GE(pid, 0);
-  if (pid == 0) {
-    ::dup2(err[1], 2);
+  const fs::path file = logs / "quarlo_65_temporal_order_sessions.csv";
+  fs::create_directories(file);
+  std::ofstream(dir.path() / "plain_file") << "not a directory";
+  for (const bool user_dir_usable : {true, false}) {
+    SCOPED_TRACE(user_dir_usable ? "the user directory takes it" : "no place takes it");
+    const fs::path data = dir.path() / (user_dir_usable ? "data" : "plain_file/data");
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::dup2(err[1], 2);
+      ::close(err[0]);
+      std::freopen("/dev/null", "w", stdout);
+      ::alarm(60);  // a child that never ends fails the test instead of hanging it
+      setenv("XDG_DATA_HOME", data.c_str(), 1);
+      set_resource_base(dir.path());
+      SDL_Init(SDL_INIT_VIDEO);  // events queue up only while SDL is up
+      drain_events();
+      push_key(SDLK_SPACE);   // start
+      push_key(SDLK_SPACE);   // leave the study screen
+      push_key(SDLK_ESCAPE);  // leave, which closes the session
+      push_quit();
+      ::_exit(run_desktop());
+    }
+    ::close(err[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
     ::close(err[0]);
-    std::freopen("/dev/null", "w", stdout);
-    ::alarm(60);  // a child that never ends fails the test instead of hanging it
-    set_resource_base(dir.path());
-    SDL_Init(SDL_INIT_VIDEO);  // events queue up only while SDL is up
-    drain_events();
-    push_key(SDLK_SPACE);   // start
-    push_key(SDLK_SPACE);   // leave the study screen
-    push_key(SDLK_ESCAPE);  // leave, which closes the session
-    ::_exit(run_desktop());
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    if (user_dir_usable) {
+      EXPECT_EQ(WEXITSTATUS(status), 0) << text;
+      EXPECT_EQ(text, "");
+      std::ifstream in(data / "ramondi/ramondi/session_logs/quarlo_65_temporal_order_sessions.csv");
+      std::string header, row, after;
+      EXPECT_TRUE(std::getline(in, header) && std::getline(in, row));
+      EXPECT_NE(row.find(",stopped,"), std::string::npos) << row;
+      EXPECT_FALSE(std::getline(in, after));
+    } else {
+      EXPECT_EQ(WEXITSTATUS(status), 1);
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+      EXPECT_TRUE(text.starts_with("라몬디: ")) << text;
+      EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+    }
   }
-  ::close(err[1]);
-  std::string text;
-  char buffer[512];
-  for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;) {
-    text.append(buffer, static_cast<std::size_t>(got));
+}
+
+// The program on a display of its own: an Xvfb server started for the test, and xdotool to
+// press and to cut the program's connection.
+class XDisplay {
+ public:
+  XDisplay() {
+    if (!on_path("Xvfb") || !on_path("xdotool")) {
+      return;
+    }
+    int ready[2];
+    if (::pipe(ready) != 0) {
+      return;
+    }
+    const std::string fd = std::to_string(ready[1]);
+    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
+                          "1440x900x24", "-nolisten",  "tcp",      nullptr};
+    const int spawned =
+        posix_spawnp(&server_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ);
+    ::close(ready[1]);
+    std::string number;
+    char c;
+    while (spawned == 0 && ::read(ready[0], &c, 1) == 1 && c != '\n') {
+      number += c;
+    }
+    ::close(ready[0]);
+    if (spawned != 0) {
+      server_ = 0;
+    } else if (!number.empty()) {
+      name_ = ":" + number;
+    }
   }
-  ::close(err[0]);
-  int status = 0;
-  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-  EXPECT_TRUE(WIFEXITED(status));
-  EXPECT_EQ(WEXITSTATUS(status), 1);
-  EXPECT_TRUE(text.starts_with("라몬디: ")) << text;
-  EXPECT_NE(text.find("quarlo_65_temporal_order_sessions.csv"), std::string::npos) << text;
+  ~XDisplay() {
+    if (server_ > 0) {
+      ::kill(server_, SIGTERM);
+      ::waitpid(server_, nullptr, 0);
+    }
+  }
+  XDisplay(const XDisplay&) = delete;
+  XDisplay& operator=(const XDisplay&) = delete;
+
+  // Empty when the display could not be had.
+  const std::string& name() const { return name_; }
+
+  // Runs xdotool on this display; gives what it printed.
+  std::string xdotool(const std::vector<std::string>& args) const {
+    int out[2];
+    if (::pipe(out) != 0) {
+      return {};
+    }
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    posix_spawn_file_actions_addclose(&actions, out[0]);
+    std::vector<std::string> texts{"xdotool"};
+    texts.insert(texts.end(), args.begin(), args.end());
+    std::vector<char*> argv;
+    for (std::string& text : texts) {
+      argv.push_back(text.data());
+    }
+    argv.push_back(nullptr);
+    std::string display = "DISPLAY=" + name_;
+    char* env[] = {display.data(), nullptr};
+    pid_t pid = 0;
+    const int spawned = posix_spawnp(&pid, "xdotool", &actions, nullptr, argv.data(), env);
+    posix_spawn_file_actions_destroy(&actions);
+    ::close(out[1]);
+    std::string text;
+    char buffer[256];
+    for (ssize_t got; spawned == 0 && (got = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(out[0]);
+    if (spawned == 0) {
+      ::waitpid(pid, nullptr, 0);
+    }
+    return text;
+  }
+
+ private:
+  static bool on_path(const std::string& name) {
+    const char* path = std::getenv("PATH");
+    std::string_view rest = path ? path : "";
+    while (!rest.empty()) {
+      const std::size_t colon = std::min(rest.find(':'), rest.size());
+      if (::access((std::string(rest.substr(0, colon)) + "/" + name).c_str(), X_OK) == 0) {
+        return true;
+      }
+      rest.remove_prefix(std::min(colon + 1, rest.size()));
+    }
+    return false;
+  }
+
+  pid_t server_ = 0;
+  std::string name_;
+};
+
+// A session open in the window when the program is ended from outside: a hang-up or SIGTERM
+// closes it through the quit event; a lost display (the connection cut) ends the program
+// inside Xlib, and the exit handler writes the row.
+TEST_F(EntryPointTest, ASessionOpenWhenTheProgramIsEndedFromOutsideIsWrittenAsStopped) {
+  const XDisplay display;
+  if (display.name().empty()) {
+    GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/lib/common.sh installs them)";
+  }
+  enum class End { hang_up, terminate, display_lost };
+  for (const End end : {End::hang_up, End::terminate, End::display_lost}) {
+    SCOPED_TRACE(static_cast<int>(end));
+    fs::remove_all(dir.path() / "session_logs");
+    const Outcome outcome = run(
+        copy(), "x11",
+        [&](pid_t pid) {
+          std::string window = display.xdotool({"search", "--sync", "--pid", std::to_string(pid)});
+          window = window.substr(0, window.find('\n'));
+          display.xdotool({"mousemove", "--window", window, "200", "200", "click", "1"});
+          std::this_thread::sleep_for(700ms);  // the press starts a game
+          if (end == End::display_lost) {
+            display.xdotool({"windowkill", window});
+          } else {
+            ::kill(pid, end == End::hang_up ? SIGHUP : SIGTERM);
+          }
+        },
+        {"DISPLAY=" + display.name(), user_data_env()});
+    if (end != End::display_lost) {
+      EXPECT_EQ(outcome.status, 0) << outcome.err;
+      EXPECT_EQ(outcome.err, "");
+    }
+    std::ifstream in(dir.path() / "session_logs" / "quarlo_65_temporal_order_sessions.csv");
+    std::string header, row, after;
+    EXPECT_TRUE(std::getline(in, header) && std::getline(in, row)) << outcome.err;
+    EXPECT_NE(row.find(",stopped,"), std::string::npos) << row;
+    EXPECT_FALSE(std::getline(in, after));
+  }
 }
 
 }  // namespace

@@ -2,6 +2,7 @@
 // the game (it keeps running or its loop ends) and that no finished session that could still be
 // written is lost.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -18,6 +19,8 @@
 #include "support/engine_fixture.h"
 #include "support/env_guard.h"
 #include "support/fake_content.h"
+#include "support/faulty_session_env.h"
+#include "support/pixels.h"
 #include "support/temp_resource_base.h"
 
 namespace ramondi::testing {
@@ -78,53 +81,101 @@ class SessionFaultTest : public ::testing::Test {
   std::unique_ptr<Game> game;
 };
 
-// The ways a session closes during the frame loop; each one's failure leaves the frame.
+// The ways a session closes during the frame loop.
 enum class Close { escape, quit, last_answer };
 
-TEST_F(SessionFaultTest, AFullDeviceKeepsTheSessionOpenUntilTheFileTakesItsRow) {
-  for (const Close close : {Close::escape, Close::quit, Close::last_answer}) {
-    SCOPED_TRACE(static_cast<int>(close));
-    fs::remove_all(logs());
-    make_game(logs());
-    start_and_answer();
-    fs::create_symlink("/dev/full", session_file());
+// What keeps the session file from taking a row when the session closes.
+enum class Fault { directory_in_place, fifo_in_place, full_disk };
 
+// A user data directory under the test's own, and the session file where the program's own
+// places put it: under the resource base, else the user's.
+class FallbackTest : public SessionFaultTest {
+ protected:
+  FallbackTest() { setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1); }
+
+  fs::path fallback_file() const {
+    return dir.path() / "data" / "ramondi" / "ramondi" / "session_logs" / FILE_NAME;
+  }
+  fs::path base_file() const { return base.dir() / "session_logs" / FILE_NAME; }
+  void make_own_game(std::unique_ptr<LevelContent> content = short_game()) {
+    EngineOptions options = test_options(logs(), 1100, 740, std::move(content));
+    options.log_dir.reset();
+    options.session_file_env = &env;
+    game = std::make_unique<Game>(std::move(options));
+  }
+  // Closes the session after start_and_answer as `close` says; gives the loop's verdict.
+  bool close_session(Close close) {
     if (close == Close::escape) {
       push_key(SDLK_ESCAPE);
     } else if (close == Close::quit) {
       push_quit();
     } else {
-      for (int frame = 0; frame < FEEDBACK_DURATION - 1; ++frame) {
+      while (game->state == GameState::FEEDBACK) {
         run_frame(*game, false);
       }
       push_key(SDLK_SPACE);  // the second and last question
       run_frame(*game, false);
-      for (int frame = 0; frame < FEEDBACK_DURATION - 2; ++frame) {
+      while (game->state == GameState::FEEDBACK) {
         run_frame(*game, false);
       }
-      ASSERT_EQ(game->state, GameState::FEEDBACK);
+      return true;
     }
-    // The failure leaves the frame, which ends the program's loop.
-    EXPECT_THROW(run_frame(*game, false), std::filesystem::filesystem_error);
-    EXPECT_TRUE(game->session_active);
-    EXPECT_TRUE(game->session_logger.active);
-    drain_events();
+    return run_frame(*game, false);
+  }
+  // Whether the bottom line of the drawn screen holds anything but its background.
+  bool bottom_line_drawn() {
+    game->redraw_needed = true;
+    game->draw();
+    const Rect strip{0, game->metrics.SCREEN_HEIGHT - 60, game->metrics.SCREEN_WIDTH, 50};
+    return has_ink(game->screen, strip, pixel(game->screen, 0, game->metrics.SCREEN_HEIGHT - 1));
+  }
 
-    // The device is replaced by a file that already holds an earlier session; the clean-up's
-    // close appends this session's row to it, once.
-    fs::remove(session_file());
-    const std::string earlier = csv_line(HEADER) + "earlier row\r\n";
-    std::ofstream(session_file(), std::ios::binary) << earlier;
-    game->_finish_session("stopped");
-    EXPECT_FALSE(game->session_active);
-    game->_finish_session("stopped");
+  const test::EnvGuard data_home{"XDG_DATA_HOME"};
+  const test::TempResourceBase base;
+  test::FaultySessionEnv env;
+};
 
-    const std::vector<CsvRecord> rows = records(session_file());
-    ASSERT_EQ(rows.size(), 3u);
-    EXPECT_EQ(read(session_file()).substr(0, earlier.size()), earlier);
-    ASSERT_EQ(rows[2].size(), 12u);
-    EXPECT_EQ(rows[2][1], "stopped");
-    EXPECT_EQ(rows[2][7], close == Close::last_answer ? "2" : "1");  // correct_actions
+TEST_F(FallbackTest, ARowTheSessionFileRefusesGoesToTheUserDirectoryMadeOnlyThen) {
+  for (const Fault fault : {Fault::directory_in_place, Fault::fifo_in_place, Fault::full_disk}) {
+    for (const Close close : {Close::escape, Close::quit, Close::last_answer}) {
+      SCOPED_TRACE(std::to_string(static_cast<int>(fault)) + " " +
+                   std::to_string(static_cast<int>(close)));
+      fs::remove_all(base.dir() / "session_logs");
+      fs::remove_all(dir.path() / "data");
+      env.fault = test::FaultySessionEnv::Fault::none;
+      make_own_game();
+      start_and_answer();
+      leave();
+      ASSERT_EQ(records(base_file()).size(), 2u);
+      EXPECT_FALSE(fs::exists(dir.path() / "data")) << "nothing asked for the user directory";
+
+      start_and_answer();
+      if (fault == Fault::directory_in_place) {
+        fs::remove(base_file());
+        fs::create_directory(base_file());
+      } else if (fault == Fault::fifo_in_place) {
+        fs::remove(base_file());
+        ASSERT_EQ(::mkfifo(base_file().c_str(), 0644), 0);
+      } else {
+        env.fault = test::FaultySessionEnv::Fault::full_disk;
+        env.faulty_dir = base.dir();
+      }
+      EXPECT_EQ(close_session(close), close != Close::quit);
+      EXPECT_EQ(game->state, close == Close::escape        ? GameState::MENU
+                             : close == Close::last_answer ? GameState::GAME_COMPLETE
+                                                           : GameState::FEEDBACK);
+      EXPECT_FALSE(game->session_active);
+      EXPECT_TRUE(game->session_logger.unwritten_rows.empty());
+      const std::vector<CsvRecord> rows = records(fallback_file());
+      ASSERT_EQ(rows.size(), 2u);
+      EXPECT_EQ(rows[0], HEADER);
+      EXPECT_EQ(rows[1][1], close == Close::last_answer ? "completed" : "stopped");
+      EXPECT_EQ(rows[1][7], close == Close::last_answer ? "2" : "1");  // correct_actions
+      if (fault == Fault::full_disk) {
+        EXPECT_EQ(records(base_file()).size(), 2u) << "the first session's row, untouched";
+      }
+      drain_events();
+    }
   }
 }
 
@@ -146,23 +197,130 @@ TEST_F(SessionFaultTest, ADirectoryPathThroughAFileSendsTheRowsToTheFallback) {
   EXPECT_EQ(read(base.dir() / "session_logs"), "a file where the directory should be");
 }
 
-TEST_F(SessionFaultTest, WithoutAFallbackAStartThatCannotMakeTheDirectoryStaysOnTheMenu) {
-  std::ofstream(dir.path() / "plain_file") << "not a directory";
-  const fs::path unusable = dir.path() / "plain_file" / "session_logs";
-  for (const bool by_key : {true, false}) {
-    SCOPED_TRACE(by_key ? "Space" : "a click");
-    make_game(unusable);
-    auto& content = dynamic_cast<FakeContent&>(*game->level_manager);
-    by_key ? push_key(SDLK_SPACE) : push_click(20, 20);
-    EXPECT_THROW(run_frame(*game, false), std::filesystem::filesystem_error);
-    EXPECT_EQ(game->state, GameState::MENU);
-    EXPECT_FALSE(game->session_active);
-    EXPECT_FALSE(game->session_logger.active);
-    EXPECT_EQ(content.starts, 0) << "the level must not start";
-    drain_events();
-    // The clean-up finds nothing to close.
-    EXPECT_NO_THROW(game->_finish_session("stopped"));
+// After the last answer of the last level with no place for the row: the summary shows, with
+// one calm line that the record is not saved yet, and the row is written at the next close.
+TEST_F(FallbackTest, WhenNoPlaceTakesTheRowTheGameGoesOnAndSaysSoUntilItIsSaved) {
+  make_own_game(nullptr);                                // the game's own twenty levels
+  env.fault = test::FaultySessionEnv::Fault::full_disk;  // everywhere
+  push_key(SDLK_SPACE);
+  run_frame(*game, false);
+  for (int frame = 0; frame < 20'000 && game->state != GameState::GAME_COMPLETE; ++frame) {
+    if (game->state == GameState::LEVEL_COMPLETE) {
+      EXPECT_FALSE(bottom_line_drawn()) << "nothing is unsaved yet";
+      push_key(SDLK_SPACE);
+    } else if (game->state == GameState::PLAYING &&
+               (game->level_study_active() || game->study_phase)) {
+      push_key(SDLK_SPACE);
+    } else if (game->state == GameState::PLAYING) {
+      const Rect right = game->option_rects[static_cast<std::size_t>(correct_option(*game))];
+      push_click(right.centerx(), right.centery());
+    }
+    run_frame(*game, false);
   }
+  ASSERT_EQ(game->state, GameState::GAME_COMPLETE);
+  EXPECT_EQ(game->total_trials, 80);
+  ASSERT_EQ(game->session_logger.unwritten_rows.size(), 1u);
+  EXPECT_FALSE(fs::exists(base_file()));
+  EXPECT_TRUE(bottom_line_drawn()) << "the summary says the record is unsaved";
+
+  push_key(SDLK_SPACE);
+  run_frame(*game);
+  ASSERT_EQ(game->state, GameState::MENU);
+  EXPECT_TRUE(bottom_line_drawn()) << "and so does the menu";
+
+  env.fault = test::FaultySessionEnv::Fault::none;
+  push_key(SDLK_SPACE);
+  run_frame(*game, false);
+  ASSERT_EQ(game->state, GameState::PLAYING);
+  leave();
+  EXPECT_FALSE(bottom_line_drawn());
+  const std::vector<CsvRecord> rows = records(base_file());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1][1], "completed");
+  EXPECT_EQ(rows[1][7], "80");
+  EXPECT_EQ(rows[2][1], "stopped");
+  EXPECT_EQ(rows[2][7], "0");
+}
+
+// Without HOME the user directory is the password database's; without that either, the game
+// still plays and its row waits.
+TEST_F(FallbackTest, WithoutAHomeTheUserDirectoryComesFromThePasswordDatabase) {
+  const test::EnvGuard home("HOME");
+  unsetenv("HOME");
+  unsetenv("XDG_DATA_HOME");
+  std::ofstream(base.dir() / "session_logs") << "a file where the directory should be";
+  for (const bool in_database : {true, false}) {
+    SCOPED_TRACE(in_database ? "in the database" : "no home at all");
+    env.password_dir = in_database ? std::optional(dir.path() / "pw") : std::nullopt;
+    make_own_game();
+    start_and_answer();
+    leave();
+    const fs::path file =
+        dir.path() / "pw" / ".local/share/ramondi/ramondi/session_logs" / FILE_NAME;
+    if (in_database) {
+      ASSERT_EQ(records(file).size(), 2u);
+      EXPECT_TRUE(game->session_logger.unwritten_rows.empty());
+    } else {
+      EXPECT_EQ(game->session_logger.unwritten_rows.size(), 1u);
+      EXPECT_TRUE(bottom_line_drawn());
+    }
+  }
+}
+
+TEST_F(SessionFaultTest, ARowAfterALastLineWithoutItsLineBreakStartsALineOfItsOwn) {
+  make_game(logs());
+  fs::create_directories(logs());
+  const std::string earlier = csv_line(HEADER) + "earlier,row";
+  std::ofstream(session_file(), std::ios::binary) << earlier;
+  start_and_answer();
+  leave();
+  const std::vector<CsvRecord> rows = records(session_file());
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(rows[1], (CsvRecord{"earlier", "row"}));
+  EXPECT_EQ(rows[2][1], "stopped");
+  EXPECT_EQ(read(session_file()).substr(0, earlier.size()), earlier);
+}
+
+TEST_F(SessionFaultTest, AWindowWithoutASurfaceSkipsItsFramesAndGivesUpOnlyAfterSeveralSeconds) {
+  auto missing = std::make_shared<int>(0);  // frames still to go without a surface
+  EngineOptions options = test_options(logs(), 1100, 740, short_game());
+  options.window_surface = [missing](SDL_Window* window) {
+    return *missing > 0 ? (--*missing, nullptr) : SDL_GetWindowSurface(window);
+  };
+  game = std::make_unique<Game>(std::move(options));
+  run_frame(*game);
+
+  // A short loss: the input still counts, and the picture comes back with the surface.
+  *missing = 2 * (SURFACE_WAIT_FRAMES - 1);  // each frame asks twice, for input and drawing
+  push_key(SDLK_SPACE);
+  for (int frame = 0; frame < SURFACE_WAIT_FRAMES - 1; ++frame) {
+    ASSERT_NO_THROW(run_frame(*game));
+  }
+  EXPECT_EQ(game->state, GameState::PLAYING);
+  EXPECT_EQ(game->screen, nullptr);
+  run_frame(*game);
+  ASSERT_NE(game->screen, nullptr);
+  EXPECT_TRUE(has_ink(game->screen, {0, 0, 1100, 740}, COLORS.BACKGROUND)) << "drawn again";
+
+  // A hidden window may go without one for as long as it stays hidden.
+  SDL_HideWindow(game->window.get());
+  *missing = 4 * SURFACE_WAIT_FRAMES;
+  for (int frame = 0; frame < 2 * SURFACE_WAIT_FRAMES; ++frame) {
+    ASSERT_NO_THROW(run_frame(*game));
+  }
+  SDL_ShowWindow(game->window.get());
+
+  // A shown window that stays without one for several seconds ends the loop.
+  *missing = 1'000'000;
+  int frames = 0;
+  EXPECT_THROW(
+      while (frames < 10 * SURFACE_WAIT_FRAMES) {
+        ++frames;
+        run_frame(*game);
+      },
+      std::runtime_error);
+  EXPECT_EQ(frames, SURFACE_WAIT_FRAMES);
+  EXPECT_TRUE(game->session_active) << "the entry point's clean-up closes it";
 }
 
 TEST_F(SessionFaultTest, ChangesBetweenAndDuringSessionsLoseNoRow) {

@@ -152,7 +152,7 @@ TEST_F(OverlayActionsTest, MenuFromTheGuideWritesNothing) {
   EXPECT_FALSE(std::filesystem::exists(game->session_logger.file_path()));
 }
 
-TEST_F(OverlayActionsTest, AFailedCloseStillGoesToTheMenuAndKeepsTheSessionOpen) {
+TEST_F(OverlayActionsTest, AFailedCloseStillGoesToTheMenuAndItsRowWaitsForTheNextClose) {
   make();
   go_to(Screen::LEVEL_COMPLETE);
   const std::filesystem::path file = game->session_logger.file_path();
@@ -161,8 +161,8 @@ TEST_F(OverlayActionsTest, AFailedCloseStillGoesToTheMenuAndKeepsTheSessionOpen)
   press("menu");
   EXPECT_EQ(game->state, GameState::MENU);
   EXPECT_TRUE(game->summary_lines.empty());
-  EXPECT_TRUE(game->session_active);
-  EXPECT_TRUE(game->session_logger.active);
+  EXPECT_FALSE(game->session_active);
+  EXPECT_EQ(game->session_logger.unwritten_rows.size(), 1u);
   EXPECT_EQ(host.count("focusCanvas"), 2) << "start and menu";
 
   std::filesystem::remove(file);
@@ -172,8 +172,9 @@ TEST_F(OverlayActionsTest, AFailedCloseStillGoesToTheMenuAndKeepsTheSessionOpen)
   answer(true);
   game->_finish_session("stopped");
   const auto lines = session_lines(*game);
-  ASSERT_EQ(lines.size(), 2u) << "the two games share the session that stayed open";
-  EXPECT_EQ(split_fields(lines[1]).at(7), "2") << "correct_actions of both games";
+  ASSERT_EQ(lines.size(), 3u) << "the waiting row, then the new game's";
+  EXPECT_EQ(split_fields(lines[1]).at(7), "1") << "correct_actions of the first game alone";
+  EXPECT_EQ(split_fields(lines[2]).at(7), "1");
 }
 
 TEST_F(OverlayActionsTest, AGameStartedAfterACompletedOneBeginsFromNothing) {

@@ -107,6 +107,9 @@ TEST_F(RunWebTest, AFailingCloseInTheCleanUpReachesTheCallerWithSdlStillUp) {
   FakeWebHost host;
   InstalledHost installed(&host);
   std::filesystem::create_directories(session_file());  // no row can be appended
+  std::ofstream(base.dir() / "plain_file") << "not a directory";
+  const test::EnvGuard data_home("XDG_DATA_HOME");  // nor in the user's directory
+  setenv("XDG_DATA_HOME", (base.dir() / "plain_file" / "data").c_str(), 1);
   push_start_and_skip_study();
   push_quit();
 

@@ -1,0 +1,188 @@
+// The POSIX form of the session file's system calls (Linux, macOS and the browser's file
+// system).
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/file.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+#include "session_log/session_file_env.h"
+
+namespace ramondi {
+
+namespace {
+
+std::error_code last_error() {
+  return {errno, std::generic_category()};
+}
+
+class PosixSessionFile final : public SessionFile {
+ public:
+  explicit PosixSessionFile(int fd) : fd_(fd) {}
+  ~PosixSessionFile() override {
+    if (fd_ >= 0) {
+      ::close(fd_);
+    }
+  }
+  PosixSessionFile(const PosixSessionFile&) = delete;
+  PosixSessionFile& operator=(const PosixSessionFile&) = delete;
+
+  std::error_code write(std::string_view bytes, std::size_t& written) override {
+    ssize_t done;
+    do {
+      done = ::write(fd_, bytes.data(), bytes.size());
+    } while (done < 0 && errno == EINTR);
+    if (done < 0) {
+      return last_error();
+    }
+    written = static_cast<std::size_t>(done);
+    return {};
+  }
+  std::error_code offset(std::uint64_t& offset) override {
+    const off_t at = ::lseek(fd_, 0, SEEK_CUR);
+    if (at < 0) {
+      return last_error();
+    }
+    offset = static_cast<std::uint64_t>(at);
+    return {};
+  }
+  std::error_code size(std::uint64_t& size) override {
+    struct stat info;
+    if (::fstat(fd_, &info) != 0) {
+      return last_error();
+    }
+    size = static_cast<std::uint64_t>(info.st_size);
+    return {};
+  }
+  std::error_code last_byte(std::optional<char>& byte) override {
+    std::uint64_t bytes = 0;
+    if (const std::error_code error = size(bytes); error || bytes == 0) {
+      byte.reset();
+      return error;
+    }
+    char last = 0;
+    if (::pread(fd_, &last, 1, static_cast<off_t>(bytes - 1)) != 1) {
+      return last_error();
+    }
+    byte = last;
+    return {};
+  }
+  std::error_code truncate(std::uint64_t size) override {
+    return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? std::error_code() : last_error();
+  }
+  std::error_code lock() override {
+    constexpr int TRIES = 500;
+    for (int attempt = 0; attempt < TRIES; ++attempt) {
+      if (::flock(fd_, LOCK_EX | LOCK_NB) == 0) {
+        return {};
+      }
+      if (errno != EWOULDBLOCK && errno != EINTR) {
+        return last_error();
+      }
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    return std::make_error_code(std::errc::resource_unavailable_try_again);
+  }
+  std::error_code close() override {
+    const int fd = fd_;
+    fd_ = -1;
+    return ::close(fd) == 0 ? std::error_code() : last_error();
+  }
+
+ private:
+  int fd_;
+};
+
+// Whether a failed link() says that the file system has no hard links at all.
+bool no_hard_links(int error) {
+  return error == EMLINK || error == EPERM || error == ENOSYS || error == EOPNOTSUPP ||
+         error == ENOTSUP;
+}
+
+}  // namespace
+
+std::unique_ptr<SessionFile> SessionFileEnv::open_append(const std::filesystem::path& path,
+                                                         std::error_code& error) {
+  // Read-write where allowed, so that the last byte can be read. Without O_NONBLOCK a FIFO
+  // would hold the game until someone reads it.
+  constexpr int FLAGS = O_APPEND | O_NONBLOCK | O_CLOEXEC;
+  int fd = ::open(path.c_str(), O_RDWR | FLAGS);
+  if (fd < 0 && errno == EACCES) {
+    fd = ::open(path.c_str(), O_WRONLY | FLAGS);
+  }
+  if (fd < 0) {
+    error = last_error();
+    return nullptr;
+  }
+  auto file = std::make_unique<PosixSessionFile>(fd);
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    error = last_error();
+    return nullptr;
+  }
+  if (!S_ISREG(info.st_mode)) {
+    error = std::make_error_code(std::errc::invalid_argument);
+    return nullptr;
+  }
+  error.clear();
+  return file;
+}
+
+std::unique_ptr<SessionFile> SessionFileEnv::create_new(const std::filesystem::path& path,
+                                                        std::error_code& error) {
+  const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    error = last_error();
+    return nullptr;
+  }
+  error.clear();
+  return std::make_unique<PosixSessionFile>(fd);
+}
+
+std::error_code SessionFileEnv::link_new(const std::filesystem::path& from,
+                                         const std::filesystem::path& to) {
+  if (::link(from.c_str(), to.c_str()) == 0) {
+    return {};
+  }
+  if (!no_hard_links(errno)) {
+    return last_error();
+  }
+  if (::access(to.c_str(), F_OK) == 0) {
+    return std::make_error_code(std::errc::file_exists);
+  }
+  return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : last_error();
+}
+
+std::error_code SessionFileEnv::remove(const std::filesystem::path& path) {
+  return ::unlink(path.c_str()) == 0 ? std::error_code() : last_error();
+}
+
+std::error_code SessionFileEnv::create_directories(const std::filesystem::path& dir) {
+  std::error_code error;
+  std::filesystem::create_directories(dir, error);
+  return error;
+}
+
+std::optional<std::filesystem::path> SessionFileEnv::password_home() {
+  long size = ::sysconf(_SC_GETPW_R_SIZE_MAX);
+  std::vector<char> buffer(size > 0 ? static_cast<std::size_t>(size) : 16384);
+  passwd entry{};
+  passwd* found = nullptr;
+  if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) != 0 || !found ||
+      !found->pw_dir || found->pw_dir[0] != '/') {
+    return std::nullopt;
+  }
+  return std::filesystem::path(found->pw_dir);
+}
+
+SessionFileEnv& system_session_file_env() {
+  static SessionFileEnv env;
+  return env;
+}
+
+}  // namespace ramondi

@@ -14,6 +14,9 @@ namespace {
 static_assert(!IS_WEB_PLATFORM);
 
 TEST(SetupDisplayEnvironmentTest, AudioDriverOnlyWhenAbsent) {
+#if !defined(__linux__)
+  GTEST_SKIP() << "only the Linux desktop chooses an audio driver";
+#endif
   struct Case {
     const char* name;
     std::optional<std::string> before;
@@ -28,9 +31,9 @@ TEST(SetupDisplayEnvironmentTest, AudioDriverOnlyWhenAbsent) {
   for (const Case& c : cases) {
     test::EnvGuard guard("SDL_AUDIODRIVER");
     if (c.before) {
-      setenv("SDL_AUDIODRIVER", c.before->c_str(), 1);
+      test::set_env("SDL_AUDIODRIVER", *c.before);
     } else {
-      unsetenv("SDL_AUDIODRIVER");
+      test::unset_env("SDL_AUDIODRIVER");
     }
     setup_display_environment();
     const char* value = std::getenv("SDL_AUDIODRIVER");
@@ -54,7 +57,7 @@ TEST(WindowFramebufferTest, AsksForItAfterInitUnlessTheUserChose) {
   ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
   {
     test::EnvGuard guard("SDL_FRAMEBUFFER_ACCELERATION");
-    setenv("SDL_FRAMEBUFFER_ACCELERATION", "1", 1);
+    test::set_env("SDL_FRAMEBUFFER_ACCELERATION", "1");
     choose_window_framebuffer();
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "1");
   }

@@ -1,7 +1,8 @@
 // The session file's CSV on arbitrary texts: csv_line of any fields, and whole SessionLogger rows
 // for any game key, status, language, counters and clock readings, read back by a strict CSV
 // reader. Every record must come back with exactly the values that went in; a file the logger
-// cannot make must leave the session open and the directory without a session file.
+// cannot make must close the session with its row waiting in memory and leave the directory
+// without a session file.
 #include <fuzzer/FuzzedDataProvider.h>
 #include <unistd.h>
 
@@ -140,16 +141,15 @@ void check_logger_rows(FuzzedDataProvider& input) {
     logger.set_metric("extra", 1);
     logger.set_metadata("extra", "never written");
     now = session.ended;
-    try {
-      logger.finish(session.status);
-    } catch (const std::filesystem::filesystem_error&) {
-      // Only a name the file system refuses may fail here; the session must stay open.
-      check(game_key.size() + ramondi::SESSION_FILE_SUFFIX.size() > 200, "finish failed");
-      check(logger.active && logger.started_at, "a failed finish closed the session");
-      break;
-    }
+    logger.finish(session.status);
     check(!logger.active && logger.metrics.empty() && logger.metadata.empty(),
           "finish left the session open");
+    if (!logger.unwritten_rows.empty()) {
+      // Only a name the file system refuses may fail here; the row waits in memory.
+      check(game_key.size() + ramondi::SESSION_FILE_SUFFIX.size() > 200, "finish failed");
+      check(logger.unwritten_rows.size() == 1, "an unwritten row for a written session");
+      break;
+    }
     ++written;
   }
 

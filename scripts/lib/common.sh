@@ -20,7 +20,7 @@ ensure_packages() {
 
 DESKTOP_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-noto-cjk fonts-nanum python3-fonttools)
-TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang
+TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang xvfb xdotool
   libclang-rt-14-dev)
 # The Windows cross-build (scripts/windows): mingw-w64 with POSIX threads, the installer maker,
 # dpkg-source for the libraries' Debian sources, and wine with Xvfb for its tests.

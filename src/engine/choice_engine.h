@@ -143,8 +143,6 @@ class ChoiceGame {
   // The desktop window keeps showing the last frame; it is drawn again only when what it shows
   // changed, or when this is set (a window event, a replaced surface).
   bool redraw_needed = true;
-  // Frames in a row that found no window surface while the window was shown.
-  int frames_without_surface = 0;
 
   // ---- Frame loop ----
   // Runs frames until a quit event has arrived; that frame still updates, draws and waits.
@@ -218,6 +216,7 @@ class ChoiceGame {
   std::optional<FrameKey> _shown_frame;
   std::uint64_t _trial_generation = 0;
   std::function<SDL_Surface*(SDL_Window*)> _window_surface;
+  int _frames_without_surface = 0;  // in a row, while the window was shown
 
   // Takes the window's current surface; null while it has none.
   void _refresh_screen();

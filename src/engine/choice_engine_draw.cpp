@@ -65,12 +65,12 @@ void ChoiceGame::engine_draw() {
     // A minimised window may have no surface for as long as it stays so.
     const Uint32 away = SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
     if ((SDL_GetWindowFlags(window.get()) & away) == 0 &&
-        ++frames_without_surface >= SURFACE_WAIT_FRAMES) {
+        ++_frames_without_surface >= SURFACE_WAIT_FRAMES) {
       throw std::runtime_error(std::string("SDL_GetWindowSurface: ") + SDL_GetError());
     }
     return;
   }
-  frames_without_surface = 0;
+  _frames_without_surface = 0;
   if constexpr (!IS_WEB_PLATFORM) {
     // A still screen costs no drawing and no presenting: at 60 frames a second a full redraw
     // would keep a good part of a core busy for a picture that did not change.

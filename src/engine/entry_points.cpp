@@ -61,8 +61,8 @@ int run_desktop() {
   setup_display_environment();
   screen_metrics();  // the play area is fixed before anything else runs
   print_banner(std::cout);
-  static const bool exit_handler = std::atexit(finish_on_exit) == 0;
-  static_cast<void>(exit_handler);
+  // Once, however often the entry runs in one process.
+  [[maybe_unused]] static const bool exit_handler_set = std::atexit(finish_on_exit) == 0;
   std::unique_ptr<Game> game;
   std::string failure;
   try {

@@ -52,7 +52,7 @@ class SessionFileEnv {
   virtual std::optional<std::filesystem::path> password_home();
 };
 
-// The system's own environment, for the life of the program.
+// The system's own environment, for the life of the program and its exit handlers.
 SessionFileEnv& system_session_file_env();
 
 }  // namespace ramondi

@@ -183,8 +183,9 @@ std::optional<std::filesystem::path> SessionFileEnv::password_home() {
 }
 
 SessionFileEnv& system_session_file_env() {
-  static SessionFileEnv env;
-  return env;
+  // Never destroyed, so that an exit handler can still write rows after the statics are gone.
+  static SessionFileEnv* const env = new SessionFileEnv;
+  return *env;
 }
 
 }  // namespace ramondi

@@ -388,20 +388,22 @@ bool SessionLogger::append_unwritten() {
 }
 
 bool SessionLogger::append_row(const std::string& row) {
-  static const std::string header =
+  // Made afresh, not kept in a static: an exit handler may write after statics are gone.
+  const std::string header =
       csv_line(std::vector<std::string>(std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)));
   const std::string file_name = game_key + std::string(SESSION_FILE_SUFFIX);
+  std::vector<std::filesystem::path> places{log_dir};
+  if (fallback_dir_ && *fallback_dir_ != log_dir) {
+    places.push_back(*fallback_dir_);
+  }
   std::exception_ptr first_failure;
-  for (const std::filesystem::path* dir : {&log_dir, fallback_dir_ ? &*fallback_dir_ : nullptr}) {
-    if (!dir || (dir != &log_dir && *dir == log_dir)) {
-      continue;
-    }
+  for (const std::filesystem::path& dir : places) {
     try {
       // The directory may have been removed while the game ran.
-      if (const std::error_code error = env_->create_directories(*dir)) {
-        throw file_error("cannot create the session directory", *dir, error);
+      if (const std::error_code error = env_->create_directories(dir)) {
+        throw file_error("cannot create the session directory", dir, error);
       }
-      append_session_row(*env_, *dir / file_name, header, row);
+      append_session_row(*env_, dir / file_name, header, row);
       return true;
     } catch (const std::system_error&) {
       if (!first_failure) {

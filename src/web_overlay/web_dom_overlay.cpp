@@ -377,7 +377,7 @@ void _go_menu(ChoiceGame& game) {
     try {
       game._finish_session("stopped");
     } catch (const std::exception&) {
-      // The session stays open and is written when it is next closed.
+      // The menu comes all the same; a row the file refused waits in the logger.
     }
   }
   game.license_scroll_offset = 0;

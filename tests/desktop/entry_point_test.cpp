@@ -358,7 +358,9 @@ TEST_F(EntryPointTest, ASessionOpenWhenTheProgramIsEndedFromOutsideIsWrittenAsSt
             ::kill(pid, end == End::hang_up ? SIGHUP : SIGTERM);
           }
         },
-        {"DISPLAY=" + display.name(), user_data_env()});
+        {"DISPLAY=" + display.name(), user_data_env(),
+         "LSAN_OPTIONS=print_suppressions=0:suppressions=" RAMONDI_SOURCE_DIR
+         "/tests/desktop/x11_leaks.supp"});
     if (end != End::display_lost) {
       EXPECT_EQ(outcome.status, 0) << outcome.err;
       EXPECT_EQ(outcome.err, "");

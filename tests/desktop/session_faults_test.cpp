@@ -85,7 +85,7 @@ class SessionFaultTest : public ::testing::Test {
 enum class Close { escape, quit, last_answer };
 
 // What keeps the session file from taking a row when the session closes.
-enum class Fault { directory_in_place, fifo_in_place, full_disk };
+enum class Fault { directory_in_place, fifo_in_place, full_disk, read_only };
 
 // A user data directory under the test's own, and the session file where the program's own
 // places put it: under the resource base, else the user's.
@@ -136,7 +136,8 @@ class FallbackTest : public SessionFaultTest {
 };
 
 TEST_F(FallbackTest, ARowTheSessionFileRefusesGoesToTheUserDirectoryMadeOnlyThen) {
-  for (const Fault fault : {Fault::directory_in_place, Fault::fifo_in_place, Fault::full_disk}) {
+  for (const Fault fault :
+       {Fault::directory_in_place, Fault::fifo_in_place, Fault::full_disk, Fault::read_only}) {
     for (const Close close : {Close::escape, Close::quit, Close::last_answer}) {
       SCOPED_TRACE(std::to_string(static_cast<int>(fault)) + " " +
                    std::to_string(static_cast<int>(close)));
@@ -157,7 +158,8 @@ TEST_F(FallbackTest, ARowTheSessionFileRefusesGoesToTheUserDirectoryMadeOnlyThen
         fs::remove(base_file());
         ASSERT_EQ(::mkfifo(base_file().c_str(), 0644), 0);
       } else {
-        env.fault = test::FaultySessionEnv::Fault::full_disk;
+        env.fault = fault == Fault::full_disk ? test::FaultySessionEnv::Fault::full_disk
+                                              : test::FaultySessionEnv::Fault::refuse_files;
         env.faulty_dir = base.dir();
       }
       EXPECT_EQ(close_session(close), close != Close::quit);
@@ -171,7 +173,7 @@ TEST_F(FallbackTest, ARowTheSessionFileRefusesGoesToTheUserDirectoryMadeOnlyThen
       EXPECT_EQ(rows[0], HEADER);
       EXPECT_EQ(rows[1][1], close == Close::last_answer ? "completed" : "stopped");
       EXPECT_EQ(rows[1][7], close == Close::last_answer ? "2" : "1");  // correct_actions
-      if (fault == Fault::full_disk) {
+      if (fault == Fault::full_disk || fault == Fault::read_only) {
         EXPECT_EQ(records(base_file()).size(), 2u) << "the first session's row, untouched";
       }
       drain_events();

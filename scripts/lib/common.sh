@@ -22,6 +22,11 @@ DESKTOP_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-
   libfontconfig-dev fonts-noto-cjk fonts-nanum python3-fonttools)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang xvfb xdotool
   libclang-rt-14-dev)
+# The Windows cross-build (scripts/windows): mingw-w64 with POSIX threads, the installer maker,
+# dpkg-source for the libraries' Debian sources, and wine with Xvfb for its tests.
+WINDOWS_PACKAGES=(cmake make dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
+  mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 nsis zip python3-fonttools fonts-nanum)
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool)
 
 # Configures and builds the desktop game in build/ (or the directory given).
 build_desktop() {

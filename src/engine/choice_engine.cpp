@@ -6,13 +6,21 @@
 #include <string>
 
 #include "platform/sdl_libraries.h"
+#include "platform/utf8.h"
 
 namespace ramondi {
 
 namespace {
 
+// SDL leaves its error empty on some failures (a video driver without a window surface), so the
+// message then names the driver instead of ending blank.
 std::runtime_error sdl_failure(std::string_view what) {
-  return std::runtime_error(std::string(what) + ": " + SDL_GetError());
+  std::string message = std::string(what) + ": " + SDL_GetError();
+  if (message.back() == ' ') {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    message += std::string("SDL gave no reason (video driver: ") + (driver ? driver : "none") + ")";
+  }
+  return std::runtime_error(message);
 }
 
 SessionFileEnv& session_env(const EngineOptions& options) {
@@ -51,10 +59,9 @@ void FrameClock::tick(int fps) {
 
 ChoiceGame::SdlSession::SdlSession() {
   setup_display_environment();
-  // Without a GPU, SDL's default texture-backed window surface costs most of a core; the native
-  // framebuffer is far cheaper. At normal priority, so a user's environment variable still wins.
-  SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_NORMAL);
   start_sdl_libraries();
+  // SDL reads the hint when it makes the first window surface, so the driver is known by then.
+  choose_window_framebuffer();
   treat_hangup_as_terminate();
 }
 
@@ -70,7 +77,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       clock(std::move(options.frame_clock)),
       level_manager(std::move(options.content)),
       session_logger(std::string(settings.SESSION_NAME),
-                     options.log_dir.value_or(get_resource_path("session_logs")),
+                     options.log_dir.value_or(resource_base() / "session_logs"),
                      options.log_dir ? std::nullopt : user_session_dir(session_env(options)),
                      std::move(options.clock), session_env(options)),
       _window_surface(options.window_surface ? std::move(options.window_surface)

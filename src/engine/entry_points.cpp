@@ -55,6 +55,8 @@ void shutdown_sdl() {
 }
 
 int run_desktop() {
+  // Before SDL first meets the display, so that Windows gives it real pixels, not scaled ones.
+  setup_display_environment();
   screen_metrics();  // the play area is fixed before anything else runs
   print_banner(std::cout);
   // Once, however often the entry runs in one process.

@@ -10,11 +10,11 @@
 
 #include "platform/default_font.h"
 #include "platform/sdl_libraries.h"
+#include "platform/utf8.h"
 
 #if defined(_WIN32)
 #include <windows.h>
-#endif
-#if !defined(__EMSCRIPTEN__)
+#elif !defined(__EMSCRIPTEN__)
 #include <fontconfig/fontconfig.h>
 #endif
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
@@ -42,6 +42,22 @@ std::string normalise_family(std::string_view family) {
   return result;
 }
 
+#endif
+
+#if defined(_WIN32)
+// The system families that Windows itself ships, by the file they live in: there is no
+// fontconfig to ask, and the Fonts folder is the one place all versions keep them.
+struct WindowsFont {
+  std::string_view family;
+  std::string_view file;
+};
+constexpr WindowsFont WINDOWS_FONTS[] = {{"malgungothic", "malgun.ttf"}};
+
+std::filesystem::path windows_fonts_dir() {
+  const wchar_t* windir = _wgetenv(L"WINDIR");
+  return std::filesystem::path(windir && *windir ? windir : L"C:\\Windows") / L"Fonts";
+}
+#elif !defined(__EMSCRIPTEN__)
 // Fontconfig's objects, each released by its own function.
 template <typename T, void (*Destroy)(T*)>
 struct FontConfigDeleter {
@@ -65,7 +81,7 @@ std::filesystem::path& resource_base_override() {
 
 std::filesystem::path executable_directory() {
   if (char* base = SDL_GetBasePath()) {
-    std::filesystem::path dir(base);
+    std::filesystem::path dir = path_from_utf8(base);
     SDL_free(base);
     // SDL ends the directory with a separator; the base is kept without one.
     if (!dir.has_filename()) {
@@ -74,10 +90,12 @@ std::filesystem::path executable_directory() {
     return std::filesystem::absolute(dir);
   }
   std::error_code error;
+#if defined(__linux__)
   const auto exe = std::filesystem::read_symlink("/proc/self/exe", error);
   if (!error) {
     return exe.parent_path();
   }
+#endif
   return std::filesystem::current_path(error);
 }
 
@@ -183,6 +201,18 @@ void setup_display_environment() {
 #endif
 }
 
+bool has_own_framebuffer(std::string_view video_driver) {
+  constexpr std::string_view drivers[] = {"x11", "windows", "offscreen", "dummy"};
+  return std::find(std::begin(drivers), std::end(drivers), video_driver) != std::end(drivers);
+}
+
+void choose_window_framebuffer() {
+  const char* driver = SDL_GetCurrentVideoDriver();
+  if (driver && has_own_framebuffer(driver)) {
+    SDL_SetHintWithPriority(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0", SDL_HINT_NORMAL);
+  }
+}
+
 #if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
 namespace {
 void raise_terminate(int /*signal*/) {
@@ -220,7 +250,7 @@ void set_resource_base(const std::filesystem::path& base) {
 }
 
 std::string get_resource_path(std::string_view relative_path) {
-  return (resource_base() / std::filesystem::path(relative_path)).string();
+  return path_to_utf8(resource_base() / path_from_utf8(relative_path));
 }
 
 std::optional<std::string> get_font_path() {
@@ -228,7 +258,7 @@ std::optional<std::string> get_font_path() {
   for (std::string_view candidate : candidates) {
     std::string path = get_resource_path(candidate);
     std::error_code error;
-    if (std::filesystem::exists(path, error)) {
+    if (std::filesystem::exists(path_from_utf8(path), error)) {
       return path;
     }
   }
@@ -248,6 +278,16 @@ std::string get_font_name() {
 std::optional<std::pair<std::string, int>> find_system_font(std::string_view family) {
 #if defined(__EMSCRIPTEN__)
   static_cast<void>(family);
+  return std::nullopt;
+#elif defined(_WIN32)
+  const std::string wanted = normalise_family(family);
+  for (const WindowsFont& font : WINDOWS_FONTS) {
+    std::error_code error;
+    const std::filesystem::path file = windows_fonts_dir() / path_from_utf8(font.file);
+    if (font.family == wanted && std::filesystem::is_regular_file(file, error)) {
+      return std::pair{path_to_utf8(file), 0};
+    }
+  }
   return std::nullopt;
 #else
   FcConfig* config = font_config();

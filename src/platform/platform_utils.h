@@ -37,6 +37,14 @@ void setup_display_environment();
 // which SDL turns into a quit event. A hang-up that the starter ignores (nohup) stays ignored.
 void treat_hangup_as_terminate();
 
+// Whether the SDL video driver of that name keeps a framebuffer of its own for window surfaces
+// (x11, windows, offscreen, dummy); Wayland, Cocoa and KMSDRM have none.
+bool has_own_framebuffer(std::string_view video_driver);
+// Called after SDL_Init, before the first window surface: asks for the video driver's own
+// framebuffer where it has one, which costs far less than SDL's texture-backed surface without a
+// GPU; elsewhere SDL's default stays. A user's SDL_FRAMEBUFFER_ACCELERATION still wins.
+void choose_window_framebuffer();
+
 // ---- Resource paths ----------------------------------------------------------------------
 
 // The directory that holds the program's own files (the executable's directory), absolute.

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
 #include <string>
 #include <string_view>
 
@@ -21,5 +22,11 @@ Utf8Char decode_utf8(std::string_view text, std::size_t pos);
 // The text with every invalid byte and every NUL replaced by U+FFFD, so that C-string APIs
 // see all of it.
 std::string sanitize_utf8(std::string_view text);
+
+// Paths to and from the UTF-8 that SDL and this program use. A path made from a narrow string,
+// and path::string(), take the ANSI code page on Windows, which cannot hold every name (a
+// folder named in Hangul on a Western system), so every conversion goes through these.
+std::filesystem::path path_from_utf8(std::string_view text);
+std::string path_to_utf8(const std::filesystem::path& path);
 
 }  // namespace ramondi

@@ -1,5 +1,7 @@
 // The POSIX form of the session file's system calls (Linux, macOS and the browser's file
 // system).
+#if !defined(_WIN32)
+
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/file.h>
@@ -187,3 +189,5 @@ SessionFileEnv& system_session_file_env() {
 }
 
 }  // namespace ramondi
+
+#endif

@@ -1,6 +1,10 @@
 #include "session_log/shared_session_logger.h"
 
+#if defined(_WIN32)
+#include <process.h>
+#else
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cerrno>
@@ -65,12 +69,34 @@ std::filesystem::filesystem_error file_error(const char* what, const std::filesy
   return {what, path, error};
 }
 
+// ---- The few calls whose names differ between POSIX and Windows ----------------------------
+
+int process_id() {
+#if defined(_WIN32)
+  return ::_getpid();
+#else
+  return static_cast<int>(::getpid());
+#endif
+}
+
+bool to_local_time(std::time_t when, std::tm& local) {
+#if defined(_WIN32)
+  return ::localtime_s(&local, &when) == 0;
+#else
+  return ::localtime_r(&when, &local) != nullptr;
+#endif
+}
+
 // A name in `dir` that no other call, thread or process of this program uses at the same time.
-std::filesystem::path unique_name(const std::filesystem::path& dir, std::string_view stem) {
+// The stem stays a path: as a narrow string it would pass through the ANSI code page on Windows.
+std::filesystem::path unique_name(const std::filesystem::path& dir,
+                                  const std::filesystem::path& stem) {
   static std::atomic<unsigned> serial{0};
-  return dir / ("." + std::string(stem) + "." + std::to_string(::getpid()) + "." +
-                std::to_string(serial.fetch_add(1)) + "." + std::to_string(std::random_device{}()) +
-                ".tmp");
+  std::filesystem::path name = ".";
+  name += stem;
+  name += "." + std::to_string(process_id()) + "." + std::to_string(serial.fetch_add(1)) + "." +
+          std::to_string(std::random_device{}()) + ".tmp";
+  return dir / name;
 }
 
 // Creates the directory with its parents and proves that a file can be made in it, since a
@@ -132,7 +158,7 @@ void write_and_close(SessionFile& file, const std::filesystem::path& path, std::
 // file appeared in the meantime.
 bool publish_new_file(SessionFileEnv& env, const std::filesystem::path& path,
                       std::string_view bytes) {
-  const std::filesystem::path draft = unique_name(path.parent_path(), path.filename().string());
+  const std::filesystem::path draft = unique_name(path.parent_path(), path.filename());
   std::error_code error;
   std::unique_ptr<SessionFile> file = env.create_new(draft, error);
   if (!file) {
@@ -192,7 +218,7 @@ LocalDateTime local_now() {
   const auto whole = floor<seconds>(now);
   const std::time_t seconds_since_epoch = system_clock::to_time_t(whole);
   std::tm local{};
-  if (::localtime_r(&seconds_since_epoch, &local) == nullptr) {
+  if (!to_local_time(seconds_since_epoch, local)) {
     throw std::system_error(errno, std::generic_category(), "cannot read the local time");
   }
   const std::int64_t days =
@@ -238,6 +264,15 @@ std::string csv_line(const std::vector<std::string>& fields) {
 }
 
 std::optional<std::filesystem::path> user_session_dir(SessionFileEnv& env) {
+#if defined(_WIN32)
+  // SDL's and every Windows program's per-user data: %APPDATA%\ramondi\ramondi.
+  static_cast<void>(env);
+  const wchar_t* app_data = ::_wgetenv(L"APPDATA");
+  if (!app_data || !std::filesystem::path(app_data).is_absolute()) {
+    return std::nullopt;
+  }
+  return std::filesystem::path(app_data) / "ramondi" / "ramondi" / "session_logs";
+#else
   std::filesystem::path data_home;
   const char* xdg = std::getenv("XDG_DATA_HOME");
   const char* home = std::getenv("HOME");
@@ -251,6 +286,7 @@ std::optional<std::filesystem::path> user_session_dir(SessionFileEnv& env) {
     return std::nullopt;
   }
   return data_home / "ramondi" / "ramondi" / "session_logs";
+#endif
 }
 
 SessionLogger::SessionLogger(std::string game_key, std::filesystem::path log_dir,

@@ -316,129 +316,129 @@ TEST(AntialiasedShapes, ClippedToTheSurfaceAndSafeWithAbsurdInput) {
   draw_line_aa(other.get(), 20.5, 15.5, 20.5, 15.5, 6, INK);
   EXPECT_EQ(pixel(other.get(), 20, 15), INK);
   EXPECT_EQ(pixel(other.get(), 20, 20), BG);
-  }
+}
 
 // Each call below differs from the one before it in one argument (or the blitted pixels), so
-  // each must give a digest of its own; the same call gives the same digest again; and the
-  // digest's surface is left as it was.
-  TEST(FrameDigest, EveryArgumentOfEveryCallCounts) {
-    SurfacePtr screen = make_surface(64, 48, BG);
-    SurfacePtr line = make_surface(8, 4, INK);
-    SurfacePtr other_line = make_surface(8, 4, INK);
-    static_cast<Uint32*>(other_line->pixels)[5] ^= 1;
-    SurfacePtr marked_line = make_surface(8, 4, INK);  // the pixels of `line`, but a number
-    mark_unchanging(marked_line.get());
-    using Draw = std::function<void(SDL_Surface*)>;
-    const Draw calls[] = {
-        [](SDL_Surface* s) {
-          draw_fill_rounded_rect(s, {1, 2, 30, 20}, INK, 5);
-        },
-        [](SDL_Surface* s) {
-          draw_fill_rounded_rect(s, {2, 2, 30, 20}, INK, 5);
-        },
-        [](SDL_Surface* s) {
-          draw_fill_rounded_rect(s, {2, 3, 30, 20}, INK, 5);
-        },
-        [](SDL_Surface* s) {
-          draw_fill_rounded_rect(s, {2, 3, 31, 20}, INK, 5);
-        },
-        [](SDL_Surface* s) {
-          draw_fill_rounded_rect(s, {2, 3, 31, 21}, INK, 5);
-        },
-        [](SDL_Surface* s) {
-          draw_fill_rounded_rect(s, {2, 3, 31, 21}, BG, 5);
-        },
-        [](SDL_Surface* s) {
-          draw_fill_rounded_rect(s, {2, 3, 31, 21}, BG, 6);
-        },
-        [](SDL_Surface* s) {
-          draw_rounded_outline(s, {1, 2, 30, 20}, INK, 5, 2);
-        },
-        [](SDL_Surface* s) {
-          draw_rounded_outline(s, {2, 2, 30, 20}, INK, 5, 2);
-        },
-        [](SDL_Surface* s) {
-          draw_rounded_outline(s, {2, 3, 30, 20}, INK, 5, 2);
-        },
-        [](SDL_Surface* s) {
-          draw_rounded_outline(s, {2, 3, 31, 20}, INK, 5, 2);
-        },
-        [](SDL_Surface* s) {
-          draw_rounded_outline(s, {2, 3, 31, 21}, INK, 5, 2);
-        },
-        [](SDL_Surface* s) {
-          draw_rounded_outline(s, {2, 3, 31, 21}, BG, 5, 2);
-        },
-        [](SDL_Surface* s) {
-          draw_rounded_outline(s, {2, 3, 31, 21}, BG, 6, 2);
-        },
-        [](SDL_Surface* s) {
-          draw_rounded_outline(s, {2, 3, 31, 21}, BG, 6, 3);
-        },
-        [](SDL_Surface* s) { fill_surface(s, INK); },
-        [](SDL_Surface* s) { fill_surface(s, BG); },
-        [](SDL_Surface* s) { draw_white_veil(s, 200, 30, 20); },
-        [](SDL_Surface* s) { draw_white_veil(s, 201, 30, 20); },
-        [](SDL_Surface* s) { draw_white_veil(s, 201, 31, 20); },
-        [](SDL_Surface* s) { draw_white_veil(s, 201, 31, 21); },
-        [&](SDL_Surface* s) { blit_at(s, line.get(), 3, 4); },
-        [&](SDL_Surface* s) { blit_at(s, line.get(), 4, 4); },
-        [&](SDL_Surface* s) { blit_at(s, line.get(), 4, 5); },
-        [&](SDL_Surface* s) { blit_at(s, other_line.get(), 4, 5); },
-        [&](SDL_Surface* s) { blit_at(s, marked_line.get(), 4, 5); },
-        [&](SDL_Surface* s) {
-          blit_at(s, line.get(), 3, 4);
-          blit_at(s, line.get(), 4, 4);
-        },
-    };
-    const auto digest = [&](const Draw& draw) {
-      const FrameDigest recording(screen.get());
-      draw(screen.get());
-      return recording.value();
-    };
-    std::set<std::uint64_t> seen;
-    for (std::size_t i = 0; i < std::size(calls); ++i) {
-      const std::uint64_t value = digest(calls[i]);
-      EXPECT_TRUE(seen.insert(value).second) << "call " << i << " gives an earlier call's digest";
-      EXPECT_EQ(digest(calls[i]), value) << "call " << i << " again";
-    }
-    EXPECT_FALSE(has_ink(screen.get(), {0, 0, 64, 48}, BG));
+// each must give a digest of its own; the same call gives the same digest again; and the
+// digest's surface is left as it was.
+TEST(FrameDigest, EveryArgumentOfEveryCallCounts) {
+  SurfacePtr screen = make_surface(64, 48, BG);
+  SurfacePtr line = make_surface(8, 4, INK);
+  SurfacePtr other_line = make_surface(8, 4, INK);
+  static_cast<Uint32*>(other_line->pixels)[5] ^= 1;
+  SurfacePtr marked_line = make_surface(8, 4, INK);  // the pixels of `line`, but a number
+  mark_unchanging(marked_line.get());
+  using Draw = std::function<void(SDL_Surface*)>;
+  const Draw calls[] = {
+      [](SDL_Surface* s) {
+        draw_fill_rounded_rect(s, {1, 2, 30, 20}, INK, 5);
+      },
+      [](SDL_Surface* s) {
+        draw_fill_rounded_rect(s, {2, 2, 30, 20}, INK, 5);
+      },
+      [](SDL_Surface* s) {
+        draw_fill_rounded_rect(s, {2, 3, 30, 20}, INK, 5);
+      },
+      [](SDL_Surface* s) {
+        draw_fill_rounded_rect(s, {2, 3, 31, 20}, INK, 5);
+      },
+      [](SDL_Surface* s) {
+        draw_fill_rounded_rect(s, {2, 3, 31, 21}, INK, 5);
+      },
+      [](SDL_Surface* s) {
+        draw_fill_rounded_rect(s, {2, 3, 31, 21}, BG, 5);
+      },
+      [](SDL_Surface* s) {
+        draw_fill_rounded_rect(s, {2, 3, 31, 21}, BG, 6);
+      },
+      [](SDL_Surface* s) {
+        draw_rounded_outline(s, {1, 2, 30, 20}, INK, 5, 2);
+      },
+      [](SDL_Surface* s) {
+        draw_rounded_outline(s, {2, 2, 30, 20}, INK, 5, 2);
+      },
+      [](SDL_Surface* s) {
+        draw_rounded_outline(s, {2, 3, 30, 20}, INK, 5, 2);
+      },
+      [](SDL_Surface* s) {
+        draw_rounded_outline(s, {2, 3, 31, 20}, INK, 5, 2);
+      },
+      [](SDL_Surface* s) {
+        draw_rounded_outline(s, {2, 3, 31, 21}, INK, 5, 2);
+      },
+      [](SDL_Surface* s) {
+        draw_rounded_outline(s, {2, 3, 31, 21}, BG, 5, 2);
+      },
+      [](SDL_Surface* s) {
+        draw_rounded_outline(s, {2, 3, 31, 21}, BG, 6, 2);
+      },
+      [](SDL_Surface* s) {
+        draw_rounded_outline(s, {2, 3, 31, 21}, BG, 6, 3);
+      },
+      [](SDL_Surface* s) { fill_surface(s, INK); },
+      [](SDL_Surface* s) { fill_surface(s, BG); },
+      [](SDL_Surface* s) { draw_white_veil(s, 200, 30, 20); },
+      [](SDL_Surface* s) { draw_white_veil(s, 201, 30, 20); },
+      [](SDL_Surface* s) { draw_white_veil(s, 201, 31, 20); },
+      [](SDL_Surface* s) { draw_white_veil(s, 201, 31, 21); },
+      [&](SDL_Surface* s) { blit_at(s, line.get(), 3, 4); },
+      [&](SDL_Surface* s) { blit_at(s, line.get(), 4, 4); },
+      [&](SDL_Surface* s) { blit_at(s, line.get(), 4, 5); },
+      [&](SDL_Surface* s) { blit_at(s, other_line.get(), 4, 5); },
+      [&](SDL_Surface* s) { blit_at(s, marked_line.get(), 4, 5); },
+      [&](SDL_Surface* s) {
+        blit_at(s, line.get(), 3, 4);
+        blit_at(s, line.get(), 4, 4);
+      },
+  };
+  const auto digest = [&](const Draw& draw) {
+    const FrameDigest recording(screen.get());
+    draw(screen.get());
+    return recording.value();
+  };
+  std::set<std::uint64_t> seen;
+  for (std::size_t i = 0; i < std::size(calls); ++i) {
+    const std::uint64_t value = digest(calls[i]);
+    EXPECT_TRUE(seen.insert(value).second) << "call " << i << " gives an earlier call's digest";
+    EXPECT_EQ(digest(calls[i]), value) << "call " << i << " again";
   }
+  EXPECT_FALSE(has_ink(screen.get(), {0, 0, 64, 48}, BG));
+}
 
-  // Text lines and pictures are marked once made: the digest names them by their number, which no
-  // other surface gets, without reading their pixels.
-  TEST(FrameDigest, AnUnchangingSurfaceIsNamedByItsNumber) {
-    SurfacePtr screen = make_surface(20, 20, BG);
-    SurfacePtr picture = make_surface(8, 4, INK);
-    mark_unchanging(picture.get());
-    const auto digest = [&] {
-      const FrameDigest recording(screen.get());
-      blit_at(screen.get(), picture.get(), 1, 1);
-      return recording.value();
-    };
-    const std::uint64_t first = digest();
-    static_cast<Uint32*>(picture->pixels)[0] ^= 1;
-    EXPECT_EQ(digest(), first) << "its pixels are not read";
-    mark_unchanging(picture.get());
-    EXPECT_NE(digest(), first) << "a new number is a new picture";
-    const SurfacePtr copy(SDL_DuplicateSurface(picture.get()));
-    EXPECT_EQ(unchanging_id(copy.get()), 0u) << "a copy is not marked";
-  }
+// Text lines and pictures are marked once made: the digest names them by their number, which no
+// other surface gets, without reading their pixels.
+TEST(FrameDigest, AnUnchangingSurfaceIsNamedByItsNumber) {
+  SurfacePtr screen = make_surface(20, 20, BG);
+  SurfacePtr picture = make_surface(8, 4, INK);
+  mark_unchanging(picture.get());
+  const auto digest = [&] {
+    const FrameDigest recording(screen.get());
+    blit_at(screen.get(), picture.get(), 1, 1);
+    return recording.value();
+  };
+  const std::uint64_t first = digest();
+  static_cast<Uint32*>(picture->pixels)[0] ^= 1;
+  EXPECT_EQ(digest(), first) << "its pixels are not read";
+  mark_unchanging(picture.get());
+  EXPECT_NE(digest(), first) << "a new number is a new picture";
+  const SurfacePtr copy(SDL_DuplicateSurface(picture.get()));
+  EXPECT_EQ(unchanging_id(copy.get()), 0u) << "a copy is not marked";
+}
 
-  TEST(FrameDigest, OtherSurfacesAreStillDrawnAndOnlyOneIsOpen) {
-    SurfacePtr screen = make_surface(20, 20, BG);
-    SurfacePtr cache = make_surface(20, 20, BG);
-    {
-      const FrameDigest recording(screen.get());
-      EXPECT_THROW(FrameDigest{cache.get()}, std::logic_error);
-      fill_surface(cache.get(), INK);
-      fill_surface(screen.get(), INK);
-    }
-    EXPECT_EQ(pixel(cache.get(), 10, 10), INK);
-    EXPECT_EQ(pixel(screen.get(), 10, 10), BG);
+TEST(FrameDigest, OtherSurfacesAreStillDrawnAndOnlyOneIsOpen) {
+  SurfacePtr screen = make_surface(20, 20, BG);
+  SurfacePtr cache = make_surface(20, 20, BG);
+  {
+    const FrameDigest recording(screen.get());
+    EXPECT_THROW(FrameDigest{cache.get()}, std::logic_error);
+    fill_surface(cache.get(), INK);
     fill_surface(screen.get(), INK);
-    EXPECT_EQ(pixel(screen.get(), 10, 10), INK) << "drawing goes on once the digest is closed";
   }
+  EXPECT_EQ(pixel(cache.get(), 10, 10), INK);
+  EXPECT_EQ(pixel(screen.get(), 10, 10), BG);
+  fill_surface(screen.get(), INK);
+  EXPECT_EQ(pixel(screen.get(), 10, 10), INK) << "drawing goes on once the digest is closed";
+}
 
 }  // namespace
 }  // namespace ramondi::testing

@@ -3,6 +3,10 @@
 // that the opened face tells which candidate served.
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <windows.h>
+#endif
+
 #include <filesystem>
 #include <fstream>
 #include <optional>
@@ -10,6 +14,7 @@
 #include <vector>
 
 #include "platform/platform_utils.h"
+#include "support/env_guard.h"
 #include "support/temp_resource_base.h"
 
 namespace ramondi {
@@ -65,7 +70,35 @@ TEST(PlatformTest, GetPlatformNamesTheKnownSystems) {
   }
 }
 
+#if defined(_WIN32)
+TEST(PlatformTest, ThisHostIsWindowsWithTheMalgunFamily) {
+  EXPECT_EQ(platform_identifier(), "win32");
+  EXPECT_EQ(get_platform(), "Windows");
+  EXPECT_TRUE(is_windows());
+  EXPECT_FALSE(is_linux());
+  EXPECT_FALSE(is_macos());
+  EXPECT_EQ(get_font_name(), "malgungothic");
+}
+
+TEST(FindSystemFontTest, MalgunGothicIsTheFileInTheWindowsFontsFolder) {
+  test::TempResourceBase base;
+  const test::EnvGuard windir("WINDIR");
+  test::set_env("WINDIR", base.dir().string());
+  EXPECT_EQ(find_system_font("Malgun Gothic"), std::nullopt) << "no file there yet";
+  const std::filesystem::path file = base.prepare("Fonts/malgun.ttf");
+  std::ofstream(file) << "only the name is looked at";
+  const auto found = find_system_font("Malgun Gothic");
+  ASSERT_TRUE(found.has_value());
+  EXPECT_EQ(std::filesystem::path(found->first), file);
+  EXPECT_EQ(found->second, 0);
+  EXPECT_EQ(find_system_font("notosanscjkkr"), std::nullopt) << "no fontconfig to ask";
+}
+#endif
+
 TEST(PlatformTest, ThisHostIsLinuxWithTheNotoFamily) {
+#if !defined(__linux__)
+  GTEST_SKIP() << "runs on Linux";
+#endif
   EXPECT_EQ(platform_identifier(), "linux");
   EXPECT_EQ(get_platform(), "Linux");
   EXPECT_TRUE(is_linux());
@@ -79,16 +112,26 @@ TEST(ResourcePathTest, OwnBaseIsTheExecutablesDirectory) {
   const auto base = resource_base();
   EXPECT_TRUE(base.is_absolute());
   EXPECT_TRUE(base.has_filename()) << base;
+#if defined(_WIN32)
+  wchar_t own[MAX_PATH];
+  ASSERT_GT(GetModuleFileNameW(nullptr, own, MAX_PATH), 0u);
+  const std::filesystem::path exe(own);
+#else
   const auto exe = std::filesystem::read_symlink("/proc/self/exe");
+#endif
   EXPECT_TRUE(std::filesystem::equivalent(base, exe.parent_path())) << base;
 }
 
 TEST(ResourcePathTest, JoinsWithoutNormalisingOrTesting) {
   test::TempResourceBase base;
-  const std::string root = base.dir().string();
-  EXPECT_EQ(get_resource_path("assets/icons/none.png"), root + "/assets/icons/none.png");
-  EXPECT_EQ(get_resource_path("assets/../x//y"), root + "/assets/../x//y");
-  EXPECT_EQ(get_resource_path(FONT_RELATIVE_PATH), root + "/assets/fonts/malgun.ttf");
+#if defined(_WIN32)
+  const std::string root = base.dir().string() + "\\";
+#else
+  const std::string root = base.dir().string() + "/";
+#endif
+  EXPECT_EQ(get_resource_path("assets/icons/none.png"), root + "assets/icons/none.png");
+  EXPECT_EQ(get_resource_path("assets/../x//y"), root + "assets/../x//y");
+  EXPECT_EQ(get_resource_path(FONT_RELATIVE_PATH), root + "assets/fonts/malgun.ttf");
 }
 
 TEST(FontPathTest, FirstExistingCandidateInOrder) {
@@ -128,6 +171,9 @@ TEST(FontPathTest, FirstExistingCandidateInOrder) {
 }
 
 TEST(LoadUiFontTest, CandidateElseSystemFont) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "asks fontconfig for Debian's fonts";
+#endif
   struct Case {
     const char* name;
     std::vector<PlacedFile> files;
@@ -178,6 +224,9 @@ TEST(LoadUiFontTest, CandidateElseSystemFont) {
 }
 
 TEST(LoadUiFontTest, SystemFontAtTheRequestedSize) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "asks fontconfig for Debian's fonts";
+#endif
   test::TempResourceBase base;
   const auto system_font = find_system_font(get_font_name());
   ASSERT_TRUE(system_font);
@@ -191,6 +240,9 @@ TEST(LoadUiFontTest, SystemFontAtTheRequestedSize) {
 }
 
 TEST(FindSystemFontTest, MatchesNormalisedFamiliesOnly) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "asks fontconfig for Debian's fonts";
+#endif
   struct Case {
     const char* family;
     bool found;
@@ -215,6 +267,9 @@ TEST(FindSystemFontTest, MatchesNormalisedFamiliesOnly) {
 }
 
 TEST(FindSystemFontTest, PrefersTheRegularStyle) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "asks fontconfig for Debian's fonts";
+#endif
   const auto font = find_system_font("notosanscjkkr");
   ASSERT_TRUE(font);
   if (!TTF_WasInit()) {

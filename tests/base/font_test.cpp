@@ -41,6 +41,9 @@ TEST(Font, KeepsRenderedLinesPerTextAndColour) {
 }
 
 TEST(Font, EmptyAndInvisibleTextsRenderAsBlankLines) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "needs Noto Sans CJK KR, whose U+200B has no width, as the UI font";
+#endif
   const Font font = load_ui_font(28);
   for (const std::string& text : {std::string(), std::string("\u200B")}) {
     const std::shared_ptr<SDL_Surface> line = font.render(text, INK);

@@ -1,9 +1,14 @@
 #include <gtest/gtest.h>
 
+#if defined(_WIN32)
+#include <process.h>
+#include <windows.h>
+#else
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <cctype>
@@ -18,6 +23,7 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "session_log/shared_session_logger.h"
@@ -252,6 +258,9 @@ TEST_F(SessionLoggerTest, DurationIsTruncatedTowardZero) {
 }
 
 TEST_F(SessionLoggerTest, QuotesAGameKeyOrStatusThatNeedsIt) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "a double quote cannot be in a Windows file name";
+#endif
   SessionLogger log = logger(logs(), std::nullopt, "odd,\"key\"");
   run_session(log, 0, "stopped, \"early\"");
   const std::string content = read(log.file_path());
@@ -297,7 +306,11 @@ TEST(LocalDateTime, NowIsTheLocalWallClock) {
   const auto local_text = [] {
     const std::time_t now = std::time(nullptr);
     std::tm local{};
+#if defined(_WIN32)
+    ::localtime_s(&local, &now);
+#else
     ::localtime_r(&now, &local);
+#endif
     char text[32];
     std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%S", &local);
     return std::string(text);
@@ -316,33 +329,45 @@ TEST_F(SessionLoggerTest, FinishRecreatesADirectoryRemovedDuringTheSession) {
   EXPECT_EQ(read(session_file()).substr(0, std::string(HEADER).size()), HEADER);
 }
 
+// Whether file permissions bind this process at all.
+bool running_as_root() {
+#if defined(_WIN32)
+  // Under wine a read-only file is one without Unix write permission, which root passes.
+  return GetProcAddress(GetModuleHandleA("ntdll.dll"), "wine_get_version") != nullptr;
+#else
+  return ::geteuid() == 0;
+#endif
+}
+
 TEST_F(SessionLoggerTest, ARowThatNoPlaceTakesWaitsForTheNextFinish) {
   const struct {
     const char* name;
     void (*make_fault)(const fs::path& file);
     bool root_writes_it;
   } faults[] = {
-      {"the file is a directory", [](const fs::path& file) { fs::create_directory(file); }, false},
-      {"the file leads to a full device",
-       [](const fs::path& file) { fs::create_symlink("/dev/full", file); }, false},
-      {"the file is a dangling link",
-       [](const fs::path& file) { fs::create_symlink(file.parent_path() / "gone" / "x", file); },
-       false},
-      {"the file is a FIFO that nobody reads",
-       [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, false},
-      {"the file is read-only",
-       [](const fs::path& file) {
-         std::ofstream(file) << HEADER;
-         fs::permissions(file, fs::perms::owner_read);
-       },
-       true},
+    {"the file is a directory", [](const fs::path& file) { fs::create_directory(file); }, false},
+#if !defined(_WIN32)  // devices, FIFOs and symbolic links as files are POSIX's
+    {"the file leads to a full device",
+     [](const fs::path& file) { fs::create_symlink("/dev/full", file); }, false},
+    {"the file is a dangling link",
+     [](const fs::path& file) { fs::create_symlink(file.parent_path() / "gone" / "x", file); },
+     false},
+    {"the file is a FIFO that nobody reads",
+     [](const fs::path& file) { ASSERT_EQ(::mkfifo(file.c_str(), 0644), 0); }, false},
+#endif
+    {"the file is read-only",
+     [](const fs::path& file) {
+       std::ofstream(file) << HEADER;
+       fs::permissions(file, fs::perms::owner_read);
+     },
+     true},
   };
   const std::string first_row = std::string(GAME) +
                                 ",stopped,2024-05-02T10:00:00,2024-05-02T10:01:00,60,ko,"
                                 "0,3,0,0,0,0\r\n";
   for (const auto& fault : faults) {
     SCOPED_TRACE(fault.name);
-    if (fault.root_writes_it && ::geteuid() == 0) {
+    if (fault.root_writes_it && running_as_root()) {
       continue;
     }
     fs::remove_all(logs());
@@ -410,10 +435,27 @@ TEST_F(SessionLoggerTest, ARowTheFileRefusesGoesToTheFallbackMadeOnlyThen) {
   EXPECT_EQ(split(lines[3], ",")[4], "4");
 }
 
+#if defined(_WIN32)
+// Windows has no file size limit to lower: the disk seam fills up after `bytes` instead.
+class FileSizeLimit {
+ public:
+  FileSizeLimit(test::FaultySessionEnv& env, const fs::path& dir, std::size_t bytes) : env_(env) {
+    env.fault = test::FaultySessionEnv::Fault::disk_fills;
+    env.faulty_dir = dir;
+    env.room = bytes;
+  }
+  ~FileSizeLimit() { env_.fault = test::FaultySessionEnv::Fault::none; }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  test::FaultySessionEnv& env_;
+};
+#else
 // Lowers the process's file size limit for its lifetime, so that writes fail part-way.
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t bytes) {
+  FileSizeLimit(test::FaultySessionEnv& /*env*/, const fs::path& /*dir*/, rlim_t bytes) {
     ::getrlimit(RLIMIT_FSIZE, &saved_);
     rlimit lowered = saved_;
     lowered.rlim_cur = bytes;
@@ -431,12 +473,13 @@ class FileSizeLimit {
   rlimit saved_{};
   void (*saved_handler_)(int) = SIG_DFL;
 };
+#endif
 
 TEST_F(SessionLoggerTest, AWriteThatFailsPartWayLeavesNoTornLine) {
   const struct {
     const char* name;
     std::optional<std::string> existing;
-    rlim_t room;  // bytes that may still be written
+    std::size_t room;  // bytes that may still be written
   } cases[] = {
       {"new file, nothing written", std::nullopt, 0},
       {"new file, part of the header written", std::nullopt, 10},
@@ -453,7 +496,11 @@ TEST_F(SessionLoggerTest, AWriteThatFailsPartWayLeavesNoTornLine) {
     SessionLogger log = logger(logs());
     log.start();
     {
-      const FileSizeLimit limit(c.existing.value_or("").size() + c.room);
+#if defined(_WIN32)
+      const FileSizeLimit limit(env_, logs(), c.room);
+#else
+      const FileSizeLimit limit(env_, logs(), c.existing.value_or("").size() + c.room);
+#endif
       log.finish("stopped");
       EXPECT_THROW(log.write_unwritten(), std::system_error);
     }
@@ -479,8 +526,10 @@ TEST_F(SessionLoggerTest, StartFallsBackWhenTheSessionDirectoryCannotBeUsed) {
     const char* name;
     fs::path log_dir;
   } unusable[] = {
-      {"a parent is a regular file", dir_ / "plain_file" / "session_logs"},
-      {"an existing directory refuses new files", "/proc/self"},
+    {"a parent is a regular file", dir_ / "plain_file" / "session_logs"},
+#if !defined(_WIN32)  // a directory no one may write to, even root
+    {"an existing directory refuses new files", "/proc/self"},
+#endif
   };
   for (const auto& c : unusable) {
     SCOPED_TRACE(c.name);
@@ -519,6 +568,18 @@ TEST_F(SessionLoggerTest, WithNoUsableDirectoryASessionStillOpensAndItsRowWaits)
   }
 }
 
+#if defined(_WIN32)
+TEST_F(SessionLoggerTest, TheUserSessionDirectoryIsInTheRoamingAppData) {
+  const test::EnvGuard app_data("APPDATA");
+  test::set_env("APPDATA", "C:\\Users\\a\\AppData\\Roaming");
+  EXPECT_EQ(user_session_dir(env_),
+            fs::path("C:\\Users\\a\\AppData\\Roaming\\ramondi\\ramondi\\session_logs"));
+  test::set_env("APPDATA", "relative");
+  EXPECT_EQ(user_session_dir(env_), std::nullopt);
+  test::unset_env("APPDATA");
+  EXPECT_EQ(user_session_dir(env_), std::nullopt);
+}
+#else
 TEST_F(SessionLoggerTest, TheUserSessionDirectoryComesFromTheEnvironmentThenThePasswordDatabase) {
   const test::EnvGuard data_home("XDG_DATA_HOME");
   const test::EnvGuard home("HOME");
@@ -538,22 +599,52 @@ TEST_F(SessionLoggerTest, TheUserSessionDirectoryComesFromTheEnvironmentThenTheP
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.xdg_data_home ? c.xdg_data_home : "(unset)") + " " +
                  (c.home ? c.home : "(unset)"));
-    c.xdg_data_home ? setenv("XDG_DATA_HOME", c.xdg_data_home, 1) : unsetenv("XDG_DATA_HOME");
-    c.home ? setenv("HOME", c.home, 1) : unsetenv("HOME");
+    c.xdg_data_home ? test::set_env("XDG_DATA_HOME", c.xdg_data_home)
+                    : test::unset_env("XDG_DATA_HOME");
+    c.home ? test::set_env("HOME", c.home) : test::unset_env("HOME");
     env_.password_dir = c.password_home;
     EXPECT_EQ(user_session_dir(env_), c.expected);
   }
   // The system's own database knows the user running the tests.
-  unsetenv("XDG_DATA_HOME");
-  unsetenv("HOME");
+  test::unset_env("XDG_DATA_HOME");
+  test::unset_env("HOME");
   const std::optional<fs::path> own = system_session_file_env().password_home();
   ASSERT_TRUE(own.has_value());
   EXPECT_EQ(user_session_dir(), *own / ".local/share/ramondi/ramondi/session_logs");
 }
+#endif
 
 TEST_F(SessionLoggerTest, GamesFinishingAtOnceWriteWholeRowsAndOneHeader) {
   constexpr int GAMES = 4;
   constexpr int SESSIONS = 150;
+  // Each game with the system's file calls only, as a real one.
+  const auto play = [this](int g) {
+    SessionLogger log(
+        GAME, logs(), std::nullopt, [this] { return now_; }, system_session_file_env());
+    for (int s = 0; s < SESSIONS; ++s) {
+      log.start();
+      log.set_metric("score", g * 1000 + s);
+      log.finish("stopped");
+    }
+  };
+#if defined(_WIN32)
+  // No fork on Windows: the games run on threads, each with its own logger and file handles.
+  std::atomic<int> failures{0};
+  std::vector<std::thread> games;
+  for (int g = 0; g < GAMES; ++g) {
+    games.emplace_back([&, g] {
+      try {
+        play(g);
+      } catch (...) {
+        ++failures;
+      }
+    });
+  }
+  for (std::thread& game : games) {
+    game.join();
+  }
+  EXPECT_EQ(failures, 0);
+#else
   int gate[2];
   ASSERT_EQ(::pipe(gate), 0);
   std::vector<pid_t> games;
@@ -566,12 +657,7 @@ TEST_F(SessionLoggerTest, GamesFinishingAtOnceWriteWholeRowsAndOneHeader) {
       const bool opened = ::read(gate[0], &go, 1) == 0;  // the gate opens when it closes
       int status = opened ? 0 : 2;
       try {
-        SessionLogger log = logger(logs());
-        for (int s = 0; s < SESSIONS; ++s) {
-          log.start();
-          log.set_metric("score", g * 1000 + s);
-          log.finish("stopped");
-        }
+        play(g);
       } catch (...) {
         status = 1;
       }
@@ -586,6 +672,7 @@ TEST_F(SessionLoggerTest, GamesFinishingAtOnceWriteWholeRowsAndOneHeader) {
     ASSERT_EQ(::waitpid(pid, &status, 0), pid);
     EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
   }
+#endif
 
   std::vector<std::string> lines = split(read(session_file()), "\r\n");
   ASSERT_EQ(lines.back(), "");

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/utf8.h"
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
 #include "support/temp_resource_base.h"
@@ -85,6 +86,9 @@ class ResourceFaultTest : public ::testing::Test {
 };
 
 TEST_F(ResourceFaultTest, ADamagedUiFontFallsBackAndTheGameStillDraws) {
+#if defined(_WIN32)
+  GTEST_SKIP() << "the fallback family is Debian's Noto Sans CJK KR, which Windows lacks";
+#endif
   const std::vector<char> font = read_bytes(REAL_FONT);
   ASSERT_FALSE(font.empty()) << "fonts-nanum provides " << REAL_FONT;
   const struct {
@@ -138,7 +142,8 @@ class PictureFaultTest : public ResourceFaultTest {
     ASSERT_TRUE(picture);
     SDL_FillRect(picture.get(), nullptr,
                  SDL_MapRGBA(picture->format, color.r, color.g, color.b, 255));
-    ASSERT_EQ(IMG_SavePNG(picture.get(), icon_path(stem).c_str()), 0) << IMG_GetError();
+    ASSERT_EQ(IMG_SavePNG(picture.get(), path_to_utf8(icon_path(stem)).c_str()), 0)
+        << IMG_GetError();
   }
   // A 5000 × 4000 picture, far larger than any screen; made once, since that takes seconds.
   void save_huge(const std::string& stem) const {
@@ -165,7 +170,9 @@ TEST_F(PictureFaultTest, ABadPictureIsAbsentAndNotTriedAgain) {
     EXPECT_EQ(load_icon(name(stem), 100), nullptr);
     // Once failed, the same file at the same size is not read again, even when it has become
     // a good picture; another size is a load of its own.
-    fs::copy_file(icon_path("good.png"), icon_path(stem), fs::copy_options::overwrite_existing);
+    // mingw's copy_file fails with "File exists" even when told to overwrite.
+    fs::remove(icon_path(stem));
+    fs::copy_file(icon_path("good.png"), icon_path(stem));
     EXPECT_EQ(load_icon(name(stem), 100), nullptr);
     SDL_Surface* other_size = load_icon(name(stem), 101);
     ASSERT_NE(other_size, nullptr);

@@ -14,6 +14,9 @@ namespace {
 static_assert(!IS_WEB_PLATFORM);
 
 TEST(SetupDisplayEnvironmentTest, AudioDriverOnlyWhenAbsent) {
+#if !defined(__linux__)
+  GTEST_SKIP() << "only the Linux desktop chooses an audio driver";
+#endif
   struct Case {
     const char* name;
     std::optional<std::string> before;
@@ -28,15 +31,39 @@ TEST(SetupDisplayEnvironmentTest, AudioDriverOnlyWhenAbsent) {
   for (const Case& c : cases) {
     test::EnvGuard guard("SDL_AUDIODRIVER");
     if (c.before) {
-      setenv("SDL_AUDIODRIVER", c.before->c_str(), 1);
+      test::set_env("SDL_AUDIODRIVER", *c.before);
     } else {
-      unsetenv("SDL_AUDIODRIVER");
+      test::unset_env("SDL_AUDIODRIVER");
     }
     setup_display_environment();
     const char* value = std::getenv("SDL_AUDIODRIVER");
     ASSERT_NE(value, nullptr) << c.name;
     EXPECT_EQ(value, c.after) << c.name;
   }
+}
+
+TEST(WindowFramebufferTest, OnlyDriversWithTheirOwnFramebuffer) {
+  const std::pair<const char*, bool> cases[] = {
+      {"x11", true},      {"windows", true}, {"offscreen", true}, {"dummy", true},
+      {"wayland", false}, {"cocoa", false},  {"KMSDRM", false},   {"", false},
+  };
+  for (const auto& [driver, own] : cases) {
+    EXPECT_EQ(has_own_framebuffer(driver), own) << driver;
+  }
+}
+
+TEST(WindowFramebufferTest, AsksForItAfterInitUnlessTheUserChose) {
+  ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
+  ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
+  {
+    test::EnvGuard guard("SDL_FRAMEBUFFER_ACCELERATION");
+    test::set_env("SDL_FRAMEBUFFER_ACCELERATION", "1");
+    choose_window_framebuffer();
+    EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "1");
+  }
+  choose_window_framebuffer();
+  EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
+  SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
 class WatchingHost : public WebHost {

@@ -14,12 +14,15 @@ namespace ramondi::test {
 
 class FaultySessionEnv : public SessionFileEnv {
  public:
-  enum class Fault { none, full_disk, refuse_files };
+  // disk_fills: writes under `faulty_dir` take `room` more bytes in all, then fail as on a
+  // full disk.
+  enum class Fault { none, full_disk, refuse_files, disk_fills };
 
   Fault fault = Fault::none;
   std::filesystem::path faulty_dir;                   // the fault hits paths under it only
   std::optional<std::filesystem::path> password_dir;  // the password database's home
   int writes = 0;                                     // write calls that reached the system
+  std::size_t room = 0;                               // what disk_fills still takes
 
   std::unique_ptr<SessionFile> open_append(const std::filesystem::path& path,
                                            std::error_code& error) override {
@@ -46,11 +49,17 @@ class FaultySessionEnv : public SessionFileEnv {
     File(FaultySessionEnv& env, std::filesystem::path path, std::unique_ptr<SessionFile> real)
         : env_(env), path_(std::move(path)), real_(std::move(real)) {}
     std::error_code write(std::string_view bytes, std::size_t& written) override {
-      if (env_.hits(path_, Fault::full_disk)) {
+      const bool filling = env_.hits(path_, Fault::disk_fills);
+      if (env_.hits(path_, Fault::full_disk) || (filling && env_.room == 0)) {
         return std::make_error_code(std::errc::no_space_on_device);
       }
       ++env_.writes;
-      return real_->write(bytes, written);
+      const std::error_code error =
+          real_->write(filling ? bytes.substr(0, env_.room) : bytes, written);
+      if (filling && !error) {
+        env_.room -= written;
+      }
+      return error;
     }
     std::error_code offset(std::uint64_t& offset) override { return real_->offset(offset); }
     std::error_code size(std::uint64_t& size) override { return real_->size(size); }

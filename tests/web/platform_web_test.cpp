@@ -13,7 +13,7 @@ static_assert(IS_WEB_PLATFORM);
 
 TEST(SetupDisplayEnvironmentWebTest, DoesNothing) {
   test::EnvGuard guard("SDL_AUDIODRIVER");
-  unsetenv("SDL_AUDIODRIVER");
+  test::unset_env("SDL_AUDIODRIVER");
   setup_display_environment();
   EXPECT_EQ(std::getenv("SDL_AUDIODRIVER"), nullptr);
 }

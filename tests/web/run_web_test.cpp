@@ -108,8 +108,13 @@ TEST_F(RunWebTest, AFailingCloseInTheCleanUpReachesTheCallerWithSdlStillUp) {
   InstalledHost installed(&host);
   std::filesystem::create_directories(session_file());  // no row can be appended
   std::ofstream(base.dir() / "plain_file") << "not a directory";
-  const test::EnvGuard data_home("XDG_DATA_HOME");  // nor in the user's directory
-  setenv("XDG_DATA_HOME", (base.dir() / "plain_file" / "data").c_str(), 1);
+#if defined(_WIN32)
+  const char* USER_DATA = "APPDATA";
+#else
+  const char* USER_DATA = "XDG_DATA_HOME";
+#endif
+  const test::EnvGuard data_home(USER_DATA);  // nor in the user's directory
+  test::set_env(USER_DATA, (base.dir() / "plain_file" / "data").string());
   push_start_and_skip_study();
   push_quit();
 
@@ -119,7 +124,7 @@ TEST_F(RunWebTest, AFailingCloseInTheCleanUpReachesTheCallerWithSdlStillUp) {
 
 TEST_F(RunWebTest, AFailureToMakeTheGameReachesTheCaller) {
   test::EnvGuard driver("SDL_VIDEODRIVER");
-  setenv("SDL_VIDEODRIVER", "no-such-driver", 1);
+  test::set_env("SDL_VIDEODRIVER", "no-such-driver");
   shutdown_sdl();
 
   EXPECT_THROW(run_web(), std::runtime_error);

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
@@ -114,7 +113,9 @@ enum DigestOperation { kFillRounded = 1, kOutline, kFillSurface, kVeil, kBlit, k
 
 // A coordinate's exact bits, so that a line moved by a fraction of a pixel is another line.
 Uint64 coordinate_word(double value) {
-  return std::bit_cast<Uint64>(value);
+  Uint64 word;
+  std::memcpy(&word, &value, sizeof word);
+  return word;
 }
 
 Uint64 color_word(Color color) {

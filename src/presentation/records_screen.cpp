@@ -90,8 +90,11 @@ void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxe
     const int y = plot.bottom() - plot.height * percent / 100;
     draw_fill_rounded_rect(screen, {plot.x, y - L.grid_width / 2, plot.width, L.grid_width},
                            percent == 0 ? COLORS.PANEL_BORDER : COLORS.LIGHT_GRAY, 0);
-    put_text(screen, font, std::to_string(percent) + "%", COLORS.DARK_GRAY, plot.x - L.padding,
-             y - font.text_height() / 2, Align::right);
+    // A wider font (the compiled-in one) keeps its label inside the box, nearer the plot.
+    const std::string label = std::to_string(percent) + "%";
+    const int right = std::max(plot.x - L.padding, chart.x + L.padding + font.text_width(label));
+    put_text(screen, font, label, COLORS.DARK_GRAY, right, y - font.text_height() / 2,
+             Align::right);
   }
 
   const std::size_t count = view.days.size();

@@ -245,8 +245,10 @@ TEST(RecordsOnTheDesktop, TwoSessionsPlayedShowAsTwoRows) {
 // cannot take the rows: the records read both.
 TEST(RecordsOnTheDesktop, TheLoggersFileAndItsFallbackAreRead) {
   TempDir dir;
-  const test::EnvGuard data_home("XDG_DATA_HOME");
-  setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
+  // The user's data directory: APPDATA on Windows, XDG_DATA_HOME elsewhere.
+  const char* const data_variable = is_windows() ? "APPDATA" : "XDG_DATA_HOME";
+  const test::EnvGuard data_home(data_variable);
+  test::set_env(data_variable, (dir.path() / "data").string());
   const test::TempResourceBase base;
   const std::string header = csv_line({std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)});
   const auto row = [](const char* started) {

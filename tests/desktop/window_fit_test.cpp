@@ -162,6 +162,9 @@ TEST_F(SmallDisplayTest, PressesMapBackInEachMode) {
   while (game->state == GameState::FEEDBACK) {
     run_frame(*game);
   }
+  if (is_windows()) {
+    GTEST_SKIP() << "under wine, the offscreen driver's full screen keeps the window's size";
+  }
   push_key(SDLK_F11);
   run_frame(*game);
   ASSERT_NE(SDL_GetWindowFlags(game->window.get()) & SDL_WINDOW_FULLSCREEN, 0u);

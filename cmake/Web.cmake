@@ -50,6 +50,14 @@ foreach(file IN LISTS RAMONDI_WEB_PAGE_FILES)
     VERBATIM)
   list(APPEND _ramondi_page_outputs "${CMAKE_BINARY_DIR}/${file}")
 endforeach()
+# The guide names it and links to it: it lies beside the page as it lies beside the program.
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/RESEARCH_BASIS.md"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_CURRENT_SOURCE_DIR}/RESEARCH_BASIS.md"
+          "${CMAKE_BINARY_DIR}/RESEARCH_BASIS.md"
+  DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/RESEARCH_BASIS.md"
+  VERBATIM)
+list(APPEND _ramondi_page_outputs "${CMAKE_BINARY_DIR}/RESEARCH_BASIS.md")
 add_custom_command(
   OUTPUT "${CMAKE_BINARY_DIR}/${RAMONDI_WEB_FONT_NAME}"
   COMMAND "${CMAKE_COMMAND}" -E copy "${RAMONDI_SUBSET_FONT_FILE}"

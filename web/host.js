@@ -199,6 +199,14 @@
         element.appendChild(document.createElement("p")).textContent = text;
       }
     });
+    if (lines.length > 0) {
+      var more = element.appendChild(document.createElement("p"));
+      var link = more.appendChild(document.createElement("a"));
+      link.href = "RESEARCH_BASIS.md";
+      link.target = "_blank";
+      link.rel = "noopener";
+      link.textContent = "참고 연구 자세히 읽기 (RESEARCH_BASIS.md)";
+    }
     element.hidden = lines.length === 0;
   }
 
@@ -288,7 +296,7 @@
   var modal = byId("modal");
 
   function dialogStops() {
-    return Array.prototype.filter.call(modal.querySelectorAll("button, [tabindex='0']"),
+    return Array.prototype.filter.call(modal.querySelectorAll("button, a[href], [tabindex='0']"),
       function (element) {
         return !element.hidden;
       });

@@ -20,8 +20,9 @@ const PAGE_FILES = [
   "index.html", "host.css", "host.js", "offline.js", "ramondi.js", "ramondi.wasm",
   "ramondi-font.ttf", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png",
   "icon-maskable.png", "records.css", "records.js",
+  "RESEARCH_BASIS.md",
 ];
-const COMPRESSED = /\.(html|css|js|wasm|ttf|webmanifest|svg)$/;
+const COMPRESSED = /\.(html|css|js|wasm|ttf|webmanifest|svg|md)$/;
 
 // ---- The icon ----------------------------------------------------------------------------------
 

@@ -27,6 +27,8 @@ const TYPES = {
   ".svg": "image/svg+xml",
   ".png": "image/png",
   ".csv": "text/csv; charset=utf-8",
+  // Shown as text by every browser, where text/markdown would be downloaded.
+  ".md": "text/plain; charset=utf-8",
 };
 // Preferred first.
 const ENCODINGS = [

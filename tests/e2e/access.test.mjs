@@ -331,6 +331,12 @@ test("the I key shows the same guide on a desktop, and Escape leaves it", async 
   await page.keyboard.press("i");
   await nextPayload(page, from, (state) => state.modalVisible && state.modalKicker === "GUIDE");
   assert.ok((await page.locator("#modal-guide").innerText()).includes(NOTICE));
+  // The research the guide names lies beside the page, linked from it and readable as text.
+  const research = await page.locator("#modal-guide a").getAttribute("href");
+  const response = await page.request.get(new URL(research, page.url()).href);
+  assert.equal(response.status(), 200);
+  assert.match(response.headers()["content-type"], /^text\/plain; charset=utf-8/);
+  assert.ok((await response.text()).includes("라몬디의 바탕이 된 생각"));
   // The guide's text takes the focus by Tab, and keys there scroll it rather than play.
   await tabTo(page, "modal-guide");
   const top = await page.locator("#modal-guide").evaluate((element) => element.scrollTop);

@@ -92,6 +92,10 @@ struct Harness {
   std::unique_ptr<Game> game;
   CountingContent* content = nullptr;
   std::size_t payloads_checked = 0;
+  // Sessions that a host page's action opened in the update of a quit's frame without starting a
+  // game (the next level from a summary): the program's clean-up closes them, so each has its
+  // row too.
+  int sessions_after_quit = 0;
 
   Harness() {
     make_resource_base(base.path());
@@ -108,6 +112,7 @@ struct Harness {
     drain_events();
     host = FakeWebHost{};
     payloads_checked = 0;
+    sessions_after_quit = 0;
     if (auto* overlay = dynamic_cast<WebDomOverlay*>(game->overlay.get())) {
       overlay->bridge._cache.reset();
     }
@@ -224,7 +229,11 @@ bool run_frames(Harness& h, int count, bool draw_last) {
   for (int i = 0; i < count; ++i) {
     const bool running = game.handle_events();
     check(running || !game.session_active, "a quit left the session open");
+    const int games_before_update = h.content->games_started;
     game.update();
+    if (!running && game.session_active && h.content->games_started == games_before_update) {
+      ++h.sessions_after_quit;
+    }
     if (draw_last && i == count - 1) {
       game.draw();
     }
@@ -328,6 +337,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // The program's clean-up after its loop.
   game._finish_session("stopped");
-  check_session_file(game, h.content->games_started);
+  check_session_file(game, h.content->games_started + h.sessions_after_quit);
   return 0;
 }

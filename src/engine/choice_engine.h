@@ -185,9 +185,6 @@ class ChoiceGame {
   // The engine's own update and drawing; a still frame is not drawn again.
   void engine_update();
   void engine_draw();
-  // Whether the last engine_draw found the window already showing that frame, and so drew and
-  // presented nothing.
-  bool frame_was_still() const { return _frame_still; }
 
   // ---- States and transitions ----
   void start_level(int level_index);
@@ -240,7 +237,6 @@ class ChoiceGame {
   // The digest of the frame the window shows (FrameDigest): what the drawing would do, taken by
   // running it without touching the screen.
   std::optional<std::uint64_t> _shown_frame;
-  bool _frame_still = false;  // the last engine_draw found the frame unchanged
   // The trial a screen shows, for the double-press rule: a new trial is a new screen.
   std::uint64_t _trial_generation = 0;
   std::function<SDL_Surface*(SDL_Window*)> _window_surface;

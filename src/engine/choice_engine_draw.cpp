@@ -95,8 +95,7 @@ void ChoiceGame::engine_draw() {
     _draw_frame();
     digest = recording.value();
   }
-  _frame_still = !redraw_needed && _shown_frame == digest;
-  if (_frame_still) {
+  if (!redraw_needed && _shown_frame == digest) {
     return;
   }
   _shown_frame = digest;

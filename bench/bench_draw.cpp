@@ -1,8 +1,12 @@
-// Frame costs at 1440 × 900 with the offscreen video driver: the engine's draw() in every state
-// (screen 0 to 6: menu, study, question, feedback, level summary, game summary, guide),
-// and the bare frame (fill the surface and present it) for comparison. Then the same states on
-// a 1366 × 768 laptop, whose 1306 × 740 play area is scaled down into a 1366 × 705 window, and
-// the scaling alone: down so, and up from 1440 × 900 to full screen on 1920 × 1080.
+// Frame costs with the offscreen video driver, against the bare frame (fill the surface and
+// present it) at 1440 × 900:
+// - BM_Draw: a whole frame drawn again in every state (screen 0 to 6: menu, study, question,
+//   feedback, level summary, game summary, guide), as at a state's first frame or a window event;
+// - BM_Change: a frame in which what a state shows changes (the focus moves to another option,
+//   the feedback line comes or goes, the guide scrolls a line), drawn again only where it changed;
+// - the same on a 1366 × 768 laptop, whose 1306 × 740 play area is scaled down into a
+//   1366 × 705 window (Laptop), and in full screen on 1920 × 1080, scaled up (FullScreen);
+// - the scaling alone: down so, and up from 1440 × 900 to full screen on 1920 × 1080.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -18,6 +22,8 @@ namespace ramondi {
 namespace {
 
 enum class Screen { menu, study, question, feedback, level_summary, game_summary, guide };
+
+enum class Window { play_area, laptop, full_screen };
 
 // A window of the play area's size, or one fitted to `room`, the frame scaled into it.
 std::unique_ptr<Game> make_game(int width = 1440, int height = 900,
@@ -82,12 +88,71 @@ void draw_changed_frames(benchmark::State& state, std::unique_ptr<Game> game) {
   game->_finish_session("stopped");
 }
 
+std::unique_ptr<Game> make_game(Window window) {
+  switch (window) {
+    case Window::laptop:
+      return make_game(1306, 740, Rect{0, 0, 1366, 705});
+    case Window::full_screen: {
+      auto game = make_game();
+      SDL_SetWindowSize(game->window.get(), 1920, 1080);
+      SDL_SetWindowFullscreen(game->window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+      game->draw();
+      return game;
+    }
+    case Window::play_area:
+      break;
+  }
+  return make_game();
+}
+
+// The changes of a state's own (0: the focus moves between two options; 1: the feedback line
+// comes and goes; 2: the guide scrolls a line and back), one each frame.
+void draw_state_changes(benchmark::State& state, std::unique_ptr<Game> game) {
+  const int change = static_cast<int>(state.range(0));
+  enter(*game, change == 0 ? Screen::question : change == 1 ? Screen::feedback : Screen::guide);
+  const int timer = game->feedback_timer;
+  game->draw();
+  bool flip = false;
+  for (auto _ : state) {
+    flip = !flip;
+    switch (change) {
+      case 0:
+        game->keyboard_focus_index = flip ? 1 : 0;
+        break;
+      case 1:
+        game->feedback_timer = flip ? 0 : timer;
+        break;
+      default:
+        game->license_scroll_offset = flip ? 1 : 0;
+        break;
+    }
+    game->draw();
+  }
+  game->_finish_session("stopped");
+}
+
 void BM_Draw(benchmark::State& state) {
   draw_changed_frames(state, make_game());
 }
 
 void BM_DrawLaptop(benchmark::State& state) {
-  draw_changed_frames(state, make_game(1306, 740, Rect{0, 0, 1366, 705}));
+  draw_changed_frames(state, make_game(Window::laptop));
+}
+
+void BM_DrawFullScreen(benchmark::State& state) {
+  draw_changed_frames(state, make_game(Window::full_screen));
+}
+
+void BM_Change(benchmark::State& state) {
+  draw_state_changes(state, make_game());
+}
+
+void BM_ChangeLaptop(benchmark::State& state) {
+  draw_state_changes(state, make_game(Window::laptop));
+}
+
+void BM_ChangeFullScreen(benchmark::State& state) {
+  draw_state_changes(state, make_game(Window::full_screen));
 }
 
 // The scaling alone: 0, down into the laptop's window; 1, up into full screen on 1920 × 1080.
@@ -129,6 +194,10 @@ BENCHMARK(BM_BareFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StillQuestion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw)->ArgName("screen")->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawLaptop)->ArgName("screen")->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_DrawFullScreen)->ArgName("screen")->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Change)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChangeLaptop)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ChangeFullScreen)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scale)->ArgName("up")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace

@@ -89,27 +89,42 @@ void ChoiceGame::engine_draw() {
   // the upload of the whole canvas). The digest is taken from the drawing itself, so whatever a
   // screen comes to show is part of it. The pass that takes it also leaves the frame's texts
   // for the host page (content blocks, captured dialogs) current, as they are not the canvas's.
+  std::vector<DrawnOperation> operations;
   std::uint64_t digest;
   {
-    const FrameDigest recording(screen);
+    const FrameDigest recording(screen, &operations);
     _draw_frame();
     digest = recording.value();
   }
   if (!redraw_needed && _shown_frame == digest) {
     return;
   }
+  // A screen that changed in part (a focus ring, the feedback line) is drawn again only there.
+  std::vector<Rect> areas;
+  if (!redraw_needed) {
+    areas = changed_areas(_shown_operations, operations, {0, 0, screen->w, screen->h});
+  }
   _shown_frame = digest;
+  _shown_operations = std::move(operations);
   redraw_needed = false;
   if constexpr (!IS_WEB_PLATFORM) {
     // Nothing of a summary changes while it shows: a frame drawn again (a window event, a
     // replaced surface) copies the veiled picture instead of blending the veil anew.
-    if (_reuse_summary_picture()) {
+    if (areas.empty() && _reuse_summary_picture()) {
       SDL_UpdateWindowSurface(window.get());
       return;
     }
   }
-  _draw_frame();
-  _present_frame();
+  if (areas.empty()) {
+    _draw_frame();
+    _present_frame();
+  } else {
+    for (const Rect& area : areas) {
+      const ClipGuard clip(screen, area);
+      _draw_frame();
+    }
+    _present_areas(areas);
+  }
   if constexpr (!IS_WEB_PLATFORM) {
     _keep_summary_picture();
   }
@@ -154,6 +169,18 @@ void ChoiceGame::_present_frame() {
     present_frame(screen, window_surface, frame_placement, COLORS.BACKGROUND);
   }
   SDL_UpdateWindowSurface(window.get());
+}
+
+void ChoiceGame::_present_areas(const std::vector<Rect>& areas) {
+  if (screen != window_surface) {
+    _present_frame();
+    return;
+  }
+  std::vector<SDL_Rect> rects;
+  for (const Rect& area : areas) {
+    rects.push_back(area.to_sdl());
+  }
+  SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size()));
 }
 
 void ChoiceGame::_draw_gameplay() {

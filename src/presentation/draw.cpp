@@ -15,11 +15,16 @@ namespace ramondi {
 struct DigestInput {
   static FrameDigest* open;
 
-  static void add(std::uint64_t word) {
-    // One round of a multiply-xorshift mix per word: fast, and a changed word changes the rest.
-    std::uint64_t& h = open->value_;
+  // One round of a multiply-xorshift mix per word: fast, and a changed word changes the rest.
+  static void mix_into(std::uint64_t& h, std::uint64_t word) {
     h = (h ^ word) * 0x9E3779B97F4A7C15u;
     h ^= h >> 29;
+  }
+  static void add(std::uint64_t word) {
+    mix_into(open->value_, word);
+    if (open->operations_ != nullptr && !open->operations_->empty()) {
+      mix_into(open->operations_->back().value, word);
+    }
   }
   // Four independent lanes, so that the multiplications overlap: a frame's blits bring a few
   // megabytes of text lines and pictures.
@@ -72,11 +77,15 @@ struct DigestInput {
     }
   }
 
-  // True when `screen` is the open digest's target: the call went into the digest.
+  // True when `screen` is the open digest's target: the call, which may touch `area`, went into
+  // the digest.
   template <typename... Words>
-  static bool instead_of_drawing(SDL_Surface* screen, int operation, Words... words) {
+  static bool instead_of_drawing(SDL_Surface* screen, Rect area, int operation, Words... words) {
     if (open == nullptr || screen != open->target_) {
       return false;
+    }
+    if (open->operations_ != nullptr) {
+      open->operations_->push_back({area, 0});
     }
     add(static_cast<std::uint64_t>(operation));
     (add(static_cast<std::uint64_t>(static_cast<std::int64_t>(words))), ...);
@@ -86,11 +95,15 @@ struct DigestInput {
 
 FrameDigest* DigestInput::open = nullptr;
 
-FrameDigest::FrameDigest(SDL_Surface* target) : target_(target), value_(0) {
+FrameDigest::FrameDigest(SDL_Surface* target, std::vector<DrawnOperation>* operations)
+    : target_(target), operations_(operations), value_(0) {
   if (DigestInput::open != nullptr) {
     throw std::logic_error("FrameDigest: another one is open");
   }
   DigestInput::open = this;
+  if (operations != nullptr) {
+    operations->clear();
+  }
   if (target != nullptr) {
     SDL_Rect clip;
     SDL_GetClipRect(target, &clip);
@@ -104,6 +117,84 @@ FrameDigest::FrameDigest(SDL_Surface* target) : target_(target), value_(0) {
 
 FrameDigest::~FrameDigest() {
   DigestInput::open = nullptr;
+}
+
+namespace {
+
+Rect intersect(Rect a, Rect b) {
+  const int x = std::max(a.x, b.x);
+  const int y = std::max(a.y, b.y);
+  const int right = std::min(a.right(), b.right());
+  const int bottom = std::min(a.bottom(), b.bottom());
+  return {x, y, std::max(0, right - x), std::max(0, bottom - y)};
+}
+
+Rect bounding(Rect a, Rect b) {
+  const int x = std::min(a.x, b.x);
+  const int y = std::min(a.y, b.y);
+  return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
+}
+
+bool overlap(Rect a, Rect b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+}  // namespace
+
+std::vector<Rect> changed_areas(const std::vector<DrawnOperation>& before,
+                                const std::vector<DrawnOperation>& after, Rect bounds) {
+  // Redrawing an area costs a pass over every operation of the frame; past a few areas one box
+  // that holds them all is cheaper.
+  constexpr std::size_t kMostAreas = 4;
+  const std::size_t shorter = std::min(before.size(), after.size());
+  std::size_t first = 0;
+  while (first < shorter && before[first] == after[first]) {
+    ++first;
+  }
+  std::size_t last = 0;  // how many both end with
+  while (last < shorter - first &&
+         before[before.size() - 1 - last] == after[after.size() - 1 - last]) {
+    ++last;
+  }
+  std::vector<Rect> areas;
+  for (const auto* frame : {&before, &after}) {
+    for (std::size_t i = first; i + last < frame->size(); ++i) {
+      const Rect area = intersect((*frame)[i].area, bounds);
+      if (area.width > 0 && area.height > 0) {
+        areas.push_back(area);
+      }
+    }
+  }
+  // Overlapping areas would draw their shared pixels twice.
+  for (bool joined = true; joined;) {
+    joined = false;
+    for (std::size_t i = 0; i < areas.size() && !joined; ++i) {
+      for (std::size_t j = i + 1; j < areas.size() && !joined; ++j) {
+        if (overlap(areas[i], areas[j])) {
+          areas[i] = bounding(areas[i], areas[j]);
+          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
+          joined = true;
+        }
+      }
+    }
+  }
+  if (areas.size() > kMostAreas) {
+    Rect all = areas.front();
+    for (const Rect& area : areas) {
+      all = bounding(all, area);
+    }
+    areas.assign(1, all);
+  }
+  return areas;
+}
+
+ClipGuard::ClipGuard(SDL_Surface* surface, Rect area) : surface_(surface) {
+  const SDL_Rect clip = area.to_sdl();
+  SDL_SetClipRect(surface_, &clip);
+}
+
+ClipGuard::~ClipGuard() {
+  SDL_SetClipRect(surface_, nullptr);
 }
 
 namespace {
@@ -156,14 +247,6 @@ Rect clip_rect(SDL_Surface* surface) {
   SDL_Rect clip;
   SDL_GetClipRect(surface, &clip);
   return {clip.x, clip.y, clip.w, clip.h};
-}
-
-Rect intersect(Rect a, Rect b) {
-  const int x = std::max(a.x, b.x);
-  const int y = std::max(a.y, b.y);
-  const int right = std::min(a.right(), b.right());
-  const int bottom = std::min(a.bottom(), b.bottom());
-  return {x, y, std::max(0, right - x), std::max(0, bottom - y)};
 }
 
 // The address of pixel (x, y) of a locked or lock-free surface.
@@ -364,8 +447,8 @@ void draw_fill_rounded_rect(SDL_Surface* screen, Rect rect, Color color, int rad
   if (screen == nullptr || rect.width <= 0 || rect.height <= 0) {
     return;
   }
-  if (DigestInput::instead_of_drawing(screen, kFillRounded, rect.x, rect.y, rect.width, rect.height,
-                                      color_word(color), radius)) {
+  if (DigestInput::instead_of_drawing(screen, rect, kFillRounded, rect.x, rect.y, rect.width,
+                                      rect.height, color_word(color), radius)) {
     return;
   }
   const int r = clamp_radius(rect, radius);
@@ -379,8 +462,8 @@ void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radiu
   if (screen == nullptr || rect.width <= 0 || rect.height <= 0 || width <= 0) {
     return;
   }
-  if (DigestInput::instead_of_drawing(screen, kOutline, rect.x, rect.y, rect.width, rect.height,
-                                      color_word(color), radius, width)) {
+  if (DigestInput::instead_of_drawing(screen, rect, kOutline, rect.x, rect.y, rect.width,
+                                      rect.height, color_word(color), radius, width)) {
     return;
   }
   if (2 * width >= std::min(rect.width, rect.height)) {
@@ -398,8 +481,8 @@ void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radiu
 }
 
 void fill_surface(SDL_Surface* screen, Color color) {
-  if (screen != nullptr &&
-      !DigestInput::instead_of_drawing(screen, kFillSurface, color_word(color))) {
+  if (screen != nullptr && !DigestInput::instead_of_drawing(screen, {0, 0, screen->w, screen->h},
+                                                            kFillSurface, color_word(color))) {
     fill(screen, 0, 0, screen->w, screen->h, color);
   }
 }
@@ -418,7 +501,8 @@ void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
     std::array<Uint8, 256> blend{};
   };
   static Veil veil;
-  if (screen == nullptr || DigestInput::instead_of_drawing(screen, kVeil, alpha, width, height)) {
+  if (screen == nullptr ||
+      DigestInput::instead_of_drawing(screen, {0, 0, width, height}, kVeil, alpha, width, height)) {
     return;
   }
   const Rect area = intersect({0, 0, width, height}, clip_rect(screen));
@@ -544,17 +628,17 @@ void draw_line_aa(SDL_Surface* screen, double x0, double y0, double x1, double y
   if (screen == nullptr || !(width > 0) || !std::isfinite(x0 + y0 + x1 + y1)) {
     return;
   }
-  if (DigestInput::instead_of_drawing(screen, kLine, coordinate_word(x0), coordinate_word(y0),
+  const double half = width / 2;
+  const Rect area = bounding_box(std::min(x0, x1) - half - 1, std::min(y0, y1) - half - 1,
+                                 std::max(x0, x1) + half + 1, std::max(y0, y1) + half + 1);
+  if (DigestInput::instead_of_drawing(screen, area, kLine, coordinate_word(x0), coordinate_word(y0),
                                       coordinate_word(x1), coordinate_word(y1),
                                       coordinate_word(width), color_word(color))) {
     return;
   }
-  const double half = width / 2;
   const double dx = x1 - x0;
   const double dy = y1 - y0;
   const double length_sq = dx * dx + dy * dy;
-  const Rect area = bounding_box(std::min(x0, x1) - half - 1, std::min(y0, y1) - half - 1,
-                                 std::max(x0, x1) + half + 1, std::max(y0, y1) + half + 1);
   blend_area(screen, area, color, [&](int px, int py) {
     const double cx = px + 0.5 - x0;
     const double cy = py + 0.5 - y0;
@@ -568,12 +652,12 @@ void draw_dot_aa(SDL_Surface* screen, double cx, double cy, double radius, Color
   if (screen == nullptr || !(radius > 0) || !std::isfinite(cx + cy)) {
     return;
   }
-  if (DigestInput::instead_of_drawing(screen, kDot, coordinate_word(cx), coordinate_word(cy),
+  const Rect area =
+      bounding_box(cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1);
+  if (DigestInput::instead_of_drawing(screen, area, kDot, coordinate_word(cx), coordinate_word(cy),
                                       coordinate_word(radius), color_word(color))) {
     return;
   }
-  const Rect area =
-      bounding_box(cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1);
   blend_area(screen, area, color, [&](int px, int py) {
     return edge_alpha(std::hypot(px + 0.5 - cx, py + 0.5 - cy) - radius);
   });
@@ -583,7 +667,7 @@ void blit_at(SDL_Surface* screen, SDL_Surface* source, int x, int y) {
   if (screen == nullptr || source == nullptr) {
     return;
   }
-  if (DigestInput::instead_of_drawing(screen, kBlit, x, y)) {
+  if (DigestInput::instead_of_drawing(screen, {x, y, source->w, source->h}, kBlit, x, y)) {
     DigestInput::add_surface(source);
     return;
   }

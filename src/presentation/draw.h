@@ -4,20 +4,29 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "platform/types.h"
 
 namespace ramondi {
 
+// One drawing operation of a frame as a digest saw it: the pixels it may touch, and a digest of
+// what it does there.
+struct DrawnOperation {
+  Rect area;
+  std::uint64_t value = 0;
+  friend bool operator==(const DrawnOperation&, const DrawnOperation&) = default;
+};
+
 // While one is open for a surface, the drawing functions below leave that surface as it is and
 // add what they would do (the operation, its arguments, a blit's source pixels or, for a source
-// marked unchanging, its number) to a digest
-// instead; drawing on other surfaces goes on. Drawing the same digest again puts the same
-// pixels on the surface, so a frame whose digest did not change need not be drawn. One at a
-// time.
+// marked unchanging, its number) to a digest instead; drawing on other surfaces goes on. Drawing
+// the same digest again puts the same pixels on the surface, so a frame whose digest did not
+// change need not be drawn. With `operations`, each operation is also kept there, in order, for
+// changed_areas. One at a time.
 class FrameDigest {
  public:
-  explicit FrameDigest(SDL_Surface* target);
+  explicit FrameDigest(SDL_Surface* target, std::vector<DrawnOperation>* operations = nullptr);
   ~FrameDigest();
   FrameDigest(const FrameDigest&) = delete;
   FrameDigest& operator=(const FrameDigest&) = delete;
@@ -26,7 +35,28 @@ class FrameDigest {
  private:
   friend struct DigestInput;
   SDL_Surface* target_;
+  std::vector<DrawnOperation>* operations_;
   std::uint64_t value_;
+};
+
+// Where two frames' pictures may differ, given the operations that drew them: the areas of the
+// operations between the ones both frames begin with and the ones both end with, within
+// `bounds`, overlapping areas joined; many become their bounding box. A pixel outside them had
+// the same operations drawn over it in the same order. Empty when the two draw alike.
+std::vector<Rect> changed_areas(const std::vector<DrawnOperation>& before,
+                                const std::vector<DrawnOperation>& after, Rect bounds);
+
+// Limits the drawing on a surface to `area` while it lives (SDL's clip rectangle), then gives
+// the surface its whole area back.
+class ClipGuard {
+ public:
+  ClipGuard(SDL_Surface* surface, Rect area);
+  ~ClipGuard();
+  ClipGuard(const ClipGuard&) = delete;
+  ClipGuard& operator=(const ClipGuard&) = delete;
+
+ private:
+  SDL_Surface* surface_;
 };
 
 // Fills `rect` with corners of `radius`, the corner edges antialiased. Clipped to the surface.

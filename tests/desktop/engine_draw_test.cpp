@@ -203,32 +203,40 @@ TEST_P(EngineDrawTest, AStillFrameRendersNoLineAnew) {
   EXPECT_EQ(still_frame_renders(), 0u) << "level summary";
 }
 
-TEST_P(EngineDrawTest, AStillScreenIsNotDrawnAgainUntilItChanges) {
+TEST_P(EngineDrawTest, AScreenIsDrawnAgainOnlyWhereItChanged) {
   to_question();
-  SDL_Surface* s = frame();
+  run_frame(*game);  // takes the window's own events (shown, exposed) of its opening
+  SDL_Surface* s = game->screen;
   const Rect first = game->option_rects[0];
+  // One mark where the focus ring leaves the first option, one on the background's corner.
+  const std::pair<int, int> marks[] = {{first.centerx(), first.y + 1}, {3, GetParam().height - 3}};
   const auto mark = [&] {
-    SDL_Rect dot{first.centerx(), first.y + 1, 1, 1};
-    SDL_FillRect(s, &dot, SDL_MapRGB(s->format, 1, 2, 3));
+    for (auto [x, y] : marks) {
+      SDL_Rect dot{x, y, 1, 1};
+      SDL_FillRect(s, &dot, SDL_MapRGB(s->format, 1, 2, 3));
+    }
   };
-  const auto marked = [&] { return near(pixel(s, first.centerx(), first.y + 1), {1, 2, 3}, 0); };
+  const auto marked = [&](int which) {
+    return near(pixel(s, marks[which].first, marks[which].second), {1, 2, 3}, 0);
+  };
   mark();
   frame();
-  EXPECT_TRUE(marked()) << "nothing changed, nothing drawn";
+  EXPECT_TRUE(marked(0) && marked(1)) << "nothing changed, nothing drawn";
   push_key(SDLK_DOWN);
   run_frame(*game);
-  EXPECT_FALSE(marked()) << "the focus moved";
+  EXPECT_FALSE(marked(0)) << "the focus moved";
+  EXPECT_TRUE(marked(1)) << "the background did not change";
   mark();
   SDL_Event exposed{};
   exposed.type = SDL_WINDOWEVENT;
   exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
   SDL_PushEvent(&exposed);
   run_frame(*game);
-  EXPECT_FALSE(marked()) << "an exposed window is drawn again";
+  EXPECT_FALSE(marked(0) || marked(1)) << "an exposed window is drawn again whole";
   mark();
   game->_handle_choice(1);
   frame();
-  EXPECT_FALSE(marked()) << "the feedback line appears";
+  EXPECT_TRUE(marked(1)) << "the feedback line appears, the background stays";
 }
 
 // Each change of what a screen shows reaches the window at the next frame: the picture changes

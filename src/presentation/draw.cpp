@@ -663,6 +663,81 @@ void draw_dot_aa(SDL_Surface* screen, double cx, double cy, double radius, Color
   });
 }
 
+namespace {
+
+// Blends four pixels of a per-pixel-alpha source over four of the screen, as SDL's blitter for
+// these formats does: a pixel of alpha 0 leaves the screen's, one of 255 replaces it, any other
+// gives each byte (s × a >> 8) + (d × (255 − a) >> 8), the source's alpha byte taken as 255.
+void blend_four(const Uint8* source, Uint8* screen) {
+  using Pixels4 = Uint32 __attribute__((vector_size(16)));
+  using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+  using Lanes16 = std::uint16_t __attribute__((vector_size(32)));
+  Pixels4 s, d;
+  std::memcpy(&s, source, sizeof s);
+  std::memcpy(&d, screen, sizeof d);
+  const Pixels4 alpha = s >> 24;
+  const Pixels4 spread = alpha * 0x01010101u;  // each pixel's alpha in its four bytes
+  Bytes16 a_bytes, s_bytes, d_bytes;
+  std::memcpy(&a_bytes, &spread, sizeof a_bytes);
+  const Pixels4 opaque_s = s | 0xFF000000u;
+  std::memcpy(&s_bytes, &opaque_s, sizeof s_bytes);
+  std::memcpy(&d_bytes, &d, sizeof d_bytes);
+  const Lanes16 a = __builtin_convertvector(a_bytes, Lanes16);
+  const Lanes16 mixed = ((__builtin_convertvector(s_bytes, Lanes16) * a) >> 8) +
+                        ((__builtin_convertvector(d_bytes, Lanes16) * (255 - a)) >> 8);
+  Pixels4 blended;
+  const Bytes16 blended_bytes = __builtin_convertvector(mixed, Bytes16);
+  std::memcpy(&blended, &blended_bytes, sizeof blended);
+  // Comparisons give all ones where they hold.
+  const Pixels4 clear = reinterpret_cast<Pixels4>(alpha == 0);
+  const Pixels4 opaque = reinterpret_cast<Pixels4>(alpha == 255);
+  const Pixels4 out = (s & opaque) | (d & clear) | (blended & ~(opaque | clear));
+  std::memcpy(screen, &out, sizeof out);
+}
+
+// Rendered lines are mostly transparent pixels, which SDL's blitter visits one by one: this one
+// passes over four at a time and blends the rest four at a time, with SDL's results to the bit.
+// False, drawing nothing, for formats or surface settings it does not take.
+bool blend_blit(SDL_Surface* screen, SDL_Surface* source, int x, int y) {
+  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
+  Uint8 alpha_mod = 0, r = 0, g = 0, b = 0;
+  SDL_GetSurfaceBlendMode(source, &blend);
+  SDL_GetSurfaceAlphaMod(source, &alpha_mod);
+  SDL_GetSurfaceColorMod(source, &r, &g, &b);
+  const SDL_PixelFormat* sf = source->format;
+  const SDL_PixelFormat* df = screen->format;
+  if (blend != SDL_BLENDMODE_BLEND || alpha_mod != 255 || (r & g & b) != 255 ||
+      sf->format != SDL_PIXELFORMAT_ARGB8888 || df->format != SDL_PIXELFORMAT_RGB888 ||
+      SDL_MUSTLOCK(source) || SDL_MUSTLOCK(screen)) {
+    return false;
+  }
+  const Rect area = intersect({x, y, source->w, source->h}, clip_rect(screen));
+  for (int py = area.y; py < area.bottom(); ++py) {
+    const Uint8* from = pixel_address(source, area.x - x, py - y);
+    Uint8* to = pixel_address(screen, area.x, py);
+    int i = 0;
+    for (; i + 4 <= area.width; i += 4, from += 16, to += 16) {
+      Uint64 pair[2];
+      std::memcpy(pair, from, sizeof pair);
+      if (((pair[0] | pair[1]) & 0xFF000000FF000000u) != 0) {
+        blend_four(from, to);
+      }
+    }
+    if (i < area.width) {
+      // The last pixels through a buffer of four, the ones past the row's end transparent.
+      Uint8 tail_from[16] = {}, tail_to[16] = {};
+      const std::size_t bytes = static_cast<std::size_t>(area.width - i) * 4;
+      std::memcpy(tail_from, from, bytes);
+      std::memcpy(tail_to, to, bytes);
+      blend_four(tail_from, tail_to);
+      std::memcpy(to, tail_to, bytes);
+    }
+  }
+  return true;
+}
+
+}  // namespace
+
 void blit_at(SDL_Surface* screen, SDL_Surface* source, int x, int y) {
   if (screen == nullptr || source == nullptr) {
     return;
@@ -671,8 +746,10 @@ void blit_at(SDL_Surface* screen, SDL_Surface* source, int x, int y) {
     DigestInput::add_surface(source);
     return;
   }
-  SDL_Rect target{x, y, source->w, source->h};
-  SDL_BlitSurface(source, nullptr, screen, &target);
+  if (!blend_blit(screen, source, x, y)) {
+    SDL_Rect target{x, y, source->w, source->h};
+    SDL_BlitSurface(source, nullptr, screen, &target);
+  }
 }
 
 }  // namespace ramondi

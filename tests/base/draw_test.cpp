@@ -6,10 +6,13 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <random>
 #include <set>
 #include <stdexcept>
+#include <vector>
 
 #include "content/constants.h"
+#include "support/engine_fixture.h"
 #include "support/pixels.h"
 
 namespace ramondi::testing {
@@ -438,6 +441,194 @@ TEST(FrameDigest, OtherSurfacesAreStillDrawnAndOnlyOneIsOpen) {
   EXPECT_EQ(pixel(screen.get(), 10, 10), BG);
   fill_surface(screen.get(), INK);
   EXPECT_EQ(pixel(screen.get(), 10, 10), INK) << "drawing goes on once the digest is closed";
+}
+
+// Random bytes in a surface of `format`; a source's alpha takes 0 and 255 in long runs, as a
+// rendered line's does, and every other value between them.
+SurfacePtr noise_surface(int width, int height, Uint32 format, std::mt19937& random) {
+  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
+  for (int y = 0; y < height; ++y) {
+    auto* row =
+        reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
+    for (int x = 0; x < width; ++x) {
+      const Uint32 value = random();
+      const Uint32 run = (x / 5 + y) % 3;  // transparent, opaque or anything
+      const Uint32 alpha = run == 0 ? 0 : run == 1 ? 255 : value >> 24;
+      row[x] = (value & 0x00FFFFFF) | alpha << 24;
+    }
+  }
+  return surface;
+}
+
+// Lines and pictures blitted onto the window's format go through a blitter of our own, which
+// must leave every byte as SDL's would, wherever the source lies and whatever the clip.
+TEST(Blit, EveryByteAsSdlBlitsIt) {
+  std::mt19937 random(7);
+  const struct {
+    int width, height, x, y;
+    Rect clip;
+  } cases[] = {
+      {37, 9, 3, 2, {0, 0, 64, 48}},     // tails of 1 pixel after fours
+      {4, 4, 60, 44, {0, 0, 64, 48}},    // exactly four, at the corner
+      {30, 20, -7, -5, {0, 0, 64, 48}},  // over the top left edge
+      {30, 20, 50, 40, {0, 0, 64, 48}},  // over the bottom right edge
+      {30, 20, 5, 5, {9, 7, 13, 6}},     // inside a clip rectangle
+      {1, 1, 10, 10, {0, 0, 64, 48}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::Message()
+                 << c.width << " x " << c.height << " at " << c.x << ", " << c.y);
+    const SurfacePtr source = noise_surface(c.width, c.height, SDL_PIXELFORMAT_ARGB8888, random);
+    SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_BLEND);
+    const SurfacePtr ours = noise_surface(64, 48, SDL_PIXELFORMAT_RGB888, random);
+    const SurfacePtr sdl(SDL_DuplicateSurface(ours.get()));
+    const SDL_Rect clip = c.clip.to_sdl();
+    SDL_SetClipRect(ours.get(), &clip);
+    SDL_SetClipRect(sdl.get(), &clip);
+    blit_at(ours.get(), source.get(), c.x, c.y);
+    SDL_Rect at{c.x, c.y, 0, 0};
+    SDL_BlitSurface(source.get(), nullptr, sdl.get(), &at);
+    ASSERT_TRUE(same_pixels(ours.get(), sdl.get()));
+    // A source with an alpha of its own is SDL's to blit, to the same result.
+    SDL_SetSurfaceAlphaMod(source.get(), 128);
+    blit_at(ours.get(), source.get(), c.x, c.y);
+    at = {c.x, c.y, 0, 0};  // SDL leaves the clipped rectangle in it
+    SDL_BlitSurface(source.get(), nullptr, sdl.get(), &at);
+    ASSERT_TRUE(same_pixels(ours.get(), sdl.get()));
+  }
+}
+
+// A frame drawn again only in the areas where its operations changed equals the whole new
+// frame drawn afresh: random frames of panels, outlines, blits, lines and dots, each changed in
+// a few operations (one moved, recoloured, added or taken away).
+TEST(ChangedAreas, DrawingThemAgainGivesTheNewFrame) {
+  std::mt19937 random(11);
+  const SurfacePtr line = noise_surface(23, 7, SDL_PIXELFORMAT_ARGB8888, random);
+  SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_BLEND);
+  struct Operation {
+    int kind, x, y, w, h;
+    Color color;
+  };
+  const auto random_operation = [&] {
+    const auto in = [&](int low, int high) {
+      return std::uniform_int_distribution<int>(low, high)(random);
+    };
+    return Operation{in(0, 4),
+                     in(-20, 150),
+                     in(-20, 110),
+                     in(1, 80),
+                     in(1, 60),
+                     Color{static_cast<Uint8>(in(0, 255)), static_cast<Uint8>(in(0, 255)),
+                           static_cast<Uint8>(in(0, 255))}};
+  };
+  const auto draw = [&](SDL_Surface* s, const std::vector<Operation>& frame) {
+    fill_surface(s, BG);
+    for (const Operation& o : frame) {
+      switch (o.kind) {
+        case 0:
+          draw_fill_rounded_rect(s, {o.x, o.y, o.w, o.h}, o.color, 12);
+          break;
+        case 1:
+          draw_rounded_outline(s, {o.x, o.y, o.w, o.h}, o.color, 9, 3);
+          break;
+        case 2:
+          blit_at(s, line.get(), o.x, o.y);
+          break;
+        case 3:
+          draw_line_aa(s, o.x, o.y, o.x + o.w, o.y + o.h / 2.0, 3.5, o.color);
+          break;
+        default:
+          draw_dot_aa(s, o.x + 0.25, o.y + 0.5, o.w / 8.0, o.color);
+          break;
+      }
+    }
+  };
+  const auto operations_of = [&](SDL_Surface* s, const std::vector<Operation>& frame) {
+    std::vector<DrawnOperation> operations;
+    const FrameDigest recording(s, &operations);
+    draw(s, frame);
+    return operations;
+  };
+  for (int round = 0; round < 200; ++round) {
+    std::vector<Operation> before(static_cast<std::size_t>(random() % 12));
+    for (Operation& o : before) {
+      o = random_operation();
+    }
+    std::vector<Operation> after = before;
+    for (int change = 0, changes = 1 + static_cast<int>(random() % 3); change < changes; ++change) {
+      const std::size_t at = after.empty() ? 0 : random() % after.size();
+      switch (random() % 3) {
+        case 0:
+          after.insert(after.begin() + static_cast<std::ptrdiff_t>(at), random_operation());
+          break;
+        case 1:
+          if (!after.empty()) {
+            after.erase(after.begin() + static_cast<std::ptrdiff_t>(at));
+          }
+          break;
+        default:
+          if (!after.empty()) {
+            after[at].x += 7;
+            after[at].color.r ^= 0x55;
+          }
+          break;
+      }
+    }
+    const SurfacePtr shown = noise_surface(140, 100, SDL_PIXELFORMAT_RGB888, random);
+    const SurfacePtr fresh(SDL_DuplicateSurface(shown.get()));
+    const std::vector<DrawnOperation> old_operations = operations_of(shown.get(), before);
+    draw(shown.get(), before);
+    const std::vector<Rect> areas =
+        changed_areas(old_operations, operations_of(shown.get(), after), {0, 0, 140, 100});
+    for (const Rect& area : areas) {
+      const ClipGuard clip(shown.get(), area);
+      draw(shown.get(), after);
+    }
+    draw(fresh.get(), after);
+    ASSERT_TRUE(same_pixels(shown.get(), fresh.get())) << "round " << round;
+    ASSERT_LE(areas.size(), 4u);
+  }
+}
+
+TEST(ChangedAreas, WhereTwoFramesDiffer) {
+  const auto op = [](Rect area, std::uint64_t value) { return DrawnOperation{area, value}; };
+  const Rect bounds{0, 0, 100, 80};
+  const DrawnOperation back = op(bounds, 1), panel = op({10, 10, 30, 20}, 2),
+                       ring = op({60, 40, 20, 20}, 3), moved_ring = op({60, 10, 20, 20}, 3),
+                       line = op({5, 60, 30, 5}, 4), off = op({150, 10, 20, 20}, 5);
+  const struct {
+    const char* name;
+    std::vector<DrawnOperation> before, after;
+    std::vector<Rect> areas;
+  } cases[] = {
+      {"the same", {back, panel, ring}, {back, panel, ring}, {}},
+      {"one moved",
+       {back, panel, ring},
+       {back, panel, moved_ring},
+       {{60, 40, 20, 20}, {60, 10, 20, 20}}},
+      {"one moved over its place",
+       {back, panel, ring},
+       {back, panel, op({65, 45, 20, 20}, 3)},
+       {{60, 40, 25, 25}}},
+      {"one added at the end", {back, panel}, {back, panel, line}, {{5, 60, 30, 5}}},
+      {"one taken away between", {back, panel, ring, line}, {back, ring, line}, {{10, 10, 30, 20}}},
+      {"two apart",
+       {back, panel, line},
+       {back, op({10, 10, 30, 20}, 9), op({5, 60, 30, 5}, 9)},
+       {{10, 10, 30, 20}, {5, 60, 30, 5}}},
+      {"beyond the bounds", {back, panel}, {back, panel, off}, {}},
+      {"the background", {back, panel}, {op(bounds, 7), panel}, {bounds}},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(changed_areas(c.before, c.after, bounds), c.areas) << c.name;
+  }
+  // Past four areas, one box holds them all.
+  std::vector<DrawnOperation> many{back}, changed{back};
+  for (int i = 0; i < 6; ++i) {
+    many.push_back(op({i * 15, 5 + i, 10, 10}, 1));
+    changed.push_back(op({i * 15, 5 + i, 10, 10}, 2));
+  }
+  EXPECT_EQ(changed_areas(many, changed, bounds), (std::vector<Rect>{{0, 5, 85, 15}}));
 }
 
 }  // namespace

@@ -10,6 +10,12 @@
 set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js offline.js manifest.webmanifest records.css
   records.js)
 set(RAMONDI_WEB_FONT_NAME ramondi-font.ttf)
+# Every file the game needs to start, as the page names them: the packing step (web-pack.mjs)
+# hashes them for the service worker and compresses them, reading this list beside the page.
+set(RAMONDI_WEB_START_FILES ${RAMONDI_WEB_PAGE_FILES} ramondi.js ramondi.wasm
+  ${RAMONDI_WEB_FONT_NAME} RESEARCH_BASIS.md icon.svg icon-192.png icon-512.png icon-maskable.png)
+list(JOIN RAMONDI_WEB_START_FILES "\n" _ramondi_start_list)
+file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/page-files.txt" CONTENT "${_ramondi_start_list}\n")
 
 # The session logger reports a failure by an exception, which the browser build must be able to
 # catch; the browser's own exception handling is the smallest and fastest way to that. Without
@@ -84,7 +90,7 @@ add_custom_command(
   COMMAND "${RAMONDI_NODE}" "${_ramondi_pack_tool}" "${CMAKE_BINARY_DIR}"
           "${_ramondi_worker_template}"
   DEPENDS ramondi ${_ramondi_page_outputs} "${CMAKE_BINARY_DIR}/${RAMONDI_WEB_FONT_NAME}"
-          "${_ramondi_pack_tool}" "${_ramondi_worker_template}"
+          "${_ramondi_pack_tool}" "${_ramondi_worker_template}" "${CMAKE_BINARY_DIR}/page-files.txt"
   VERBATIM)
 add_custom_target(ramondi_web_pack ALL DEPENDS "${CMAKE_BINARY_DIR}/sw.js")
 add_dependencies(ramondi_web_pack ramondi ramondi_web_page)

@@ -15,13 +15,8 @@ if (!dir || !template) {
   process.exit(2);
 }
 
-// Every file the game needs to start, as the page names them. "" is the page itself.
-const PAGE_FILES = [
-  "index.html", "host.css", "host.js", "offline.js", "ramondi.js", "ramondi.wasm",
-  "ramondi-font.ttf", "manifest.webmanifest", "icon.svg", "icon-192.png", "icon-512.png",
-  "icon-maskable.png", "records.css", "records.js",
-  "RESEARCH_BASIS.md",
-];
+// Every file the game needs to start, as the page names them: the build writes the list.
+const PAGE_FILES = readFileSync(join(dir, "page-files.txt"), "utf8").split("\n").filter(Boolean);
 const COMPRESSED = /\.(html|css|js|wasm|ttf|webmanifest|svg|md)$/;
 
 // ---- The icon ----------------------------------------------------------------------------------

@@ -14,7 +14,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -24,6 +23,7 @@
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
 #include "support/fake_web_host.h"
+#include "support/files.h"
 #include "support/json_reader.h"
 #include "web_overlay/web_dom_overlay.h"
 
@@ -82,7 +82,7 @@ void make_resource_base(const std::filesystem::path& base) {
   };
   save("dot.bmp", 40, 30);
   save("wide.bmp", 600, 100);
-  std::ofstream(icons / "bad.png", std::ios::binary) << "not a picture";
+  write_file(icons / "bad.png", "not a picture");
 }
 
 struct Harness {
@@ -181,9 +181,7 @@ void check_payloads(Harness& h) {
 }
 
 void check_session_file(const Game& game, int sessions) {
-  std::ifstream in(game.session_logger.file_path(), std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const auto records = read_csv(text);
+  const auto records = read_csv(read_file(game.session_logger.file_path()));
   check(records.has_value(), "the session file is malformed CSV");
   if (sessions == 0) {
     check(records->empty(), "a row without a session");

@@ -4,12 +4,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
 #include "support/engine_fixture.h"
+#include "support/files.h"
 
 namespace ramondi {
 
@@ -198,7 +198,7 @@ class SessionRecordFiles : public ::testing::Test {
  protected:
   std::filesystem::path write(const std::string& name, const std::string& text) {
     const std::filesystem::path path = dir.path() / name;
-    std::ofstream(path, std::ios::binary) << text;
+    testing::write_file(path, text);
     return path;
   }
   testing::TempDir dir;

@@ -22,6 +22,7 @@
 
 #include "engine/main.h"
 #include "support/engine_fixture.h"
+#include "support/files.h"
 
 extern char** environ;
 
@@ -188,7 +189,7 @@ TEST_F(EntryPointTest, ASessionThatNoPlaceTakesEndsWithOneAndOneLineNamingTheFil
   const fs::path logs = dir.path() / "session_logs";
   const fs::path file = logs / "quarlo_65_temporal_order_sessions.csv";
   fs::create_directories(file);
-  std::ofstream(dir.path() / "plain_file") << "not a directory";
+  write_file(dir.path() / "plain_file", "not a directory");
   for (const bool user_dir_usable : {true, false}) {
     SCOPED_TRACE(user_dir_usable ? "the user directory takes it" : "no place takes it");
     const fs::path data = dir.path() / (user_dir_usable ? "data" : "plain_file/data");

@@ -20,6 +20,7 @@
 #include "support/env_guard.h"
 #include "support/fake_content.h"
 #include "support/faulty_session_env.h"
+#include "support/files.h"
 #include "support/pixels.h"
 #include "support/temp_resource_base.h"
 
@@ -31,14 +32,9 @@ namespace fs = std::filesystem;
 const CsvRecord HEADER(std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS));
 constexpr const char* FILE_NAME = "quarlo_65_temporal_order_sessions.csv";
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The records of a session file, which must be well-formed CSV.
 std::vector<CsvRecord> records(const fs::path& path) {
-  const auto parsed = read_csv(read(path));
+  const auto parsed = read_csv(read_file(path));
   EXPECT_TRUE(parsed.has_value()) << path << " is not well-formed CSV";
   return parsed.value_or(std::vector<CsvRecord>{});
 }
@@ -185,7 +181,7 @@ TEST_F(SessionFaultTest, ADirectoryPathThroughAFileSendsTheRowsToTheFallback) {
   const test::EnvGuard data_home("XDG_DATA_HOME");
   setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
   const test::TempResourceBase base;
-  std::ofstream(base.dir() / "session_logs") << "a file where the directory should be";
+  write_file(base.dir() / "session_logs", "a file where the directory should be");
 
   make_game(std::nullopt);  // the program's own places: under the resource base, else the user's
   start_and_answer();
@@ -196,7 +192,7 @@ TEST_F(SessionFaultTest, ADirectoryPathThroughAFileSendsTheRowsToTheFallback) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], HEADER);
   EXPECT_EQ(rows[1][1], "stopped");
-  EXPECT_EQ(read(base.dir() / "session_logs"), "a file where the directory should be");
+  EXPECT_EQ(read_file(base.dir() / "session_logs"), "a file where the directory should be");
 }
 
 // After the last answer of the last level with no place for the row: the summary shows, with
@@ -250,7 +246,7 @@ TEST_F(FallbackTest, WithoutAHomeTheUserDirectoryComesFromThePasswordDatabase) {
   const test::EnvGuard home("HOME");
   unsetenv("HOME");
   unsetenv("XDG_DATA_HOME");
-  std::ofstream(base.dir() / "session_logs") << "a file where the directory should be";
+  write_file(base.dir() / "session_logs", "a file where the directory should be");
   for (const bool in_database : {true, false}) {
     SCOPED_TRACE(in_database ? "in the database" : "no home at all");
     env.password_dir = in_database ? std::optional(dir.path() / "pw") : std::nullopt;
@@ -273,14 +269,14 @@ TEST_F(SessionFaultTest, ARowAfterALastLineWithoutItsLineBreakStartsALineOfItsOw
   make_game(logs());
   fs::create_directories(logs());
   const std::string earlier = csv_line(HEADER) + "earlier,row";
-  std::ofstream(session_file(), std::ios::binary) << earlier;
+  write_file(session_file(), earlier);
   start_and_answer();
   leave();
   const std::vector<CsvRecord> rows = records(session_file());
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1], (CsvRecord{"earlier", "row"}));
   EXPECT_EQ(rows[2][1], "stopped");
-  EXPECT_EQ(read(session_file()).substr(0, earlier.size()), earlier);
+  EXPECT_EQ(read_file(session_file()).substr(0, earlier.size()), earlier);
 }
 
 TEST_F(SessionFaultTest, AWindowWithoutASurfaceSkipsItsFramesAndGivesUpOnlyAfterSeveralSeconds) {
@@ -336,7 +332,7 @@ TEST_F(SessionFaultTest, ChangesBetweenAndDuringSessionsLoseNoRow) {
       {"the file deleted between the sessions",
        [](const fs::path&, const fs::path& file) { fs::remove(file); }, 2},
       {"the file emptied between the sessions",
-       [](const fs::path&, const fs::path& file) { std::ofstream(file, std::ios::trunc); }, 1},
+       [](const fs::path&, const fs::path& file) { write_file(file, ""); }, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,13 +1,10 @@
 #include "support/engine_fixture.h"
 
-#include <unistd.h>
-
-#include <fstream>
 #include <ostream>
-#include <random>
 #include <sstream>
 
 #include "content/levels.h"
+#include "support/files.h"
 
 namespace ramondi {
 void PrintTo(const Rect& rect, std::ostream* out) {
@@ -19,18 +16,6 @@ void PrintTo(const PointerPos& point, std::ostream* out) {
 }  // namespace ramondi
 
 namespace ramondi::testing {
-
-TempDir::TempDir() {
-  static std::mt19937_64 names(std::random_device{}());
-  path_ = std::filesystem::temp_directory_path() /
-          ("ramondi-test-" + std::to_string(names()) + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 EngineOptions test_options(const std::filesystem::path& log_dir, int width, int height,
                            std::unique_ptr<LevelContent> content, unsigned seed) {
@@ -120,10 +105,7 @@ int run_until_state_changes(ChoiceGame& game, int limit, bool with_drawing) {
 }
 
 std::vector<std::string> session_lines(const ChoiceGame& game) {
-  std::ifstream in(game.session_logger.file_path(), std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
+  const std::string text = read_file(game.session_logger.file_path());
   std::vector<std::string> lines;
   std::size_t start = 0;
   while (start < text.size()) {

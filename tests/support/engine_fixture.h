@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "support/temp_dir.h"
 
 namespace ramondi {
 // Readable rectangles and points in test failures.
@@ -16,19 +17,6 @@ void PrintTo(const PointerPos& point, std::ostream* out);
 }  // namespace ramondi
 
 namespace ramondi::testing {
-
-// A fresh directory under the system's temporary directory, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
 
 // Options for a test game: the given screen size, the session file under `log_dir`, a fixed
 // clock, frames a second apart with no waiting between them, a window of the play area's size

@@ -10,6 +10,7 @@
 
 #include "engine/main.h"
 #include "support/env_guard.h"
+#include "support/files.h"
 #include "support/temp_resource_base.h"
 #include "web/overlay_fixture.h"
 
@@ -107,7 +108,7 @@ TEST_F(RunWebTest, AFailingCloseInTheCleanUpReachesTheCallerWithSdlStillUp) {
   FakeWebHost host;
   InstalledHost installed(&host);
   std::filesystem::create_directories(session_file());  // no row can be appended
-  std::ofstream(base.dir() / "plain_file") << "not a directory";
+  write_file(base.dir() / "plain_file", "not a directory");
 #if defined(_WIN32)
   const char* USER_DATA = "APPDATA";
 #else

@@ -219,10 +219,7 @@ TEST_P(EngineDrawTest, AStillScreenIsNotDrawnAgainUntilItChanges) {
   run_frame(*game);
   EXPECT_FALSE(marked()) << "the focus moved";
   mark();
-  SDL_Event exposed{};
-  exposed.type = SDL_WINDOWEVENT;
-  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  SDL_PushEvent(&exposed);
+  push_event(window_event(SDL_WINDOWEVENT_EXPOSED));
   run_frame(*game);
   EXPECT_FALSE(marked()) << "an exposed window is drawn again";
   mark();

@@ -7,6 +7,7 @@
 
 #include "platform/platform_utils.h"
 #include "support/env_guard.h"
+#include "support/events.h"
 
 namespace ramondi {
 namespace {
@@ -82,11 +83,8 @@ TEST(PointerDesktopTest, IgnoresAnInstalledHost) {
   WatchingHost host;
   WebHost* previous = set_web_host(&host);
   SurfacePtr screen(SDL_CreateRGBSurfaceWithFormat(0, 1440, 900, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Event event{};
-  event.type = SDL_FINGERDOWN;
-  event.tfinger.x = 0.5F;
-  event.tfinger.y = 0.25F;
-  EXPECT_EQ(get_touch_pos(event, screen.get()), (PointerPos{720, 225}));
+  EXPECT_EQ(get_touch_pos(testing::finger_event(0.5F, 0.25F), screen.get()),
+            (PointerPos{720, 225}));
   EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
   EXPECT_EQ(_map_web_client_to_screen(screen.get(), 360, 225), std::nullopt);
   set_web_host(previous);

@@ -31,60 +31,6 @@ EngineOptions test_options(const std::filesystem::path& log_dir, int width, int 
   return options;
 }
 
-namespace {
-
-void push(SDL_Event event) {
-  SDL_PushEvent(&event);
-}
-
-}  // namespace
-
-void push_key(SDL_Keycode key, bool repeat, Uint16 modifiers) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.repeat = repeat ? 1 : 0;
-  event.key.keysym.sym = key;
-  event.key.keysym.mod = modifiers;
-  push(event);
-}
-
-void push_click(int x, int y, Uint8 button) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEBUTTONDOWN;
-  event.button.button = button;
-  event.button.state = SDL_PRESSED;
-  event.button.x = x;
-  event.button.y = y;
-  push(event);
-}
-
-void push_finger(float x, float y) {
-  SDL_Event event{};
-  event.type = SDL_FINGERDOWN;
-  event.tfinger.x = x;
-  event.tfinger.y = y;
-  push(event);
-}
-
-void push_wheel(int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEWHEEL;
-  event.wheel.y = y;
-  push(event);
-}
-
-void push_quit() {
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  push(event);
-}
-
-void drain_events() {
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
-}
-
 bool run_frame(ChoiceGame& game, bool with_drawing) {
   const bool running = game.handle_events();
   game.update();

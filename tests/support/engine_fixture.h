@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "support/events.h"
 #include "support/temp_dir.h"
 
 namespace ramondi {
@@ -23,13 +24,6 @@ namespace ramondi::testing {
 // whatever the display, and `content` (null: the game's own levels, seeded).
 EngineOptions test_options(const std::filesystem::path& log_dir, int width = 1440, int height = 900,
                            std::unique_ptr<LevelContent> content = nullptr, unsigned seed = 1);
-
-void push_key(SDL_Keycode key, bool repeat = false, Uint16 modifiers = KMOD_NONE);
-void push_click(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
-void push_finger(float x, float y);
-void push_wheel(int y);
-void push_quit();
-void drain_events();
 
 // One frame as the loop runs it; gives what handle_events gave.
 bool run_frame(ChoiceGame& game, bool with_drawing = true);

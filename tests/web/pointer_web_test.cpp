@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <stdexcept>
 
 #include "platform/platform_utils.h"
 #include "support/events.h"
@@ -14,26 +13,8 @@ namespace {
 
 static_assert(IS_WEB_PLATFORM);
 
-class FakeHost : public WebHost {
- public:
-  std::optional<CanvasMetrics> metrics;
-  bool throws = false;
-  int reads = 0;
-
-  std::optional<CanvasMetrics> canvas_metrics() override {
-    ++reads;
-    if (throws) {
-      throw std::runtime_error("window is not reachable");
-    }
-    return metrics;
-  }
-  bool has_ui_bridge() override { return false; }
-  void focus_canvas() override {}
-  HostValue consume_action() override { return {}; }
-  void set_state(const std::string&) override {}
-};
-
 using testing::click_event;
+using testing::FakeWebHost;
 using testing::finger_event;
 using testing::InstalledHost;
 using testing::key_event;
@@ -142,16 +123,16 @@ TEST(PointerWebTest, TouchesThroughTheCanvasMetrics) {
   };
   const SurfacePtr screen = make_screen(1440, 900);
   for (const Case& c : cases) {
-    FakeHost host;
+    FakeWebHost host;
     host.metrics = c.metrics;
-    host.throws = c.host_throws;
+    host.metrics_fails = c.host_throws;
     InstalledHost installed(&host);
     EXPECT_EQ(get_touch_pos(c.event, screen.get()), c.expected) << c.name;
   }
 }
 
 TEST(PointerWebTest, MapsOntoTheCurrentSurfaceSize) {
-  FakeHost host;
+  FakeWebHost host;
   host.metrics = half_box(460, 275);
   InstalledHost installed(&host);
   const SurfacePtr small = make_screen(720, 450);
@@ -161,7 +142,7 @@ TEST(PointerWebTest, MapsOntoTheCurrentSurfaceSize) {
 }
 
 TEST(PointerWebTest, MetricsAreReadAfreshAndFailuresHidden) {
-  FakeHost host;
+  FakeWebHost host;
   InstalledHost installed(&host);
   EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
   host.metrics = half_box(1, 2);
@@ -169,9 +150,9 @@ TEST(PointerWebTest, MetricsAreReadAfreshAndFailuresHidden) {
   ASSERT_TRUE(metrics);
   EXPECT_EQ(metrics->clientX, 1);
   EXPECT_EQ(metrics->clientY, 2);
-  host.throws = true;
+  host.metrics_fails = true;
   EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
-  EXPECT_EQ(host.reads, 3);
+  EXPECT_EQ(host.count("canvasMetrics"), 3);
 }
 
 TEST(PointerWebTest, NoHostInstalled) {

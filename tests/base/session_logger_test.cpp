@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "session_log/shared_session_logger.h"
+#include "support/csv_reader.h"
 #include "support/env_guard.h"
 #include "support/faulty_session_env.h"
 #include "support/files.h"
@@ -45,22 +46,14 @@ LocalDateTime at(int y, unsigned m, unsigned d, int hh, int mm, int ss, std::int
           ((hh * 60 + mm) * 60 + ss) * std::int64_t{1'000'000} + micros};
 }
 
-std::vector<std::string> split(const std::string& text, const std::string& separator) {
-  std::vector<std::string> parts;
-  std::size_t begin = 0;
-  for (std::size_t end; (end = text.find(separator, begin)) != std::string::npos;) {
-    parts.push_back(text.substr(begin, end - begin));
-    begin = end + separator.size();
-  }
-  parts.push_back(text.substr(begin));
-  return parts;
-}
+using testing::split;
+using testing::split_fields;
 
 // The last row of a session file, split into its fields (none of which are quoted).
 std::vector<std::string> last_row(const fs::path& path) {
   std::vector<std::string> lines = split(testing::read_file(path), "\r\n");
   lines.pop_back();  // what follows the final CR LF
-  return split(lines.back(), ",");
+  return split_fields(lines.back());
 }
 
 class SessionLoggerTest : public ::testing::Test {
@@ -408,8 +401,8 @@ TEST_F(SessionLoggerTest, ARowTheFileRefusesGoesToTheFallbackMadeOnlyThen) {
   EXPECT_EQ(env_.writes, 2);
   const std::vector<std::string> lines = split(testing::read_file(session_file()), "\r\n");
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(split(lines[2], ",")[4], "3");
-  EXPECT_EQ(split(lines[3], ",")[4], "4");
+  EXPECT_EQ(split_fields(lines[2])[4], "3");
+  EXPECT_EQ(split_fields(lines[3])[4], "4");
 }
 
 #if defined(_WIN32)
@@ -534,7 +527,7 @@ TEST_F(SessionLoggerTest, WithNoUsableDirectoryASessionStillOpensAndItsRowWaits)
     log.increment("correct_actions");
     log.finish("stopped");
     ASSERT_EQ(log.unwritten_rows.size(), 1u);
-    EXPECT_EQ(split(log.unwritten_rows[0], ",")[7], "1");
+    EXPECT_EQ(split_fields(log.unwritten_rows[0])[7], "1");
     try {
       log.write_unwritten();
       ADD_FAILURE() << "write_unwritten did not fail";
@@ -658,7 +651,7 @@ TEST_F(SessionLoggerTest, GamesFinishingAtOnceWriteWholeRowsAndOneHeader) {
   EXPECT_EQ(lines[0] + "\r\n", HEADER);
   std::set<std::string> scores;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::vector<std::string> fields = split(lines[i], ",");
+    const std::vector<std::string> fields = split_fields(lines[i]);
     ASSERT_EQ(fields.size(), 12u) << lines[i];
     EXPECT_EQ(fields[0], GAME);
     scores.insert(fields[11]);

@@ -8,7 +8,6 @@
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
@@ -268,7 +267,7 @@ TEST_F(FallbackTest, WithoutAHomeTheUserDirectoryComesFromThePasswordDatabase) {
 TEST_F(SessionFaultTest, ARowAfterALastLineWithoutItsLineBreakStartsALineOfItsOwn) {
   make_game(logs());
   fs::create_directories(logs());
-  const std::string earlier = csv_line(HEADER) + "earlier,row";
+  const std::string earlier = session_header() + "earlier,row";
   write_file(session_file(), earlier);
   start_and_answer();
   leave();

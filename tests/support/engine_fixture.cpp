@@ -1,7 +1,6 @@
 #include "support/engine_fixture.h"
 
 #include <ostream>
-#include <sstream>
 
 #include "content/levels.h"
 #include "support/files.h"
@@ -51,29 +50,11 @@ int run_until_state_changes(ChoiceGame& game, int limit, bool with_drawing) {
 }
 
 std::vector<std::string> session_lines(const ChoiceGame& game) {
-  const std::string text = read_file(game.session_logger.file_path());
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
+  std::vector<std::string> lines = split(read_file(game.session_logger.file_path()), "\r\n");
+  if (lines.back().empty()) {
+    lines.pop_back();
   }
   return lines;
-}
-
-std::vector<std::string> split_fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream in(line);
-  std::string field;
-  while (std::getline(in, field, ',')) {
-    fields.push_back(field);
-  }
-  return fields;
 }
 
 int correct_option(const ChoiceGame& game) {

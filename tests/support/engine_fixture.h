@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "support/csv_reader.h"
 #include "support/events.h"
 #include "support/temp_dir.h"
 
@@ -30,10 +31,8 @@ bool run_frame(ChoiceGame& game, bool with_drawing = true);
 // Frames until the state changes or `limit` frames have run; gives the number run.
 int run_until_state_changes(ChoiceGame& game, int limit = 1000, bool with_drawing = false);
 
-// The session file's lines, split at CR LF.
+// The session file's lines, split at CR LF; nothing after the final CR LF counts as a line.
 std::vector<std::string> session_lines(const ChoiceGame& game);
-// One CSV line split at commas (the game's own rows need no quoting).
-std::vector<std::string> split_fields(const std::string& line);
 
 // The right option of the current trial.
 int correct_option(const ChoiceGame& game);

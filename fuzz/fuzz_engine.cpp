@@ -11,7 +11,6 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
@@ -24,6 +23,7 @@
 #include "support/fake_content.h"
 #include "support/fake_web_host.h"
 #include "support/files.h"
+#include "support/fuzz_check.h"
 #include "support/json_reader.h"
 #include "web_overlay/web_dom_overlay.h"
 
@@ -34,17 +34,6 @@ using namespace ramondi::testing;
 
 constexpr int WIDTH = 1100;
 constexpr int HEIGHT = 740;
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "engine: %s\n", what);
-  std::abort();
-}
-
-void check(bool condition, const char* what) {
-  if (!condition) {
-    fail(what);
-  }
-}
 
 // Content with what this game's own never has: study texts, pictures that load, fail or are
 // missing, trials without options or with many, long prompts.

@@ -7,8 +7,6 @@
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -17,18 +15,14 @@
 #include "session_log/shared_session_logger.h"
 #include "support/csv_reader.h"
 #include "support/files.h"
+#include "support/fuzz_check.h"
 #include "support/temp_dir.h"
 
 namespace {
 
 using ramondi::testing::CsvRecord;
 
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "session csv: %s\n", what);
-    std::abort();
-  }
-}
+using ramondi::testing::check;
 
 // The directory of the session files, emptied before each input and removed at exit.
 const std::filesystem::path& log_dir() {

@@ -25,6 +25,7 @@
 #include "support/files.h"
 #include "support/fuzz_check.h"
 #include "support/json_reader.h"
+#include "support/pixels.h"
 #include "web_overlay/web_dom_overlay.h"
 
 namespace {
@@ -64,9 +65,7 @@ void make_resource_base(const std::filesystem::path& base) {
   const std::filesystem::path icons = base / "assets" / "icons";
   std::filesystem::create_directories(icons);
   const auto save = [&](const char* name, int width, int height) {
-    SurfacePtr picture(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_FillRect(picture.get(), nullptr, SDL_MapRGBA(picture->format, 200, 40, 40, 255));
+    const SurfacePtr picture = make_surface(width, height, {200, 40, 40});
     SDL_SaveBMP(picture.get(), (icons / name).c_str());
   };
   save("dot.bmp", 40, 30);

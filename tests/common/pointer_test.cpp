@@ -6,17 +6,15 @@
 
 #include "platform/platform_utils.h"
 #include "support/events.h"
+#include "support/pixels.h"
 
 namespace ramondi {
 namespace {
 
-SurfacePtr make_screen(int width, int height) {
-  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-}
-
 using testing::bare_event;
 using testing::click_event;
 using testing::finger_event;
+using testing::make_surface;
 
 TEST(PointerTest, EventsOnTheSurface) {
   struct Case {
@@ -39,14 +37,14 @@ TEST(PointerTest, EventsOnTheSurface) {
       {"quit", bare_event(SDL_QUIT), 1440, 900, std::nullopt},
   };
   for (const Case& c : cases) {
-    const SurfacePtr screen = make_screen(c.screen_width, c.screen_height);
+    const SurfacePtr screen = make_surface(c.screen_width, c.screen_height, {});
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(get_touch_pos(c.event, screen.get()), c.expected) << c.name;
   }
 }
 
 TEST(PointerTest, NoHostNoMetrics) {
-  const SurfacePtr screen = make_screen(1440, 900);
+  const SurfacePtr screen = make_surface(1440, 900, {});
   EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
   EXPECT_EQ(_map_web_client_to_screen(screen.get(), 460, 275), std::nullopt);
 }

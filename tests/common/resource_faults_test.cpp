@@ -14,6 +14,7 @@
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
 #include "support/files.h"
+#include "support/pixels.h"
 #include "support/temp_resource_base.h"
 
 namespace ramondi::testing {
@@ -127,11 +128,8 @@ class PictureFaultTest : public ResourceFaultTest {
     return base.prepare("assets/icons/" + name(stem));
   }
   void save_png(const std::string& stem, int width, int height, Color color) const {
-    SurfacePtr picture(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    const SurfacePtr picture = make_surface(width, height, color);
     ASSERT_TRUE(picture);
-    SDL_FillRect(picture.get(), nullptr,
-                 SDL_MapRGBA(picture->format, color.r, color.g, color.b, 255));
     ASSERT_EQ(IMG_SavePNG(picture.get(), path_to_utf8(icon_path(stem)).c_str()), 0)
         << IMG_GetError();
   }

@@ -9,6 +9,7 @@
 #include "support/env_guard.h"
 #include "support/events.h"
 #include "support/fake_web_host.h"
+#include "support/pixels.h"
 
 namespace ramondi {
 namespace {
@@ -72,7 +73,7 @@ TEST(PointerDesktopTest, IgnoresAnInstalledHost) {
   testing::FakeWebHost host;
   host.metrics = CanvasMetrics{0, 0, 720, 450, 0, 0, 1280, 800};
   const testing::InstalledHost installed(&host);
-  SurfacePtr screen(SDL_CreateRGBSurfaceWithFormat(0, 1440, 900, 32, SDL_PIXELFORMAT_ARGB8888));
+  const SurfacePtr screen = testing::make_surface(1440, 900, {});
   EXPECT_EQ(get_touch_pos(testing::finger_event(0.5F, 0.25F), screen.get()),
             (PointerPos{720, 225}));
   EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);

@@ -7,6 +7,7 @@
 #include "platform/platform_utils.h"
 #include "support/events.h"
 #include "support/fake_web_host.h"
+#include "support/pixels.h"
 
 namespace ramondi {
 namespace {
@@ -18,10 +19,7 @@ using testing::FakeWebHost;
 using testing::finger_event;
 using testing::InstalledHost;
 using testing::key_event;
-
-SurfacePtr make_screen(int width, int height) {
-  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-}
+using testing::make_surface;
 
 // The canvas shown at half size, 100 px from the left and 50 px from the top.
 CanvasMetrics half_box(std::optional<double> client_x, std::optional<double> client_y) {
@@ -121,7 +119,7 @@ TEST(PointerWebTest, TouchesThroughTheCanvasMetrics) {
        PointerPos{700, 450}},
       {"a key is no touch", half_box(460, 275), false, key_event(SDLK_SPACE), std::nullopt},
   };
-  const SurfacePtr screen = make_screen(1440, 900);
+  const SurfacePtr screen = make_surface(1440, 900, {});
   for (const Case& c : cases) {
     FakeWebHost host;
     host.metrics = c.metrics;
@@ -135,7 +133,7 @@ TEST(PointerWebTest, MapsOntoTheCurrentSurfaceSize) {
   FakeWebHost host;
   host.metrics = half_box(460, 275);
   InstalledHost installed(&host);
-  const SurfacePtr small = make_screen(720, 450);
+  const SurfacePtr small = make_surface(720, 450, {});
   EXPECT_EQ(get_touch_pos(finger_event(0.0F, 0.0F), small.get()), (PointerPos{360, 225}));
   EXPECT_EQ(_map_web_client_to_screen(small.get(), 820, 500), (PointerPos{720, 450}));
   EXPECT_EQ(_map_web_client_to_screen(small.get(), 280, 162.5), (PointerPos{180, 112}));
@@ -156,7 +154,7 @@ TEST(PointerWebTest, MetricsAreReadAfreshAndFailuresHidden) {
 }
 
 TEST(PointerWebTest, NoHostInstalled) {
-  const SurfacePtr screen = make_screen(1440, 900);
+  const SurfacePtr screen = make_surface(1440, 900, {});
   ASSERT_EQ(web_host(), nullptr);
   EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
   EXPECT_EQ(get_touch_pos(finger_event(0.5F, 0.25F), screen.get()), (PointerPos{720, 225}));

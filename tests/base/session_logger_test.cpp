@@ -5,7 +5,6 @@
 #else
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -27,6 +26,10 @@
 #include "support/faulty_session_env.h"
 #include "support/files.h"
 #include "support/temp_dir.h"
+
+#if !defined(_WIN32)
+#include "support/at_once.h"
+#endif
 
 namespace ramondi {
 namespace {
@@ -615,33 +618,11 @@ TEST_F(SessionLoggerTest, GamesFinishingAtOnceWriteWholeRowsAndOneHeader) {
   }
   EXPECT_EQ(failures, 0);
 #else
-  int gate[2];
-  ASSERT_EQ(::pipe(gate), 0);
-  std::vector<pid_t> games;
-  for (int g = 0; g < GAMES; ++g) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(gate[1]);
-      char go;
-      const bool opened = ::read(gate[0], &go, 1) == 0;  // the gate opens when it closes
-      int status = opened ? 0 : 2;
-      try {
-        play(g);
-      } catch (...) {
-        status = 1;
-      }
-      ::_exit(status);
-    }
-    games.push_back(pid);
-  }
-  ::close(gate[0]);
-  ::close(gate[1]);
-  for (const pid_t pid : games) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  const std::vector<int> statuses = testing::run_at_once(GAMES, [&play](int g) {
+    play(g);
+    return 0;
+  });
+  EXPECT_EQ(statuses, std::vector<int>(GAMES, 0)) << "each game's exit status";
 #endif
 
   std::vector<std::string> lines = split(testing::read_file(session_file()), "\r\n");

@@ -3,7 +3,6 @@
 // written is lost.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -14,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "support/at_once.h"
 #include "support/csv_reader.h"
 #include "support/engine_fixture.h"
 #include "support/env_guard.h"
@@ -358,56 +358,36 @@ TEST_F(SessionFaultTest, ChangesBetweenAndDuringSessionsLoseNoRow) {
 TEST_F(SessionFaultTest, TwoGamesAppendingAtOnceWriteWholeRowsAndOneHeader) {
   constexpr int GAMES = 2;
   constexpr int SESSIONS = 400;
-  int gate[2];
-  ASSERT_EQ(::pipe(gate), 0);
-  std::vector<pid_t> children;
-  for (int g = 0; g < GAMES; ++g) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(gate[1]);
-      char go = 0;
-      int status = ::read(gate[0], &go, 1) == 0 ? 0 : 2;  // the gate opens when it closes
-      try {
-        // Each game's clock starts in its own year and steps a second per session.
-        const std::int64_t year_one = std::int64_t{31'536'000'000'000};
-        auto now = std::make_shared<std::int64_t>(1'700'000'000'000'000 + g * year_one);
-        EngineOptions options = test_options(logs(), 1100, 740, short_game());
-        options.clock = [now] { return LocalDateTime{*now += 1'000'000}; };
-        Game player(std::move(options));
-        for (int s = 0; s < SESSIONS; ++s) {
-          push_key(SDLK_SPACE);
+  const std::vector<int> statuses = run_at_once(GAMES, [this](int g) {
+    // Each game's clock starts in its own year and steps a second per session.
+    const std::int64_t year_one = std::int64_t{31'536'000'000'000};
+    auto now = std::make_shared<std::int64_t>(1'700'000'000'000'000 + g * year_one);
+    EngineOptions options = test_options(logs(), 1100, 740, short_game());
+    options.clock = [now] { return LocalDateTime{*now += 1'000'000}; };
+    Game player(std::move(options));
+    int status = 0;
+    for (int s = 0; s < SESSIONS; ++s) {
+      push_key(SDLK_SPACE);
+      push_key(SDLK_SPACE);
+      run_frame(player, false);
+      if (s % 2 == 0) {
+        push_key(SDLK_ESCAPE);
+        run_frame(player, false);
+      } else {
+        while (player.state != GameState::GAME_COMPLETE) {
           push_key(SDLK_SPACE);
           run_frame(player, false);
-          if (s % 2 == 0) {
-            push_key(SDLK_ESCAPE);
-            run_frame(player, false);
-          } else {
-            while (player.state != GameState::GAME_COMPLETE) {
-              push_key(SDLK_SPACE);
-              run_frame(player, false);
-            }
-            push_key(SDLK_SPACE);
-            run_frame(player, false);
-          }
-          if (player.state != GameState::MENU || player.session_active) {
-            status = 3;
-          }
         }
-      } catch (...) {
-        status = 1;
+        push_key(SDLK_SPACE);
+        run_frame(player, false);
       }
-      ::_exit(status);
+      if (player.state != GameState::MENU || player.session_active) {
+        status = 3;
+      }
     }
-    children.push_back(pid);
-  }
-  ::close(gate[0]);
-  ::close(gate[1]);
-  for (const pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
+    return status;
+  });
+  EXPECT_EQ(statuses, std::vector<int>(GAMES, 0)) << "each game's exit status";
 
   const std::vector<CsvRecord> rows = records(session_file());
   ASSERT_EQ(rows.size(), 1u + GAMES * SESSIONS);

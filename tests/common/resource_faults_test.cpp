@@ -30,15 +30,6 @@ std::string family_of(const Font& font) {
   return family ? family : "";
 }
 
-// Runs frames until the state changes, drawing each; false when it never changes.
-bool draw_until_state_changes(ChoiceGame& game, int limit = 200) {
-  const GameState start = game.state;
-  for (int frame = 0; frame < limit && game.state == start; ++frame) {
-    run_frame(game, true);
-  }
-  return game.state != start;
-}
-
 // Draws every screen of a game's first level: menu, guide, study screens, each question and
 // its feedback, and the level summary, answering the first option.
 void draw_every_screen(ChoiceGame& game) {
@@ -58,7 +49,8 @@ void draw_every_screen(ChoiceGame& game) {
     push_key(SDLK_SPACE);
     run_frame(game, true);
     ASSERT_EQ(game.state, GameState::FEEDBACK);
-    ASSERT_TRUE(draw_until_state_changes(game));
+    run_until_state_changes(game, 200, true);
+    ASSERT_NE(game.state, GameState::FEEDBACK) << "the feedback ends";
     while (game.state == GameState::PLAYING && game.study_phase) {
       push_key(SDLK_SPACE);
       run_frame(game, true);

@@ -49,12 +49,16 @@ int run_until_state_changes(ChoiceGame& game, int limit, bool with_drawing) {
   return frames;
 }
 
-std::vector<std::string> session_lines(const ChoiceGame& game) {
-  std::vector<std::string> lines = split(read_file(game.session_logger.file_path()), "\r\n");
+std::vector<std::string> session_lines(const std::filesystem::path& file) {
+  std::vector<std::string> lines = split(read_file(file), "\r\n");
   if (lines.back().empty()) {
     lines.pop_back();
   }
   return lines;
+}
+
+std::vector<std::string> session_lines(const ChoiceGame& game) {
+  return session_lines(game.session_logger.file_path());
 }
 
 int correct_option(const ChoiceGame& game) {

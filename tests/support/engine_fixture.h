@@ -31,7 +31,9 @@ bool run_frame(ChoiceGame& game, bool with_drawing = true);
 // Frames until the state changes or `limit` frames have run; gives the number run.
 int run_until_state_changes(ChoiceGame& game, int limit = 1000, bool with_drawing = false);
 
-// The session file's lines, split at CR LF; nothing after the final CR LF counts as a line.
+// A session file's lines, split at CR LF; nothing after the final CR LF counts as a line.
+std::vector<std::string> session_lines(const std::filesystem::path& file);
+// The lines of the game's own session file.
 std::vector<std::string> session_lines(const ChoiceGame& game);
 
 // The right option of the current trial.

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <system_error>
@@ -53,14 +52,6 @@ class RunWebTest : public ::testing::Test {
   std::filesystem::path session_file() const {
     return base.dir() / "session_logs" / "quarlo_65_temporal_order_sessions.csv";
   }
-  std::vector<std::string> rows() const {
-    std::ifstream in(session_file(), std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      lines.push_back(line);
-    }
-    return lines;
-  }
   // From the menu to the first question, in the first frame's events.
   static void push_start_and_skip_study() {
     push_key(SDLK_SPACE);
@@ -80,7 +71,7 @@ TEST_F(RunWebTest, AQuitDuringAQuestionWritesOneStoppedRowAndReturns) {
   run_web();
 
   EXPECT_EQ(out.text().substr(0, 61), std::string(60, '=') + "\n");
-  const std::vector<std::string> lines = rows();
+  const std::vector<std::string> lines = session_lines(session_file());
   ASSERT_EQ(lines.size(), 2u) << "header and one row";
   EXPECT_EQ(split_fields(lines[1]).at(1), "stopped");
   ASSERT_EQ(host.count("setState"), 1) << "the quit frame still drew and sent its payload";
@@ -98,7 +89,7 @@ TEST_F(RunWebTest, AFailingFrameEndsTheRunAfterTheCleanUp) {
 
   EXPECT_THROW(run_web(), HostCrash);
 
-  const std::vector<std::string> lines = rows();
+  const std::vector<std::string> lines = session_lines(session_file());
   ASSERT_EQ(lines.size(), 2u) << "the clean-up closed the open session";
   EXPECT_EQ(split_fields(lines[1]).at(1), "stopped");
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);

@@ -11,10 +11,8 @@
 #include <fuzzer/FuzzedDataProvider.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
@@ -24,7 +22,10 @@
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
 #include "support/fake_web_host.h"
+#include "support/files.h"
+#include "support/fuzz_check.h"
 #include "support/json_reader.h"
+#include "support/pixels.h"
 #include "web_overlay/web_dom_overlay.h"
 
 namespace {
@@ -34,17 +35,6 @@ using namespace ramondi::testing;
 
 constexpr int WIDTH = 1100;
 constexpr int HEIGHT = 740;
-
-[[noreturn]] void fail(const char* what) {
-  std::fprintf(stderr, "engine: %s\n", what);
-  std::abort();
-}
-
-void check(bool condition, const char* what) {
-  if (!condition) {
-    fail(what);
-  }
-}
 
 // Content with what this game's own never has: study texts, pictures that load, fail or are
 // missing, trials without options or with many, long prompts.
@@ -75,14 +65,12 @@ void make_resource_base(const std::filesystem::path& base) {
   const std::filesystem::path icons = base / "assets" / "icons";
   std::filesystem::create_directories(icons);
   const auto save = [&](const char* name, int width, int height) {
-    SurfacePtr picture(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-    SDL_FillRect(picture.get(), nullptr, SDL_MapRGBA(picture->format, 200, 40, 40, 255));
+    const SurfacePtr picture = make_surface(width, height, {200, 40, 40});
     SDL_SaveBMP(picture.get(), (icons / name).c_str());
   };
   save("dot.bmp", 40, 30);
   save("wide.bmp", 600, 100);
-  std::ofstream(icons / "bad.png", std::ios::binary) << "not a picture";
+  write_file(icons / "bad.png", "not a picture");
 }
 
 struct Harness {
@@ -181,9 +169,7 @@ void check_payloads(Harness& h) {
 }
 
 void check_session_file(const Game& game, int sessions) {
-  std::ifstream in(game.session_logger.file_path(), std::ios::binary);
-  const std::string text{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  const auto records = read_csv(text);
+  const auto records = read_csv(read_file(game.session_logger.file_path()));
   check(records.has_value(), "the session file is malformed CSV");
   if (sessions == 0) {
     check(records->empty(), "a row without a session");

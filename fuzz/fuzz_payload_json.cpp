@@ -7,7 +7,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -16,6 +15,7 @@
 #include <vector>
 
 #include "support/engine_fixture.h"
+#include "support/fuzz_check.h"
 #include "support/json_reader.h"
 #include "web_overlay/web_dom_overlay.h"
 
@@ -25,12 +25,7 @@ using namespace ramondi;
 using ramondi::testing::JsonNode;
 using ramondi::testing::replace_invalid_utf8;
 
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "payload json: %s\n", what);
-    std::abort();
-  }
-}
+using ramondi::testing::check;
 
 // Printable ASCII only, and outside texts no white space but one blank after , and :.
 void check_text_form(const std::string& json) {

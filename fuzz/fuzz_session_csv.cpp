@@ -4,52 +4,30 @@
 // cannot make must close the session with its row waiting in memory and leave the directory
 // without a session file.
 #include <fuzzer/FuzzedDataProvider.h>
-#include <unistd.h>
 
 #include <chrono>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "session_log/shared_session_logger.h"
 #include "support/csv_reader.h"
+#include "support/files.h"
+#include "support/fuzz_check.h"
+#include "support/temp_dir.h"
 
 namespace {
 
 using ramondi::testing::CsvRecord;
 
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "session csv: %s\n", what);
-    std::abort();
-  }
-}
+using ramondi::testing::check;
 
 // The directory of the session files, emptied before each input and removed at exit.
-struct LogDir {
-  std::filesystem::path path =
-      std::filesystem::temp_directory_path() / ("ramondi-fuzz-csv-" + std::to_string(::getpid()));
-  LogDir() { std::filesystem::create_directories(path); }
-  ~LogDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
-
 const std::filesystem::path& log_dir() {
-  static const LogDir dir;
-  return dir.path;
-}
-
-std::string read_file(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  static const ramondi::testing::TempDir dir;
+  return dir.path();
 }
 
 // Seconds since the epoch of a YYYY-MM-DDTHH:MM:SS text, read independently of the writer;
@@ -159,7 +137,7 @@ void check_logger_rows(FuzzedDataProvider& input) {
     check(!std::filesystem::exists(file, error), "a failed finish left a session file");
     return;
   }
-  const auto records = ramondi::testing::read_csv(read_file(file));
+  const auto records = ramondi::testing::read_csv(ramondi::testing::read_file(file));
   check(records.has_value(), "the session file is malformed CSV");
   check(records->size() == written + 1, "not one header and one row per session");
   check((*records)[0] ==

@@ -3,24 +3,14 @@
 // leading byte chooses whether the header is there at all.
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <iterator>
 #include <string>
 #include <string_view>
 
 #include "session_log/session_records.h"
+#include "support/fuzz_check.h"
 
-namespace {
-
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "session records: %s\n", what);
-    std::abort();
-  }
-}
-
-}  // namespace
+using ramondi::testing::check;
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   using namespace ramondi;

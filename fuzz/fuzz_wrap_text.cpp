@@ -8,22 +8,16 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
 #include "content/constants.h"
 #include "platform/platform_utils.h"
 #include "presentation/senior_helpers.h"
+#include "support/fuzz_check.h"
 
 namespace {
 
-void check(bool condition, const char* what) {
-  if (!condition) {
-    std::fprintf(stderr, "wrap_text: %s\n", what);
-    std::abort();
-  }
-}
+using ramondi::testing::check;
 
 }  // namespace
 

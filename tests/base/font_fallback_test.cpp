@@ -8,13 +8,13 @@
 #endif
 
 #include <filesystem>
-#include <fstream>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "platform/platform_utils.h"
 #include "support/env_guard.h"
+#include "support/files.h"
 #include "support/temp_resource_base.h"
 
 namespace ramondi {
@@ -41,9 +41,9 @@ void place(const test::TempResourceBase& base, const PlacedFile& file) {
   if (content == DIRECTORY) {
     std::filesystem::create_directory(path);
   } else if (content == EMPTY) {
-    std::ofstream(path, std::ios::binary);
+    testing::write_file(path, "");
   } else if (content == GARBAGE) {
-    std::ofstream(path, std::ios::binary) << "this is not a TrueType file \x01\x02\x03\xff";
+    testing::write_file(path, "this is not a TrueType file \x01\x02\x03\xff");
   } else {
     std::filesystem::copy_file(std::string(NANUM_DIR) + content, path);
   }
@@ -86,7 +86,7 @@ TEST(FindSystemFontTest, MalgunGothicIsTheFileInTheWindowsFontsFolder) {
   test::set_env("WINDIR", base.dir().string());
   EXPECT_EQ(find_system_font("Malgun Gothic"), std::nullopt) << "no file there yet";
   const std::filesystem::path file = base.prepare("Fonts/malgun.ttf");
-  std::ofstream(file) << "only the name is looked at";
+  testing::write_file(file, "only the name is looked at");
   const auto found = find_system_font("Malgun Gothic");
   ASSERT_TRUE(found.has_value());
   EXPECT_EQ(std::filesystem::path(found->first), file);

@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
 #if defined(_WIN32)
-#include <process.h>
 #include <windows.h>
 #else
 #include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 #endif
 
@@ -15,20 +13,23 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <optional>
-#include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "session_log/shared_session_logger.h"
+#include "support/csv_reader.h"
 #include "support/env_guard.h"
 #include "support/faulty_session_env.h"
+#include "support/files.h"
+#include "support/temp_dir.h"
+
+#if !defined(_WIN32)
+#include "support/at_once.h"
+#endif
 
 namespace ramondi {
 namespace {
@@ -48,49 +49,18 @@ LocalDateTime at(int y, unsigned m, unsigned d, int hh, int mm, int ss, std::int
           ((hh * 60 + mm) * 60 + ss) * std::int64_t{1'000'000} + micros};
 }
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
-
-void write(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::vector<std::string> split(const std::string& text, const std::string& separator) {
-  std::vector<std::string> parts;
-  std::size_t begin = 0;
-  for (std::size_t end; (end = text.find(separator, begin)) != std::string::npos;) {
-    parts.push_back(text.substr(begin, end - begin));
-    begin = end + separator.size();
-  }
-  parts.push_back(text.substr(begin));
-  return parts;
-}
+using testing::split;
+using testing::split_fields;
 
 // The last row of a session file, split into its fields (none of which are quoted).
 std::vector<std::string> last_row(const fs::path& path) {
-  std::vector<std::string> lines = split(read(path), "\r\n");
+  std::vector<std::string> lines = split(testing::read_file(path), "\r\n");
   lines.pop_back();  // what follows the final CR LF
-  return split(lines.back(), ",");
+  return split_fields(lines.back());
 }
 
 class SessionLoggerTest : public ::testing::Test {
  protected:
-  SessionLoggerTest() {
-    static std::atomic<int> serial{0};
-    dir_ = fs::temp_directory_path() /
-           ("ramondi-session-" + std::to_string(::getpid()) + "-" + std::to_string(++serial) + "-" +
-            std::to_string(std::random_device{}()));
-    fs::create_directories(dir_);
-  }
-  ~SessionLoggerTest() override {
-    std::error_code ignored;
-    fs::remove_all(dir_, ignored);
-  }
-
   SessionLogger logger(const fs::path& log_dir, std::optional<fs::path> fallback = std::nullopt,
                        std::string key = GAME) {
     return SessionLogger(
@@ -107,7 +77,8 @@ class SessionLoggerTest : public ::testing::Test {
     log.finish(status);
   }
 
-  fs::path dir_;
+  const testing::TempDir temp_;
+  const fs::path dir_ = temp_.path();
   LocalDateTime now_ = at(2024, 5, 2, 10, 0, 0);
   test::FaultySessionEnv env_;
 };
@@ -134,7 +105,7 @@ TEST_F(SessionLoggerTest, WritesTheHeaderAndOneRowPerSession) {
   now_ = at(2024, 5, 2, 10, 41, 27);
   log.finish("completed");
 
-  EXPECT_EQ(read(session_file()),
+  EXPECT_EQ(testing::read_file(session_file()),
             std::string(HEADER) +
                 "quarlo_65_temporal_order,stopped,2024-05-02T10:02:10,2024-05-02T10:04:55,165,ko,"
                 "0,5,2,0,0,5\r\n"
@@ -153,7 +124,7 @@ TEST_F(SessionLoggerTest, FinishWhileIdleTouchesNothing) {
 
   log.start();
   log.finish("stopped");
-  const std::string once = read(log.file_path());
+  const std::string once = testing::read_file(log.file_path());
   fs::remove_all(dir_ / "absent");
   log.finish("stopped");
   EXPECT_FALSE(fs::exists(dir_ / "absent"));
@@ -237,10 +208,10 @@ TEST_F(SessionLoggerTest, AppendsToAnExistingFileWithoutAHeaderAndMendsOnlyAMiss
   for (const auto& c : cases) {
     SCOPED_TRACE(c.existing);
     fs::create_directories(logs());
-    write(session_file(), c.existing);
+    testing::write_file(session_file(), c.existing);
     SessionLogger log = logger(logs());
     run_session(log, 1'000'000);
-    EXPECT_EQ(read(session_file()), std::string(c.existing) + c.between + row);
+    EXPECT_EQ(testing::read_file(session_file()), std::string(c.existing) + c.between + row);
   }
 }
 
@@ -263,7 +234,7 @@ TEST_F(SessionLoggerTest, QuotesAGameKeyOrStatusThatNeedsIt) {
 #endif
   SessionLogger log = logger(logs(), std::nullopt, "odd,\"key\"");
   run_session(log, 0, "stopped, \"early\"");
-  const std::string content = read(log.file_path());
+  const std::string content = testing::read_file(log.file_path());
   EXPECT_EQ(content.substr(std::string(HEADER).size()),
             "\"odd,\"\"key\"\"\",\"stopped, \"\"early\"\"\",2024-05-02T10:00:00,"
             "2024-05-02T10:00:00,0,ko,0,0,0,0,0,0\r\n");
@@ -326,7 +297,7 @@ TEST_F(SessionLoggerTest, FinishRecreatesADirectoryRemovedDuringTheSession) {
   log.start();
   fs::remove_all(logs());
   log.finish("stopped");
-  EXPECT_EQ(read(session_file()).substr(0, std::string(HEADER).size()), HEADER);
+  EXPECT_EQ(testing::read_file(session_file()).substr(0, std::string(HEADER).size()), HEADER);
 }
 
 // Whether file permissions bind this process at all.
@@ -357,7 +328,7 @@ TEST_F(SessionLoggerTest, ARowThatNoPlaceTakesWaitsForTheNextFinish) {
 #endif
     {"the file is read-only",
      [](const fs::path& file) {
-       std::ofstream(file) << HEADER;
+       testing::write_file(file, HEADER);
        fs::permissions(file, fs::perms::owner_read);
      },
      true},
@@ -398,9 +369,10 @@ TEST_F(SessionLoggerTest, ARowThatNoPlaceTakesWaitsForTheNextFinish) {
     log.finish("completed");
     EXPECT_TRUE(log.unwritten_rows.empty());
     EXPECT_NO_THROW(log.write_unwritten());
-    EXPECT_EQ(read(session_file()), std::string(HEADER) + first_row + GAME +
-                                        ",completed,2024-05-02T10:02:00,2024-05-02T10:02:30,30,"
-                                        "ko,0,0,0,0,0,0\r\n");
+    EXPECT_EQ(testing::read_file(session_file()),
+              std::string(HEADER) + first_row + GAME +
+                  ",completed,2024-05-02T10:02:00,2024-05-02T10:02:30,30,"
+                  "ko,0,0,0,0,0,0\r\n");
   }
 }
 
@@ -414,9 +386,10 @@ TEST_F(SessionLoggerTest, ARowTheFileRefusesGoesToTheFallbackMadeOnlyThen) {
   env_.fault = test::FaultySessionEnv::Fault::full_disk;
   env_.faulty_dir = logs();
   run_session(log, 2'000'000, "completed");
-  EXPECT_EQ(split(read(session_file()), "\r\n").size(), 3u) << "the first row and nothing torn";
+  EXPECT_EQ(split(testing::read_file(session_file()), "\r\n").size(), 3u)
+      << "the first row and nothing torn";
   EXPECT_EQ(last_row(fallback_file)[1], "completed");
-  EXPECT_EQ(read(fallback_file).substr(0, std::string(HEADER).size()), HEADER);
+  EXPECT_EQ(testing::read_file(fallback_file).substr(0, std::string(HEADER).size()), HEADER);
   EXPECT_TRUE(log.unwritten_rows.empty());
   EXPECT_EQ(log.log_dir, logs()) << "the next row tries the session file first";
 
@@ -429,10 +402,10 @@ TEST_F(SessionLoggerTest, ARowTheFileRefusesGoesToTheFallbackMadeOnlyThen) {
   env_.writes = 0;
   log.write_unwritten();
   EXPECT_EQ(env_.writes, 2);
-  const std::vector<std::string> lines = split(read(session_file()), "\r\n");
+  const std::vector<std::string> lines = split(testing::read_file(session_file()), "\r\n");
   ASSERT_EQ(lines.size(), 5u);
-  EXPECT_EQ(split(lines[2], ",")[4], "3");
-  EXPECT_EQ(split(lines[3], ",")[4], "4");
+  EXPECT_EQ(split_fields(lines[2])[4], "3");
+  EXPECT_EQ(split_fields(lines[3])[4], "4");
 }
 
 #if defined(_WIN32)
@@ -491,7 +464,7 @@ TEST_F(SessionLoggerTest, AWriteThatFailsPartWayLeavesNoTornLine) {
     fs::remove_all(logs());
     fs::create_directories(logs());
     if (c.existing) {
-      write(session_file(), *c.existing);
+      testing::write_file(session_file(), *c.existing);
     }
     SessionLogger log = logger(logs());
     log.start();
@@ -506,7 +479,7 @@ TEST_F(SessionLoggerTest, AWriteThatFailsPartWayLeavesNoTornLine) {
     }
     EXPECT_EQ(log.unwritten_rows.size(), 1u);
     if (c.existing) {
-      EXPECT_EQ(read(session_file()), *c.existing);
+      EXPECT_EQ(testing::read_file(session_file()), *c.existing);
     } else {
       EXPECT_FALSE(fs::exists(session_file()));
     }
@@ -514,14 +487,14 @@ TEST_F(SessionLoggerTest, AWriteThatFailsPartWayLeavesNoTornLine) {
     EXPECT_EQ(std::distance(fs::directory_iterator(logs()), fs::directory_iterator()),
               c.existing ? 1 : 0);
     log.write_unwritten();
-    EXPECT_EQ(read(session_file()),
+    EXPECT_EQ(testing::read_file(session_file()),
               c.existing.value_or(HEADER) + GAME +
                   ",stopped,2024-05-02T10:00:00,2024-05-02T10:00:00,0,ko,0,0,0,0,0,0\r\n");
   }
 }
 
 TEST_F(SessionLoggerTest, StartFallsBackWhenTheSessionDirectoryCannotBeUsed) {
-  write(dir_ / "plain_file", "not a directory");
+  testing::write_file(dir_ / "plain_file", "not a directory");
   const struct {
     const char* name;
     fs::path log_dir;
@@ -546,7 +519,7 @@ TEST_F(SessionLoggerTest, StartFallsBackWhenTheSessionDirectoryCannotBeUsed) {
 }
 
 TEST_F(SessionLoggerTest, WithNoUsableDirectoryASessionStillOpensAndItsRowWaits) {
-  write(dir_ / "plain_file", "not a directory");
+  testing::write_file(dir_ / "plain_file", "not a directory");
   const fs::path bad = dir_ / "plain_file" / "session_logs";
   for (const std::optional<fs::path>& fallback :
        {std::optional<fs::path>(), std::optional<fs::path>(dir_ / "plain_file" / "other")}) {
@@ -557,14 +530,14 @@ TEST_F(SessionLoggerTest, WithNoUsableDirectoryASessionStillOpensAndItsRowWaits)
     log.increment("correct_actions");
     log.finish("stopped");
     ASSERT_EQ(log.unwritten_rows.size(), 1u);
-    EXPECT_EQ(split(log.unwritten_rows[0], ",")[7], "1");
+    EXPECT_EQ(split_fields(log.unwritten_rows[0])[7], "1");
     try {
       log.write_unwritten();
       ADD_FAILURE() << "write_unwritten did not fail";
     } catch (const std::system_error& error) {
       EXPECT_NE(std::string(error.what()).find(bad.string()), std::string::npos) << error.what();
     }
-    EXPECT_EQ(read(dir_ / "plain_file"), "not a directory");
+    EXPECT_EQ(testing::read_file(dir_ / "plain_file"), "not a directory");
   }
 }
 
@@ -645,43 +618,21 @@ TEST_F(SessionLoggerTest, GamesFinishingAtOnceWriteWholeRowsAndOneHeader) {
   }
   EXPECT_EQ(failures, 0);
 #else
-  int gate[2];
-  ASSERT_EQ(::pipe(gate), 0);
-  std::vector<pid_t> games;
-  for (int g = 0; g < GAMES; ++g) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(gate[1]);
-      char go;
-      const bool opened = ::read(gate[0], &go, 1) == 0;  // the gate opens when it closes
-      int status = opened ? 0 : 2;
-      try {
-        play(g);
-      } catch (...) {
-        status = 1;
-      }
-      ::_exit(status);
-    }
-    games.push_back(pid);
-  }
-  ::close(gate[0]);
-  ::close(gate[1]);
-  for (const pid_t pid : games) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  const std::vector<int> statuses = testing::run_at_once(GAMES, [&play](int g) {
+    play(g);
+    return 0;
+  });
+  EXPECT_EQ(statuses, std::vector<int>(GAMES, 0)) << "each game's exit status";
 #endif
 
-  std::vector<std::string> lines = split(read(session_file()), "\r\n");
+  std::vector<std::string> lines = split(testing::read_file(session_file()), "\r\n");
   ASSERT_EQ(lines.back(), "");
   lines.pop_back();
   ASSERT_EQ(lines.size(), 1u + GAMES * SESSIONS);
   EXPECT_EQ(lines[0] + "\r\n", HEADER);
   std::set<std::string> scores;
   for (std::size_t i = 1; i < lines.size(); ++i) {
-    const std::vector<std::string> fields = split(lines[i], ",");
+    const std::vector<std::string> fields = split_fields(lines[i]);
     ASSERT_EQ(fields.size(), 12u) << lines[i];
     EXPECT_EQ(fields[0], GAME);
     scores.insert(fields[11]);

@@ -4,12 +4,13 @@
 
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/csv_reader.h"
 #include "support/engine_fixture.h"
+#include "support/files.h"
 
 namespace ramondi {
 
@@ -20,19 +21,8 @@ void PrintTo(const DayShare& d, std::ostream* out) {
 namespace {
 
 constexpr const char* GAME = "quarlo_65_temporal_order";
-const std::string HEADER =
-    "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions,"
-    "wrong_actions,hints_used,restarts,score\r\n";
-
-// One row as the logger writes it; the session ends `duration` seconds after `started`, within
-// the same minute's hour for the tests' purposes.
-std::string row(const std::string& started, int correct, int wrong,
-                const std::string& status = "completed", const std::string& game = GAME,
-                int duration = 300) {
-  return game + "," + status + "," + started + "," + started + "," + std::to_string(duration) +
-         ",ko,1," + std::to_string(correct) + "," + std::to_string(wrong) + ",0,0," +
-         std::to_string(correct) + "\r\n";
-}
+const std::string HEADER = testing::session_header();
+using testing::session_row;
 
 std::int64_t day_of(int y, unsigned m, unsigned d) {
   using namespace std::chrono;
@@ -47,8 +37,8 @@ struct ReaderCase {
 };
 
 TEST(SessionRecords, ReadsTheRowsOfATableOfFiles) {
-  const std::string a = row("2026-12-17T09:00:00", 3, 1);
-  const std::string b = row("2026-12-18T15:05:00", 2, 2, "stopped");
+  const std::string a = session_row("2026-12-17T09:00:00", 3, 1);
+  const std::string b = session_row("2026-12-18T15:05:00", 2, 2, "stopped");
   const std::int64_t d17 = day_of(2026, 12, 17);
   const std::int64_t d18 = day_of(2026, 12, 18);
   const ReaderCase cases[] = {
@@ -60,14 +50,15 @@ TEST(SessionRecords, ReadsTheRowsOfATableOfFiles) {
        "\xEF\xBB\xBF"
        "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,"
        "correct_actions,wrong_actions,hints_used,restarts,score\n" +
-           row("2026-12-17T09:00:00", 3, 1).replace(a.size() - 2, 2, "\n"),
+           session_row("2026-12-17T09:00:00", 3, 1).replace(a.size() - 2, 2, "\n"),
        1,
        1,
        4,
        0,
        {{d17, 3, 1}}},
       {"one day, several sessions",
-       HEADER + row("2026-12-18T08:00:00", 1, 3) + row("2026-12-18T12:00:00", 4, 0) + b,
+       HEADER + session_row("2026-12-18T08:00:00", 1, 3) +
+           session_row("2026-12-18T12:00:00", 4, 0) + b,
        3,
        1,
        12,
@@ -75,14 +66,14 @@ TEST(SessionRecords, ReadsTheRowsOfATableOfFiles) {
        {{d18, 7, 5}}},
       {"rows out of order", HEADER + b + a, 2, 2, 8, 0, {{d17, 3, 1}, {d18, 2, 2}}},
       {"a session without answers counts but has no share",
-       HEADER + a + row("2026-12-18T10:00:00", 0, 0, "stopped"),
+       HEADER + a + session_row("2026-12-18T10:00:00", 0, 0, "stopped"),
        2,
        2,
        4,
        0,
        {{d17, 3, 1}}},
       {"another game's key",
-       HEADER + a + row("2026-12-18T10:00:00", 5, 5, "completed", "other"),
+       HEADER + a + session_row("2026-12-18T10:00:00", 5, 5, "completed", "other"),
        1,
        1,
        4,
@@ -107,11 +98,11 @@ TEST(SessionRecords, ReadsTheRowsOfATableOfFiles) {
        {{d17, 3, 1}}},
       {"a torn line the next row was appended to", HEADER + a.substr(0, 40) + b, 0, 0, 0, 1, {}},
       {"damaged rows",
-       HEADER + a + "garbage\r\n" + row("2026-13-01T10:00:00", 1, 1) +
-           row("2026-02-30T10:00:00", 1, 1) + row("2026-12-18T24:00:00", 1, 1) +
-           row("2026-12-18 10:00:00", 1, 1) + row("2026-12-18T10:00:00", -1, 1) +
-           row("2026-12-18T10:00:00", 1, 1, "paused") +
-           row("2026-12-18T10:00:00", 1, 1).replace(0, 0, "x") +
+       HEADER + a + "garbage\r\n" + session_row("2026-13-01T10:00:00", 1, 1) +
+           session_row("2026-02-30T10:00:00", 1, 1) + session_row("2026-12-18T24:00:00", 1, 1) +
+           session_row("2026-12-18 10:00:00", 1, 1) + session_row("2026-12-18T10:00:00", -1, 1) +
+           session_row("2026-12-18T10:00:00", 1, 1, "paused") +
+           session_row("2026-12-18T10:00:00", 1, 1).replace(0, 0, "x") +
            "quarlo_65_temporal_order,completed,2026-12-18T10:00:00,2026-12-18T10:00:00,5,ko,1,"
            "1234567890,0,0,0,0\r\n" +
            "quarlo_65_temporal_order,completed,2026-12-18T10:00:00,2026-12-18T10:00:00,5,ko,1,1,"
@@ -140,7 +131,7 @@ TEST(SessionRecords, ReadsTheRowsOfATableOfFiles) {
        1,
        {{d17, 3, 1}, {d18, 2, 2}}},
       {"a negative duration after the clock went back",
-       HEADER + row("2026-12-18T10:00:00", 1, 1, "completed", GAME, -40),
+       HEADER + session_row("2026-12-18T10:00:00", 1, 1, "completed", GAME, -40),
        1,
        1,
        2,
@@ -167,9 +158,9 @@ TEST(SessionRecords, KeepsTheLatestThirtyDaysAndTheNewestSessionsFirst) {
     char started[32];
     std::snprintf(started, sizeof started, "%04d-%02d-%02dT10:00:00", date.year, date.month,
                   date.day);
-    text += row(started, i % 5, 1, i % 2 == 0 ? "completed" : "stopped");
+    text += session_row(started, i % 5, 1, i % 2 == 0 ? "completed" : "stopped");
   }
-  text += row("2026-12-10T21:30:00", 0, 0, "stopped");
+  text += session_row("2026-12-10T21:30:00", 0, 0, "stopped");
   const SessionRecords records = summarize_session_text(text, GAME);
 
   ASSERT_EQ(records.days.size(), 30u);
@@ -198,15 +189,15 @@ class SessionRecordFiles : public ::testing::Test {
  protected:
   std::filesystem::path write(const std::string& name, const std::string& text) {
     const std::filesystem::path path = dir.path() / name;
-    std::ofstream(path, std::ios::binary) << text;
+    testing::write_file(path, text);
     return path;
   }
   testing::TempDir dir;
 };
 
 TEST_F(SessionRecordFiles, MergesTheFilesAndSkipsAMissingOne) {
-  const auto primary = write("a.csv", HEADER + row("2026-12-18T10:00:00", 3, 1));
-  const auto fallback = write("b.csv", HEADER + row("2026-12-17T10:00:00", 1, 1) + "torn,");
+  const auto primary = write("a.csv", HEADER + session_row("2026-12-18T10:00:00", 3, 1));
+  const auto fallback = write("b.csv", HEADER + session_row("2026-12-17T10:00:00", 1, 1) + "torn,");
   const SessionRecords records =
       read_session_records({primary, dir.path() / "missing.csv", fallback}, GAME);
   EXPECT_EQ(records.totals.sessions, 2);
@@ -222,7 +213,7 @@ TEST_F(SessionRecordFiles, MergesTheFilesAndSkipsAMissingOne) {
 
 TEST_F(SessionRecordFiles, AFileThatCannotBeReadIsReportedNotThrown) {
   std::filesystem::create_directories(dir.path() / "folder.csv");
-  const auto good = write("a.csv", HEADER + row("2026-12-18T10:00:00", 3, 1));
+  const auto good = write("a.csv", HEADER + session_row("2026-12-18T10:00:00", 3, 1));
   const SessionRecords records = read_session_records({dir.path() / "folder.csv", good}, GAME);
   EXPECT_TRUE(records.unreadable);
   EXPECT_EQ(records.totals.sessions, 1);
@@ -237,7 +228,7 @@ TEST_F(SessionRecordFiles, AHugeFileIsReadFromItsEnd) {
     char started[32];
     std::snprintf(started, sizeof started, "%04d-%02d-%02dT%02d:%02d:00", date.year, date.month,
                   date.day, 8 + i % 300 / 60, i % 60);
-    text += row(started, 3, 1);
+    text += session_row(started, 3, 1);
   }
   const auto path = write("huge.csv", text);
   const SessionRecords whole = read_session_records({path}, GAME);
@@ -248,7 +239,7 @@ TEST_F(SessionRecordFiles, AHugeFileIsReadFromItsEnd) {
   EXPECT_EQ(whole.days.back().day, first_day + (ROWS - 1) / 300);
 
   // A window of 1000 rows and a half from the end: the half row is not counted as damage.
-  const std::size_t row_bytes = row("2026-01-01T08:00:00", 3, 1).size();
+  const std::size_t row_bytes = session_row("2026-01-01T08:00:00", 3, 1).size();
   const RecordsLimits limits{.max_bytes = row_bytes * 1000 + row_bytes / 2};
   const SessionRecords tail = read_session_records({path}, GAME, limits);
   EXPECT_EQ(tail.totals.sessions, 1000);

@@ -309,14 +309,9 @@ TEST_F(DispatchTest, TwoSpacesOnTheMenuStartAndLeaveTheStudyScreen) {
 TEST_F(DispatchTest, ATapOnTheStudyScreenIsOnePress) {
   enter(Where::level_study);
   // SDL reports a tap as the finger and again as a mouse press from the touch device.
-  SDL_Event mouse{};
-  mouse.type = SDL_MOUSEBUTTONDOWN;
+  SDL_Event mouse = click_event(720, 524);
   mouse.button.which = SDL_TOUCH_MOUSEID;
-  mouse.button.button = SDL_BUTTON_LEFT;
-  mouse.button.state = SDL_PRESSED;
-  mouse.button.x = 720;
-  mouse.button.y = 524;
-  SDL_PushEvent(&mouse);
+  push_event(mouse);
   push_finger(0.5f, 524.0f / 900.0f);
   run_frame(*game, false);
   EXPECT_EQ(where(), Where::answering);

@@ -1,9 +1,8 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
+#include "support/files.h"
 
 namespace ramondi::testing {
 namespace {
@@ -213,7 +212,7 @@ TEST_F(EngineStatesTest, TrialWithoutOptionsWaitsForEscape) {
 }
 
 TEST_F(EngineStatesTest, ASessionWithNoDirectoryForItsFileStillPlaysAndItsRowWaits) {
-  std::ofstream(dir.path() / "not-a-directory") << "x";
+  write_file(dir.path() / "not-a-directory", "x");
   auto content = small_content();
   FakeContent* fake = content.get();
   game = std::make_unique<Game>(

@@ -5,36 +5,16 @@
 #include <optional>
 
 #include "platform/platform_utils.h"
+#include "support/events.h"
+#include "support/pixels.h"
 
 namespace ramondi {
 namespace {
 
-SurfacePtr make_screen(int width, int height) {
-  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-}
-
-SDL_Event mouse_event(Uint32 type, int x, int y) {
-  SDL_Event event{};
-  event.type = type;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.x = x;
-  event.button.y = y;
-  return event;
-}
-
-SDL_Event finger_event(Uint32 type, float x, float y) {
-  SDL_Event event{};
-  event.type = type;
-  event.tfinger.x = x;
-  event.tfinger.y = y;
-  return event;
-}
-
-SDL_Event other_event(Uint32 type) {
-  SDL_Event event{};
-  event.type = type;
-  return event;
-}
+using testing::bare_event;
+using testing::click_event;
+using testing::finger_event;
+using testing::make_surface;
 
 TEST(PointerTest, EventsOnTheSurface) {
   struct Case {
@@ -45,30 +25,26 @@ TEST(PointerTest, EventsOnTheSurface) {
     std::optional<PointerPos> expected;
   };
   const Case cases[] = {
-      {"click", mouse_event(SDL_MOUSEBUTTONDOWN, 700, 450), 1440, 900, PointerPos{700, 450}},
-      {"click off the surface", mouse_event(SDL_MOUSEBUTTONDOWN, 2000, -5), 1440, 900,
-       PointerPos{2000, -5}},
-      {"finger", finger_event(SDL_FINGERDOWN, 0.5F, 0.25F), 1440, 900, PointerPos{720, 225}},
-      {"finger clamped", finger_event(SDL_FINGERDOWN, 1.2F, -0.1F), 1440, 900, PointerPos{1440, 0}},
-      {"finger at the origin", finger_event(SDL_FINGERDOWN, 0.0F, 0.0F), 1440, 900,
-       PointerPos{0, 0}},
-      {"finger truncated", finger_event(SDL_FINGERDOWN, 0.9999F, 0.3333F), 1440, 900,
-       PointerPos{1439, 299}},
-      {"finger on a resized surface", finger_event(SDL_FINGERDOWN, 0.5F, 0.25F), 1100, 740,
-       PointerPos{550, 185}},
-      {"key", other_event(SDL_KEYDOWN), 1440, 900, std::nullopt},
-      {"wheel", other_event(SDL_MOUSEWHEEL), 1440, 900, std::nullopt},
-      {"quit", other_event(SDL_QUIT), 1440, 900, std::nullopt},
+      {"click", click_event(700, 450), 1440, 900, PointerPos{700, 450}},
+      {"click off the surface", click_event(2000, -5), 1440, 900, PointerPos{2000, -5}},
+      {"finger", finger_event(0.5F, 0.25F), 1440, 900, PointerPos{720, 225}},
+      {"finger clamped", finger_event(1.2F, -0.1F), 1440, 900, PointerPos{1440, 0}},
+      {"finger at the origin", finger_event(0.0F, 0.0F), 1440, 900, PointerPos{0, 0}},
+      {"finger truncated", finger_event(0.9999F, 0.3333F), 1440, 900, PointerPos{1439, 299}},
+      {"finger on a resized surface", finger_event(0.5F, 0.25F), 1100, 740, PointerPos{550, 185}},
+      {"key", bare_event(SDL_KEYDOWN), 1440, 900, std::nullopt},
+      {"wheel", bare_event(SDL_MOUSEWHEEL), 1440, 900, std::nullopt},
+      {"quit", bare_event(SDL_QUIT), 1440, 900, std::nullopt},
   };
   for (const Case& c : cases) {
-    const SurfacePtr screen = make_screen(c.screen_width, c.screen_height);
+    const SurfacePtr screen = make_surface(c.screen_width, c.screen_height, {});
     ASSERT_NE(screen, nullptr);
     EXPECT_EQ(get_touch_pos(c.event, screen.get()), c.expected) << c.name;
   }
 }
 
 TEST(PointerTest, NoHostNoMetrics) {
-  const SurfacePtr screen = make_screen(1440, 900);
+  const SurfacePtr screen = make_surface(1440, 900, {});
   EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
   EXPECT_EQ(_map_web_client_to_screen(screen.get(), 460, 275), std::nullopt);
 }

@@ -6,8 +6,6 @@
 #include <unistd.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
@@ -15,6 +13,8 @@
 #include "platform/utf8.h"
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
+#include "support/files.h"
+#include "support/pixels.h"
 #include "support/temp_resource_base.h"
 
 namespace ramondi::testing {
@@ -25,27 +25,9 @@ namespace fs = std::filesystem;
 constexpr const char* REAL_FONT = "/usr/share/fonts/truetype/nanum/NanumGothic.ttf";
 constexpr const char* SYSTEM_FAMILY = "Noto Sans CJK KR";
 
-std::vector<char> read_bytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void write_bytes(const fs::path& path, const std::vector<char>& bytes) {
-  std::ofstream(path, std::ios::binary).write(bytes.data(), static_cast<long>(bytes.size()));
-}
-
 std::string family_of(const Font& font) {
   const char* family = TTF_FontFaceFamilyName(font.ttf());
   return family ? family : "";
-}
-
-// Runs frames until the state changes, drawing each; false when it never changes.
-bool draw_until_state_changes(ChoiceGame& game, int limit = 200) {
-  const GameState start = game.state;
-  for (int frame = 0; frame < limit && game.state == start; ++frame) {
-    run_frame(game, true);
-  }
-  return game.state != start;
 }
 
 // Draws every screen of a game's first level: menu, guide, study screens, each question and
@@ -67,7 +49,8 @@ void draw_every_screen(ChoiceGame& game) {
     push_key(SDLK_SPACE);
     run_frame(game, true);
     ASSERT_EQ(game.state, GameState::FEEDBACK);
-    ASSERT_TRUE(draw_until_state_changes(game));
+    run_until_state_changes(game, 200, true);
+    ASSERT_NE(game.state, GameState::FEEDBACK) << "the feedback ends";
     while (game.state == GameState::PLAYING && game.study_phase) {
       push_key(SDLK_SPACE);
       run_frame(game, true);
@@ -89,21 +72,21 @@ TEST_F(ResourceFaultTest, ADamagedUiFontFallsBackAndTheGameStillDraws) {
 #if defined(_WIN32)
   GTEST_SKIP() << "the fallback family is Debian's Noto Sans CJK KR, which Windows lacks";
 #endif
-  const std::vector<char> font = read_bytes(REAL_FONT);
+  const std::string font = read_file(REAL_FONT);
   ASSERT_FALSE(font.empty()) << "fonts-nanum provides " << REAL_FONT;
   const struct {
     const char* name;
-    std::vector<char> bytes;
+    std::string bytes;
     bool system_font_expected;
   } cases[] = {
-      {"not a font", std::vector<char>(4096, 'x'), true},
+      {"not a font", std::string(4096, 'x'), true},
       {"empty", {}, true},
-      {"cut to a tenth", std::vector<char>(font.begin(), font.begin() + font.size() / 10), true},
-      {"cut in half", std::vector<char>(font.begin(), font.begin() + font.size() / 2), true},
+      {"cut to a tenth", font.substr(0, font.size() / 10), true},
+      {"cut in half", font.substr(0, font.size() / 2), true},
       // The tables stay whole, so the face opens; glyphs in the damaged part do not load.
       {"glyphs damaged",
        [&] {
-         std::vector<char> damaged = font;
+         std::string damaged = font;
          for (std::size_t i = damaged.size() / 4; i < damaged.size() / 2; i += 7) {
            damaged[i] = static_cast<char>(damaged[i] ^ 0x5a);
          }
@@ -113,7 +96,7 @@ TEST_F(ResourceFaultTest, ADamagedUiFontFallsBackAndTheGameStillDraws) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    write_bytes(base.prepare("assets/fonts/malgun.ttf"), c.bytes);
+    write_file(base.prepare("assets/fonts/malgun.ttf"), c.bytes);
     std::unique_ptr<Game> game;
     ASSERT_NO_THROW(game = std::make_unique<Game>(test_options(logs.path(), 1100, 740)));
     if (c.system_font_expected) {
@@ -137,34 +120,28 @@ class PictureFaultTest : public ResourceFaultTest {
     return base.prepare("assets/icons/" + name(stem));
   }
   void save_png(const std::string& stem, int width, int height, Color color) const {
-    SurfacePtr picture(
-        SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
+    const SurfacePtr picture = make_surface(width, height, color);
     ASSERT_TRUE(picture);
-    SDL_FillRect(picture.get(), nullptr,
-                 SDL_MapRGBA(picture->format, color.r, color.g, color.b, 255));
     ASSERT_EQ(IMG_SavePNG(picture.get(), path_to_utf8(icon_path(stem)).c_str()), 0)
         << IMG_GetError();
   }
   // A 5000 × 4000 picture, far larger than any screen; made once, since that takes seconds.
   void save_huge(const std::string& stem) const {
-    static const std::vector<char> bytes = [this] {
+    static const std::string bytes = [this] {
       save_png("made-once.png", 5000, 4000, {200, 30, 30});
-      return read_bytes(icon_path("made-once.png"));
+      return read_file(icon_path("made-once.png"));
     }();
     ASSERT_FALSE(bytes.empty());
-    write_bytes(icon_path(stem), bytes);
-  }
-  void write_text(const std::string& stem, const std::string& text) const {
-    std::ofstream(icon_path(stem), std::ios::binary) << text;
+    write_file(icon_path(stem), bytes);
   }
 };
 
 TEST_F(PictureFaultTest, ABadPictureIsAbsentAndNotTriedAgain) {
   save_png("good.png", 40, 30, {10, 200, 10});
-  const std::vector<char> png = read_bytes(icon_path("good.png"));
-  write_bytes(icon_path("cut.png"), std::vector<char>(png.begin(), png.begin() + png.size() / 2));
-  write_text("text.png", "this is no picture\n");
-  write_text("empty.png", "");
+  const std::string png = read_file(icon_path("good.png"));
+  write_file(icon_path("cut.png"), png.substr(0, png.size() / 2));
+  write_file(icon_path("text.png"), "this is no picture\n");
+  write_file(icon_path("empty.png"), "");
   for (const char* stem : {"text.png", "empty.png", "cut.png", "missing.png"}) {
     SCOPED_TRACE(stem);
     EXPECT_EQ(load_icon(name(stem), 100), nullptr);
@@ -200,8 +177,8 @@ TEST_F(PictureFaultTest, AHugePictureIsScaledDownIntoItsSquare) {
 TEST_F(PictureFaultTest, AGameWithBadAndHugePicturesDraws) {
   save_huge("huge.png");
   save_png("small.png", 50, 40, {30, 30, 200});
-  write_text("text.png", "no picture");
-  write_text("empty.png", "");
+  write_file(icon_path("text.png"), "no picture");
+  write_file(icon_path("empty.png"), "");
   const std::string huge = name("huge.png");
   const std::string text = name("text.png");
   const std::string empty = name("empty.png");

@@ -227,10 +227,7 @@ TEST_P(EngineDrawTest, AScreenIsDrawnAgainOnlyWhereItChanged) {
   EXPECT_FALSE(marked(0)) << "the focus moved";
   EXPECT_TRUE(marked(1)) << "the background did not change";
   mark();
-  SDL_Event exposed{};
-  exposed.type = SDL_WINDOWEVENT;
-  exposed.window.event = SDL_WINDOWEVENT_EXPOSED;
-  SDL_PushEvent(&exposed);
+  push_event(window_event(SDL_WINDOWEVENT_EXPOSED));
   run_frame(*game);
   EXPECT_FALSE(marked(0) || marked(1)) << "an exposed window is drawn again whole";
   mark();

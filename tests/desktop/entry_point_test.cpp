@@ -1,5 +1,6 @@
 // The desktop program as a user starts it: the real executable in a directory of its own, so
 // that its resource base and session directory are that directory.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 #include <poll.h>
 #include <signal.h>
@@ -13,7 +14,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <optional>
 #include <string>
@@ -22,6 +22,7 @@
 
 #include "engine/main.h"
 #include "support/engine_fixture.h"
+#include "support/files.h"
 
 extern char** environ;
 
@@ -30,6 +31,9 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+using ::testing::_;
+using ::testing::ElementsAre;
+using ::testing::HasSubstr;
 
 // The game's executable, built beside the tests' directory.
 fs::path program() {
@@ -188,7 +192,7 @@ TEST_F(EntryPointTest, ASessionThatNoPlaceTakesEndsWithOneAndOneLineNamingTheFil
   const fs::path logs = dir.path() / "session_logs";
   const fs::path file = logs / "quarlo_65_temporal_order_sessions.csv";
   fs::create_directories(file);
-  std::ofstream(dir.path() / "plain_file") << "not a directory";
+  write_file(dir.path() / "plain_file", "not a directory");
   for (const bool user_dir_usable : {true, false}) {
     SCOPED_TRACE(user_dir_usable ? "the user directory takes it" : "no place takes it");
     const fs::path data = dir.path() / (user_dir_usable ? "data" : "plain_file/data");
@@ -224,11 +228,10 @@ TEST_F(EntryPointTest, ASessionThatNoPlaceTakesEndsWithOneAndOneLineNamingTheFil
     if (user_dir_usable) {
       EXPECT_EQ(WEXITSTATUS(status), 0) << text;
       EXPECT_EQ(text, "");
-      std::ifstream in(data / "ramondi/ramondi/session_logs/quarlo_65_temporal_order_sessions.csv");
-      std::string header, row, after;
-      EXPECT_TRUE(std::getline(in, header) && std::getline(in, row));
-      EXPECT_NE(row.find(",stopped,"), std::string::npos) << row;
-      EXPECT_FALSE(std::getline(in, after));
+      EXPECT_THAT(session_lines(
+                      data / "ramondi/ramondi/session_logs/quarlo_65_temporal_order_sessions.csv"),
+                  ElementsAre(_, HasSubstr(",stopped,")))
+          << "the header and one row";
     } else {
       EXPECT_EQ(WEXITSTATUS(status), 1);
       EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
@@ -365,11 +368,10 @@ TEST_F(EntryPointTest, ASessionOpenWhenTheProgramIsEndedFromOutsideIsWrittenAsSt
       EXPECT_EQ(outcome.status, 0) << outcome.err;
       EXPECT_EQ(outcome.err, "");
     }
-    std::ifstream in(dir.path() / "session_logs" / "quarlo_65_temporal_order_sessions.csv");
-    std::string header, row, after;
-    EXPECT_TRUE(std::getline(in, header) && std::getline(in, row)) << outcome.err;
-    EXPECT_NE(row.find(",stopped,"), std::string::npos) << row;
-    EXPECT_FALSE(std::getline(in, after));
+    EXPECT_THAT(
+        session_lines(dir.path() / "session_logs" / "quarlo_65_temporal_order_sessions.csv"),
+        ElementsAre(_, HasSubstr(",stopped,")))
+        << outcome.err;
   }
 }
 

@@ -7,6 +7,9 @@
 
 #include "platform/platform_utils.h"
 #include "support/env_guard.h"
+#include "support/events.h"
+#include "support/fake_web_host.h"
+#include "support/pixels.h"
 
 namespace ramondi {
 namespace {
@@ -66,30 +69,16 @@ TEST(WindowFramebufferTest, AsksForItAfterInitUnlessTheUserChose) {
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }
 
-class WatchingHost : public WebHost {
- public:
-  std::optional<CanvasMetrics> canvas_metrics() override {
-    ADD_FAILURE() << "the desktop build read the canvas metrics";
-    return CanvasMetrics{0, 0, 720, 450, 0, 0, 1280, 800};
-  }
-  bool has_ui_bridge() override { return false; }
-  void focus_canvas() override {}
-  HostValue consume_action() override { return {}; }
-  void set_state(const std::string&) override {}
-};
-
 TEST(PointerDesktopTest, IgnoresAnInstalledHost) {
-  WatchingHost host;
-  WebHost* previous = set_web_host(&host);
-  SurfacePtr screen(SDL_CreateRGBSurfaceWithFormat(0, 1440, 900, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_Event event{};
-  event.type = SDL_FINGERDOWN;
-  event.tfinger.x = 0.5F;
-  event.tfinger.y = 0.25F;
-  EXPECT_EQ(get_touch_pos(event, screen.get()), (PointerPos{720, 225}));
+  testing::FakeWebHost host;
+  host.metrics = CanvasMetrics{0, 0, 720, 450, 0, 0, 1280, 800};
+  const testing::InstalledHost installed(&host);
+  const SurfacePtr screen = testing::make_surface(1440, 900, {});
+  EXPECT_EQ(get_touch_pos(testing::finger_event(0.5F, 0.25F), screen.get()),
+            (PointerPos{720, 225}));
   EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
   EXPECT_EQ(_map_web_client_to_screen(screen.get(), 360, 225), std::nullopt);
-  set_web_host(previous);
+  EXPECT_EQ(host.count("canvasMetrics"), 0) << "the desktop build read the canvas metrics";
 }
 
 }  // namespace

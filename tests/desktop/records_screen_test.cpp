@@ -5,13 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <fstream>
 #include <ostream>
 
 #include "platform/platform_utils.h"
 #include "presentation/draw.h"
 #include "support/engine_fixture.h"
 #include "support/env_guard.h"
+#include "support/files.h"
 #include "support/pixels.h"
 #include "support/temp_resource_base.h"
 
@@ -250,18 +250,15 @@ TEST(RecordsOnTheDesktop, TheLoggersFileAndItsFallbackAreRead) {
   const test::EnvGuard data_home(data_variable);
   test::set_env(data_variable, (dir.path() / "data").string());
   const test::TempResourceBase base;
-  const std::string header = csv_line({std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)});
   const auto row = [](const char* started) {
-    return csv_line({"quarlo_65_temporal_order", "completed", started, started, "60", "ko", "1",
-                     "3", "1", "0", "0", "3"});
+    return session_row(started, 3, 1, "completed", "quarlo_65_temporal_order", 60);
   };
-  std::ofstream(base.prepare("session_logs/quarlo_65_temporal_order_sessions.csv"),
-                std::ios::binary)
-      << header << row("2026-12-17T10:00:00");
+  write_file(base.prepare("session_logs/quarlo_65_temporal_order_sessions.csv"),
+             session_header() + row("2026-12-17T10:00:00"));
   const std::filesystem::path fallback = dir.path() / "data" / "ramondi" / "ramondi" /
                                          "session_logs" / "quarlo_65_temporal_order_sessions.csv";
   std::filesystem::create_directories(fallback.parent_path());
-  std::ofstream(fallback, std::ios::binary) << header << row("2026-12-18T10:00:00");
+  write_file(fallback, session_header() + row("2026-12-18T10:00:00"));
 
   // The program's own places: under the resource base, else the user's.
   EngineOptions options;

@@ -3,23 +3,23 @@
 // written is lost.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "support/at_once.h"
 #include "support/csv_reader.h"
 #include "support/engine_fixture.h"
 #include "support/env_guard.h"
 #include "support/fake_content.h"
 #include "support/faulty_session_env.h"
+#include "support/files.h"
 #include "support/pixels.h"
 #include "support/temp_resource_base.h"
 
@@ -31,14 +31,9 @@ namespace fs = std::filesystem;
 const CsvRecord HEADER(std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS));
 constexpr const char* FILE_NAME = "quarlo_65_temporal_order_sessions.csv";
 
-std::string read(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 // The records of a session file, which must be well-formed CSV.
 std::vector<CsvRecord> records(const fs::path& path) {
-  const auto parsed = read_csv(read(path));
+  const auto parsed = read_csv(read_file(path));
   EXPECT_TRUE(parsed.has_value()) << path << " is not well-formed CSV";
   return parsed.value_or(std::vector<CsvRecord>{});
 }
@@ -185,7 +180,7 @@ TEST_F(SessionFaultTest, ADirectoryPathThroughAFileSendsTheRowsToTheFallback) {
   const test::EnvGuard data_home("XDG_DATA_HOME");
   setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
   const test::TempResourceBase base;
-  std::ofstream(base.dir() / "session_logs") << "a file where the directory should be";
+  write_file(base.dir() / "session_logs", "a file where the directory should be");
 
   make_game(std::nullopt);  // the program's own places: under the resource base, else the user's
   start_and_answer();
@@ -196,7 +191,7 @@ TEST_F(SessionFaultTest, ADirectoryPathThroughAFileSendsTheRowsToTheFallback) {
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0], HEADER);
   EXPECT_EQ(rows[1][1], "stopped");
-  EXPECT_EQ(read(base.dir() / "session_logs"), "a file where the directory should be");
+  EXPECT_EQ(read_file(base.dir() / "session_logs"), "a file where the directory should be");
 }
 
 // After the last answer of the last level with no place for the row: the summary shows, with
@@ -250,7 +245,7 @@ TEST_F(FallbackTest, WithoutAHomeTheUserDirectoryComesFromThePasswordDatabase) {
   const test::EnvGuard home("HOME");
   unsetenv("HOME");
   unsetenv("XDG_DATA_HOME");
-  std::ofstream(base.dir() / "session_logs") << "a file where the directory should be";
+  write_file(base.dir() / "session_logs", "a file where the directory should be");
   for (const bool in_database : {true, false}) {
     SCOPED_TRACE(in_database ? "in the database" : "no home at all");
     env.password_dir = in_database ? std::optional(dir.path() / "pw") : std::nullopt;
@@ -272,15 +267,15 @@ TEST_F(FallbackTest, WithoutAHomeTheUserDirectoryComesFromThePasswordDatabase) {
 TEST_F(SessionFaultTest, ARowAfterALastLineWithoutItsLineBreakStartsALineOfItsOwn) {
   make_game(logs());
   fs::create_directories(logs());
-  const std::string earlier = csv_line(HEADER) + "earlier,row";
-  std::ofstream(session_file(), std::ios::binary) << earlier;
+  const std::string earlier = session_header() + "earlier,row";
+  write_file(session_file(), earlier);
   start_and_answer();
   leave();
   const std::vector<CsvRecord> rows = records(session_file());
   ASSERT_EQ(rows.size(), 3u);
   EXPECT_EQ(rows[1], (CsvRecord{"earlier", "row"}));
   EXPECT_EQ(rows[2][1], "stopped");
-  EXPECT_EQ(read(session_file()).substr(0, earlier.size()), earlier);
+  EXPECT_EQ(read_file(session_file()).substr(0, earlier.size()), earlier);
 }
 
 TEST_F(SessionFaultTest, AWindowWithoutASurfaceSkipsItsFramesAndGivesUpOnlyAfterSeveralSeconds) {
@@ -336,7 +331,7 @@ TEST_F(SessionFaultTest, ChangesBetweenAndDuringSessionsLoseNoRow) {
       {"the file deleted between the sessions",
        [](const fs::path&, const fs::path& file) { fs::remove(file); }, 2},
       {"the file emptied between the sessions",
-       [](const fs::path&, const fs::path& file) { std::ofstream(file, std::ios::trunc); }, 1},
+       [](const fs::path&, const fs::path& file) { write_file(file, ""); }, 1},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -363,56 +358,36 @@ TEST_F(SessionFaultTest, ChangesBetweenAndDuringSessionsLoseNoRow) {
 TEST_F(SessionFaultTest, TwoGamesAppendingAtOnceWriteWholeRowsAndOneHeader) {
   constexpr int GAMES = 2;
   constexpr int SESSIONS = 400;
-  int gate[2];
-  ASSERT_EQ(::pipe(gate), 0);
-  std::vector<pid_t> children;
-  for (int g = 0; g < GAMES; ++g) {
-    const pid_t pid = ::fork();
-    ASSERT_GE(pid, 0);
-    if (pid == 0) {
-      ::close(gate[1]);
-      char go = 0;
-      int status = ::read(gate[0], &go, 1) == 0 ? 0 : 2;  // the gate opens when it closes
-      try {
-        // Each game's clock starts in its own year and steps a second per session.
-        const std::int64_t year_one = std::int64_t{31'536'000'000'000};
-        auto now = std::make_shared<std::int64_t>(1'700'000'000'000'000 + g * year_one);
-        EngineOptions options = test_options(logs(), 1100, 740, short_game());
-        options.clock = [now] { return LocalDateTime{*now += 1'000'000}; };
-        Game player(std::move(options));
-        for (int s = 0; s < SESSIONS; ++s) {
-          push_key(SDLK_SPACE);
+  const std::vector<int> statuses = run_at_once(GAMES, [this](int g) {
+    // Each game's clock starts in its own year and steps a second per session.
+    const std::int64_t year_one = std::int64_t{31'536'000'000'000};
+    auto now = std::make_shared<std::int64_t>(1'700'000'000'000'000 + g * year_one);
+    EngineOptions options = test_options(logs(), 1100, 740, short_game());
+    options.clock = [now] { return LocalDateTime{*now += 1'000'000}; };
+    Game player(std::move(options));
+    int status = 0;
+    for (int s = 0; s < SESSIONS; ++s) {
+      push_key(SDLK_SPACE);
+      push_key(SDLK_SPACE);
+      run_frame(player, false);
+      if (s % 2 == 0) {
+        push_key(SDLK_ESCAPE);
+        run_frame(player, false);
+      } else {
+        while (player.state != GameState::GAME_COMPLETE) {
           push_key(SDLK_SPACE);
           run_frame(player, false);
-          if (s % 2 == 0) {
-            push_key(SDLK_ESCAPE);
-            run_frame(player, false);
-          } else {
-            while (player.state != GameState::GAME_COMPLETE) {
-              push_key(SDLK_SPACE);
-              run_frame(player, false);
-            }
-            push_key(SDLK_SPACE);
-            run_frame(player, false);
-          }
-          if (player.state != GameState::MENU || player.session_active) {
-            status = 3;
-          }
         }
-      } catch (...) {
-        status = 1;
+        push_key(SDLK_SPACE);
+        run_frame(player, false);
       }
-      ::_exit(status);
+      if (player.state != GameState::MENU || player.session_active) {
+        status = 3;
+      }
     }
-    children.push_back(pid);
-  }
-  ::close(gate[0]);
-  ::close(gate[1]);
-  for (const pid_t pid : children) {
-    int status = 0;
-    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
-  }
+    return status;
+  });
+  EXPECT_EQ(statuses, std::vector<int>(GAMES, 0)) << "each game's exit status";
 
   const std::vector<CsvRecord> rows = records(session_file());
   ASSERT_EQ(rows.size(), 1u + GAMES * SESSIONS);

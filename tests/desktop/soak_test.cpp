@@ -14,6 +14,7 @@
 #include "content/levels.h"
 #include "support/csv_reader.h"
 #include "support/engine_fixture.h"
+#include "support/files.h"
 
 namespace ramondi::testing {
 namespace {
@@ -140,9 +141,7 @@ TEST(SoakTest, TwoHundredWholeGamesInOneRunKeepMemoryFlat) {
   EXPECT_GT(after_first, 0);
   EXPECT_LT(after_last - after_first, GROWTH_LIMIT_KB);
 
-  std::ifstream in(game.session_logger.file_path(), std::ios::binary);
-  const auto rows =
-      read_csv(std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()));
+  const auto rows = read_csv(read_file(game.session_logger.file_path()));
   ASSERT_TRUE(rows.has_value());
   ASSERT_EQ(rows->size(), 1u + GAMES);
   for (std::size_t i = 1; i < rows->size(); ++i) {

@@ -106,20 +106,17 @@ TEST_F(SmallDisplayTest, TheWindowFollowsTheRoomUntilThePlayerResizesIt) {
     SDL_GetWindowSize(game->window.get(), &wh.first, &wh.second);
     return wh;
   };
-  const auto window_event = [this] {
-    SDL_Event event{};
-    event.type = SDL_WINDOWEVENT;
-    event.window.event = SDL_WINDOWEVENT_EXPOSED;
-    SDL_PushEvent(&event);
+  const auto exposed = [this] {
+    push_event(window_event(SDL_WINDOWEVENT_EXPOSED));
     run_frame(*game);
   };
   EXPECT_EQ(size(), std::pair(1306, 728));
   *room = {0, 24, 1366, 700};  // a title bar of 24 and a bottom border of 4
-  window_event();
+  exposed();
   EXPECT_EQ(size(), std::pair(1306, 700));
   SDL_SetWindowSize(game->window.get(), 900, 600);
   *room = {0, 30, 1366, 690};
-  window_event();
+  exposed();
   EXPECT_EQ(size(), std::pair(900, 600)) << "the player's own size stays";
 }
 

@@ -1,32 +1,26 @@
 // The host page for keyboard, screen reader and phone players: focus, roles, axe-core's checks,
 // the page's colours, Korean line breaks, the guide and the feedback line's place.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
   answerByKeyboard,
   axeViolations,
   isQuestion,
   isStudy,
-  launchBrowser,
   nextPayload,
   openGame,
   payloadCount,
   playLevelByKeyboard,
   settle,
+  sharedBrowser,
   startGame,
 } from "./helpers.mjs";
 
 const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
 const NOTICE = "이 게임은 인지 훈련을 돕는 도구이며, 치매를 진단하거나 치료하지 않습니다.";
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+const browser = sharedBrowser();
 
 const focusedId = (page) => page.evaluate(() => document.activeElement?.id || "");
 
@@ -50,7 +44,7 @@ async function firstQuestion(page) {
 }
 
 test("Tab reaches the menu's buttons, and a pointer's press hands the keys back", async (t) => {
-  const { context, page } = await openGame(browser);
+  const { context, page } = await openGame(browser());
   t.after(() => context.close());
 
   const passed = await tabTo(page, "download");
@@ -86,7 +80,7 @@ test("Tab reaches the menu's buttons, and a pointer's press hands the keys back"
 
 test("a dialog keeps the focus among its buttons, and leaving it hands the keys back",
   async (t) => {
-    const { context, page } = await openGame(browser);
+    const { context, page } = await openGame(browser());
     t.after(() => context.close());
 
     await playLevelByKeyboard(page);
@@ -113,7 +107,7 @@ test("a dialog keeps the focus among its buttons, and leaving it hands the keys 
   });
 
 test("options are named buttons, the focused one marked, the prompt the heading", async (t) => {
-  const { context, page } = await openGame(browser);
+  const { context, page } = await openGame(browser());
   t.after(() => context.close());
 
   // The live region is in the accessibility tree before anything is announced in it.
@@ -173,7 +167,7 @@ test("axe-core finds no serious or critical violation on any screen", async (t) 
     }
   };
   for (const [device, options] of [["desktop", {}], ["phone", PHONE]]) {
-    const { context, page } = await openGame(browser, options);
+    const { context, page } = await openGame(browser(), options);
     t.after(() => context.close());
     await check(page, `${device} menu`);
 
@@ -223,7 +217,7 @@ test("axe-core finds no serious or critical violation on any screen", async (t) 
 });
 
 test("the page's own colours meet WCAG AA on white", async (t) => {
-  const { context, page } = await openGame(browser);
+  const { context, page } = await openGame(browser());
   t.after(() => context.close());
   await tabTo(page, "download");
   const menu = await page.evaluate(() => {
@@ -296,7 +290,7 @@ function splitWords(page, selector) {
 
 test("on a phone: the guide's text behind a button, no keys named, words kept whole",
   async (t) => {
-    const { context, page } = await openGame(browser, PHONE);
+    const { context, page } = await openGame(browser(), PHONE);
     t.after(() => context.close());
 
     assert.equal(await page.locator(".keys-hint").isVisible(), false, "no keys on a phone");
@@ -323,7 +317,7 @@ test("on a phone: the guide's text behind a button, no keys named, words kept wh
   });
 
 test("the I key shows the same guide on a desktop, and Escape leaves it", async (t) => {
-  const { context, page } = await openGame(browser);
+  const { context, page } = await openGame(browser());
   t.after(() => context.close());
   assert.equal(await page.locator(".keys-hint").isVisible(), true);
 
@@ -356,7 +350,7 @@ test("the feedback line covers no option at any size", async (t) => {
     { width: 1280, height: 800 },
     { width: 1920, height: 1080 },
   ]) {
-    const { context, page } = await openGame(browser, { viewport });
+    const { context, page } = await openGame(browser(), { viewport });
     t.after(() => context.close());
     await firstQuestion(page);
     for (let i = 0; i < 3; i++) {

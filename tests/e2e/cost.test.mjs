@@ -2,9 +2,9 @@
 // compressed copies; the main thread's time on a still question, against a trivial page that
 // fills one canvas per animation frame, measured side by side in one run.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
-import { GAME_URL, isQuestion, isStudy, launchBrowser, nextPayload, openGame } from "./helpers.mjs";
+import { GAME_URL, isQuestion, isStudy, nextPayload, openGame, sharedBrowser } from "./helpers.mjs";
 
 const IDLE_MS = 3000;
 // A slow phone network: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip.
@@ -16,13 +16,7 @@ const SLOW_NETWORK = {
 };
 const SLOW_MENU_GOAL_MS = 4000;
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+const browser = sharedBrowser();
 
 // The page's main-thread task time so far, in seconds, through the DevTools protocol.
 async function taskClock(page) {
@@ -37,7 +31,7 @@ async function taskClock(page) {
 // A first visit over the slow network: the page's clock when the menu came, and the bytes of
 // each response as they crossed the network, with their Content-Encoding.
 async function slowFirstVisit(headers) {
-  const context = await browser.newContext({
+  const context = await browser().newContext({
     viewport: { width: 1280, height: 800 },
     extraHTTPHeaders: headers,
   });
@@ -100,14 +94,14 @@ const TRIVIAL_PAGE = `<!doctype html><canvas width="1440" height="900"></canvas>
 </script>`;
 
 test("a still question costs less than a page that fills a canvas per frame", async (t) => {
-  const { context, page } = await openGame(browser);
+  const { context, page } = await openGame(browser());
   t.after(() => context.close());
   await page.click("button[data-action=start]");
   const study = await nextPayload(page, 0, isStudy);
   await page.keyboard.press("Space");
   await nextPayload(page, study.index, isQuestion, 1);
 
-  const trivialContext = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const trivialContext = await browser().newContext({ viewport: { width: 1280, height: 800 } });
   t.after(() => trivialContext.close());
   const trivial = await trivialContext.newPage();
   await trivial.setContent(TRIVIAL_PAGE);

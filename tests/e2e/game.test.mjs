@@ -1,6 +1,6 @@
 // The browser build played through its host page in headless Chromium.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 import { gzipSync } from "node:zlib";
 
 import {
@@ -10,12 +10,12 @@ import {
   downloadSessions,
   isQuestion,
   isStudy,
-  launchBrowser,
   nextPayload,
   openGame,
   payloadCount,
   playLevelByKeyboard,
   settle,
+  sharedBrowser,
   startGame,
   storedSessions,
 } from "./helpers.mjs";
@@ -26,16 +26,10 @@ const SESSION_HEADER =
   "game,status,started_at,ended_at,duration_seconds,language,levels_cleared,correct_actions," +
   "wrong_actions,hints_used,restarts,score";
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+const browser = sharedBrowser();
 
 test("a level played with mouse, touch and keyboard, then the next level", async (t) => {
-  const { context, page, errors } = await openGame(browser, { hasTouch: true });
+  const { context, page, errors } = await openGame(browser(), { hasTouch: true });
   t.after(() => context.close());
 
   const study = await startGame(page);
@@ -87,7 +81,7 @@ test("a level played with mouse, touch and keyboard, then the next level", async
 });
 
 test("a tap on the study screen shows the question and answers nothing", async (t) => {
-  const { context, page } = await openGame(browser, { hasTouch: true });
+  const { context, page } = await openGame(browser(), { hasTouch: true });
   t.after(() => context.close());
 
   const study = await startGame(page);
@@ -102,7 +96,7 @@ test("a tap on the study screen shows the question and answers nothing", async (
 });
 
 test("a double click on a button acts once; presses 500 ms apart both act", async (t) => {
-  const { context, page } = await openGame(browser);
+  const { context, page } = await openGame(browser());
   t.after(() => context.close());
   await settle(page);
 
@@ -133,7 +127,7 @@ test("a double click on a button acts once; presses 500 ms apart both act", asyn
 
 test("a feedback line lasts one second on 60 Hz and 120 Hz displays", async (t) => {
   for (const displayHz of [undefined, 120]) {
-    const { context, page } = await openGame(browser, { displayHz });
+    const { context, page } = await openGame(browser(), { displayHz });
     t.after(() => context.close());
     await startGame(page);
     await page.keyboard.press("Space");
@@ -149,7 +143,7 @@ test("a feedback line lasts one second on 60 Hz and 120 Hz displays", async (t) 
 });
 
 test("menu on a level summary appends one stopped row, kept across a reload", async (t) => {
-  const { context, page } = await openGame(browser);
+  const { context, page } = await openGame(browser());
   t.after(() => context.close());
 
   assert.equal(await downloadSessions(page), null, "a new visitor has no rows");
@@ -183,7 +177,7 @@ test("menu on a level summary appends one stopped row, kept across a reload", as
 
 test("the canvas takes the viewport's shape as a phone turns, and the text stays on it",
   async (t) => {
-    const { context, page } = await openGame(browser);
+    const { context, page } = await openGame(browser());
     t.after(() => context.close());
     await startGame(page);
     await page.keyboard.press("Space");
@@ -255,7 +249,7 @@ test("the canvas takes the viewport's shape as a phone turns, and the text stays
   });
 
 test("a failing bridge and missing metrics do not stop the game", async (t) => {
-  const { context, page } = await openGame(browser);
+  const { context, page } = await openGame(browser());
   t.after(() => context.close());
 
   await page.evaluate(() => {
@@ -293,7 +287,7 @@ test("a failing bridge and missing metrics do not stop the game", async (t) => {
 });
 
 test("download size and time to the first frame", async (t) => {
-  const context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
+  const context = await browser().newContext({ viewport: { width: 1280, height: 800 } });
   t.after(() => context.close());
   const page = await context.newPage();
   const bodies = [];

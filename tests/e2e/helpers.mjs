@@ -3,6 +3,7 @@
 import { accessSync, constants } from "node:fs";
 import { createRequire } from "node:module";
 import { delimiter, join } from "node:path";
+import { after, before } from "node:test";
 
 import { chromium } from "playwright-core";
 
@@ -30,11 +31,20 @@ function chromiumPath() {
   throw new Error("chromium is not on PATH (Debian package chromium)");
 }
 
-export function launchBrowser() {
-  return chromium.launch({
-    executablePath: chromiumPath(),
-    args: ["--disable-gpu", "--disable-dev-shm-usage", "--mute-audio"],
+// One headless Chromium for the tests of a file: launched before the first, closed after the
+// last. Gives a function that returns it.
+export function sharedBrowser() {
+  let browser;
+  before(async () => {
+    browser = await chromium.launch({
+      executablePath: chromiumPath(),
+      args: ["--disable-gpu", "--disable-dev-shm-usage", "--mute-audio"],
+    });
   });
+  after(async () => {
+    await browser?.close();
+  });
+  return () => browser;
 }
 
 // Runs in the page before its own scripts: every payload handed to setState lands in

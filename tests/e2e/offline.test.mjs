@@ -6,17 +6,17 @@ import { copyFileSync, mkdtempSync, readdirSync, rmSync, statSync, appendFileSyn
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
   GAME_URL,
   downloadSessions,
   isQuestion,
   isStudy,
-  launchBrowser,
   nextPayload,
   openGame,
   payloadCount,
+  sharedBrowser,
 } from "./helpers.mjs";
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), "..", "..");
@@ -25,13 +25,7 @@ if (!BUILD_DIR) {
   throw new Error("RAMONDI_WEB_DIR must name the served build-web/ (scripts/test.d/web sets it)");
 }
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+const browser = sharedBrowser();
 
 // Resolves once the page is served by an active service worker.
 function servedByWorker(page) {
@@ -49,7 +43,7 @@ function cachedKeys(page) {
 }
 
 test("the manifest names the app in Korean with icons of its own", async (t) => {
-  const { context, page } = await openGame(browser);
+  const { context, page } = await openGame(browser());
   t.after(() => context.close());
   const href = await page.getAttribute("link[rel=manifest]", "href");
   const manifest = await (await page.request.get(new URL(href, GAME_URL).href)).json();
@@ -72,7 +66,7 @@ test("the manifest names the app in Korean with icons of its own", async (t) => 
 });
 
 test("after one visit the game starts and plays without a network", async (t) => {
-  const { context, page } = await openGame(browser);
+  const { context, page } = await openGame(browser());
   t.after(() => context.close());
   await servedByWorker(page);
 
@@ -142,7 +136,7 @@ async function buildMark(page, expected) {
 test("a new build replaces the old at the next visit", async (t) => {
   const copy = await servedCopy();
   t.after(() => copy.stop());
-  const context = await browser.newContext();
+  const context = await browser().newContext();
   t.after(() => context.close());
   const page = await context.newPage();
   await page.goto(copy.url);

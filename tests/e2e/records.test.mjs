@@ -1,25 +1,19 @@
 // The records dialog of the host page: what the program reads from the stored session file,
 // shown as a chart, a table for screen readers and the latest sessions.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
   answerByKeyboard,
   isStudy,
-  launchBrowser,
   nextPayload,
   openGame,
   payloadCount,
   settle,
+  sharedBrowser,
 } from "./helpers.mjs";
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+const browser = sharedBrowser();
 
 // One session: started from the menu, one question answered, left with Escape.
 async function playShortSession(page) {
@@ -34,7 +28,7 @@ async function playShortSession(page) {
 }
 
 test("a new player's records: empty, then two sessions on two days", async (t) => {
-  const { context, page, errors } = await openGame(browser, { timezoneId: "Asia/Seoul" });
+  const { context, page, errors } = await openGame(browser(), { timezoneId: "Asia/Seoul" });
   t.after(() => context.close());
   const dialog = page.locator("dialog#records");
 

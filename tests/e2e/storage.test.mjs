@@ -2,19 +2,19 @@
 // is missing, refuses, never answers, aborts or runs over its quota. Every row a session ended
 // with is either stored or still offered for download, and the page says so calmly.
 import assert from "node:assert/strict";
-import { after, before, test } from "node:test";
+import { test } from "node:test";
 
 import {
   GAME_URL,
   downloadSessions,
   isQuestion,
   isStudy,
-  launchBrowser,
   nextPayload,
   openGame,
   openPage,
   payloadCount,
   settle,
+  sharedBrowser,
   storedSessions,
 } from "./helpers.mjs";
 
@@ -23,13 +23,7 @@ const STORAGE_NOTE =
   "닫기 전에 ‘기록 내려받기’로 내려받아 두세요.";
 const OPEN_TIMEOUT_MS = 3000;
 
-let browser;
-before(async () => {
-  browser = await launchBrowser();
-});
-after(async () => {
-  await browser?.close();
-});
+const browser = sharedBrowser();
 
 // One session from the menu back to it: `answers` questions answered (at most 3 of a level's
 // 4), then Escape, which ends it as "stopped". The row's answer count tells the sessions apart.
@@ -82,7 +76,7 @@ async function noteShown(page) {
 }
 
 test("two tabs of one browser keep every row, in the order the sessions ended", async (t) => {
-  const { context, page: first } = await openGame(browser, { init: failingWrites });
+  const { context, page: first } = await openGame(browser(), { init: failingWrites });
   t.after(() => context.close());
   const { page: second } = await openPage(context, { init: failingWrites });
 
@@ -153,7 +147,7 @@ const UNUSABLE = [
 test("without usable IndexedDB the game starts and keeps its rows for download", async (t) => {
   for (const fault of UNUSABLE) {
     await t.test(fault.name, async (st) => {
-      const context = await browser.newContext({ acceptDownloads: true });
+      const context = await browser().newContext({ acceptDownloads: true });
       st.after(() => context.close());
       const { page, errors, dialogs } = await openPage(context, { init: fault.init });
       const menuAt = await page.evaluate(() => window.__firstStateAt);
@@ -220,7 +214,7 @@ const FAILING_WRITES = [
 test("a failed write is kept, offered and stored at the next session end", async (t) => {
   for (const fault of FAILING_WRITES) {
     await t.test(fault.name, async (st) => {
-      const context = await browser.newContext({ acceptDownloads: true });
+      const context = await browser().newContext({ acceptDownloads: true });
       st.after(() => context.close());
       const { page, errors, dialogs } = await openPage(context, { init: failingWrites });
       await playSession(page, 0);
@@ -251,7 +245,7 @@ test("a failed write is kept, offered and stored at the next session end", async
 });
 
 test("rows that an earlier build kept in its IDBFS file are taken over", async (t) => {
-  const context = await browser.newContext({ acceptDownloads: true });
+  const context = await browser().newContext({ acceptDownloads: true });
   t.after(() => context.close());
   const page = await context.newPage();
   const old =

@@ -1,5 +1,7 @@
 #include "support/csv_reader.h"
 
+#include "session_log/shared_session_logger.h"
+
 namespace ramondi::testing {
 
 std::optional<std::vector<CsvRecord>> read_csv(std::string_view text) {
@@ -48,6 +50,36 @@ std::optional<std::vector<CsvRecord>> read_csv(std::string_view text) {
     record.clear();
   }
   return records;
+}
+
+std::vector<std::string> split(std::string_view text, std::string_view separator) {
+  std::vector<std::string> pieces;
+  std::size_t begin = 0;
+  for (std::size_t end; (end = text.find(separator, begin)) != std::string_view::npos;) {
+    pieces.emplace_back(text.substr(begin, end - begin));
+    begin = end + separator.size();
+  }
+  pieces.emplace_back(text.substr(begin));
+  return pieces;
+}
+
+std::vector<std::string> split_fields(std::string_view line) {
+  return split(line, ",");
+}
+
+std::string session_header() {
+  std::string header;
+  for (const std::string_view column : SESSION_COLUMNS) {
+    header += (header.empty() ? "" : ",") + std::string(column);
+  }
+  return header + "\r\n";
+}
+
+std::string session_row(const std::string& started, int correct, int wrong,
+                        const std::string& status, const std::string& game, int duration) {
+  return game + "," + status + "," + started + "," + started + "," + std::to_string(duration) +
+         ",ko,1," + std::to_string(correct) + "," + std::to_string(wrong) + ",0,0," +
+         std::to_string(correct) + "\r\n";
 }
 
 }  // namespace ramondi::testing

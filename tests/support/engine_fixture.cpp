@@ -1,13 +1,9 @@
 #include "support/engine_fixture.h"
 
-#include <unistd.h>
-
-#include <fstream>
 #include <ostream>
-#include <random>
-#include <sstream>
 
 #include "content/levels.h"
+#include "support/files.h"
 
 namespace ramondi {
 void PrintTo(const Rect& rect, std::ostream* out) {
@@ -19,18 +15,6 @@ void PrintTo(const PointerPos& point, std::ostream* out) {
 }  // namespace ramondi
 
 namespace ramondi::testing {
-
-TempDir::TempDir() {
-  static std::mt19937_64 names(std::random_device{}());
-  path_ = std::filesystem::temp_directory_path() /
-          ("ramondi-test-" + std::to_string(names()) + "-" + std::to_string(::getpid()));
-  std::filesystem::create_directories(path_);
-}
-
-TempDir::~TempDir() {
-  std::error_code ignored;
-  std::filesystem::remove_all(path_, ignored);
-}
 
 EngineOptions test_options(const std::filesystem::path& log_dir, int width, int height,
                            std::unique_ptr<LevelContent> content, unsigned seed) {
@@ -44,60 +28,6 @@ EngineOptions test_options(const std::filesystem::path& log_dir, int width, int 
       FrameClock([now = std::uint64_t{0}]() mutable { return now += 1000; }, [](std::uint32_t) {});
   options.window_room = nullptr;
   return options;
-}
-
-namespace {
-
-void push(SDL_Event event) {
-  SDL_PushEvent(&event);
-}
-
-}  // namespace
-
-void push_key(SDL_Keycode key, bool repeat, Uint16 modifiers) {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.state = SDL_PRESSED;
-  event.key.repeat = repeat ? 1 : 0;
-  event.key.keysym.sym = key;
-  event.key.keysym.mod = modifiers;
-  push(event);
-}
-
-void push_click(int x, int y, Uint8 button) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEBUTTONDOWN;
-  event.button.button = button;
-  event.button.state = SDL_PRESSED;
-  event.button.x = x;
-  event.button.y = y;
-  push(event);
-}
-
-void push_finger(float x, float y) {
-  SDL_Event event{};
-  event.type = SDL_FINGERDOWN;
-  event.tfinger.x = x;
-  event.tfinger.y = y;
-  push(event);
-}
-
-void push_wheel(int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEWHEEL;
-  event.wheel.y = y;
-  push(event);
-}
-
-void push_quit() {
-  SDL_Event event{};
-  event.type = SDL_QUIT;
-  push(event);
-}
-
-void drain_events() {
-  SDL_PumpEvents();
-  SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
 }
 
 bool run_frame(ChoiceGame& game, bool with_drawing) {
@@ -119,33 +49,16 @@ int run_until_state_changes(ChoiceGame& game, int limit, bool with_drawing) {
   return frames;
 }
 
-std::vector<std::string> session_lines(const ChoiceGame& game) {
-  std::ifstream in(game.session_logger.file_path(), std::ios::binary);
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  const std::string text = buffer.str();
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t end = text.find("\r\n", start);
-    if (end == std::string::npos) {
-      lines.push_back(text.substr(start));
-      break;
-    }
-    lines.push_back(text.substr(start, end - start));
-    start = end + 2;
+std::vector<std::string> session_lines(const std::filesystem::path& file) {
+  std::vector<std::string> lines = split(read_file(file), "\r\n");
+  if (lines.back().empty()) {
+    lines.pop_back();
   }
   return lines;
 }
 
-std::vector<std::string> split_fields(const std::string& line) {
-  std::vector<std::string> fields;
-  std::stringstream in(line);
-  std::string field;
-  while (std::getline(in, field, ',')) {
-    fields.push_back(field);
-  }
-  return fields;
+std::vector<std::string> session_lines(const ChoiceGame& game) {
+  return session_lines(game.session_logger.file_path());
 }
 
 int correct_option(const ChoiceGame& game) {

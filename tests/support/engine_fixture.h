@@ -8,6 +8,9 @@
 #include <vector>
 
 #include "engine/game.h"
+#include "support/csv_reader.h"
+#include "support/events.h"
+#include "support/temp_dir.h"
 
 namespace ramondi {
 // Readable rectangles and points in test failures.
@@ -17,41 +20,21 @@ void PrintTo(const PointerPos& point, std::ostream* out);
 
 namespace ramondi::testing {
 
-// A fresh directory under the system's temporary directory, removed with the object.
-class TempDir {
- public:
-  TempDir();
-  ~TempDir();
-  TempDir(const TempDir&) = delete;
-  TempDir& operator=(const TempDir&) = delete;
-  const std::filesystem::path& path() const { return path_; }
-
- private:
-  std::filesystem::path path_;
-};
-
 // Options for a test game: the given screen size, the session file under `log_dir`, a fixed
 // clock, frames a second apart with no waiting between them, a window of the play area's size
 // whatever the display, and `content` (null: the game's own levels, seeded).
 EngineOptions test_options(const std::filesystem::path& log_dir, int width = 1440, int height = 900,
                            std::unique_ptr<LevelContent> content = nullptr, unsigned seed = 1);
 
-void push_key(SDL_Keycode key, bool repeat = false, Uint16 modifiers = KMOD_NONE);
-void push_click(int x, int y, Uint8 button = SDL_BUTTON_LEFT);
-void push_finger(float x, float y);
-void push_wheel(int y);
-void push_quit();
-void drain_events();
-
 // One frame as the loop runs it; gives what handle_events gave.
 bool run_frame(ChoiceGame& game, bool with_drawing = true);
 // Frames until the state changes or `limit` frames have run; gives the number run.
 int run_until_state_changes(ChoiceGame& game, int limit = 1000, bool with_drawing = false);
 
-// The session file's lines, split at CR LF.
+// A session file's lines, split at CR LF; nothing after the final CR LF counts as a line.
+std::vector<std::string> session_lines(const std::filesystem::path& file);
+// The lines of the game's own session file.
 std::vector<std::string> session_lines(const ChoiceGame& game);
-// One CSV line split at commas (the game's own rows need no quoting).
-std::vector<std::string> split_fields(const std::string& line);
 
 // The right option of the current trial.
 int correct_option(const ChoiceGame& game);

@@ -1,5 +1,5 @@
-// A host page for tests: it records every call, hands out queued actions, and can be told to
-// lack the bridge object or to fail any of its calls.
+// A host page for tests: it records every call, hands out queued actions and the canvas metrics
+// it is given, and can be told to lack the bridge object or to fail any of its calls.
 #pragma once
 
 #include <algorithm>
@@ -16,6 +16,8 @@ namespace ramondi::testing {
 
 class FakeWebHost : public WebHost {
  public:
+  std::optional<CanvasMetrics> metrics;  // none: a page that gives none
+  bool metrics_fails = false;
   bool bridge_present = true;
   bool lookup_fails = false;
   bool focus_fails = false;
@@ -36,7 +38,10 @@ class FakeWebHost : public WebHost {
 
   std::optional<CanvasMetrics> canvas_metrics() override {
     calls.push_back("canvasMetrics");
-    return std::nullopt;
+    if (metrics_fails) {
+      throw std::runtime_error("window is not reachable");
+    }
+    return metrics;
   }
   bool has_ui_bridge() override {
     calls.push_back("lookup");

@@ -16,7 +16,9 @@ namespace ramondi::testing {
 SurfacePtr make_surface(int width, int height, Color fill) {
   SurfacePtr surface(
       SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-  SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, fill.r, fill.g, fill.b));
+  if (surface) {
+    SDL_FillRect(surface.get(), nullptr, SDL_MapRGB(surface->format, fill.r, fill.g, fill.b));
+  }
   return surface;
 }
 

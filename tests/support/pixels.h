@@ -13,7 +13,7 @@ void PrintTo(const Color& color, std::ostream* out);
 
 namespace ramondi::testing {
 
-// An ARGB8888 surface filled opaque with `fill`.
+// An ARGB8888 surface filled opaque with `fill`; null when SDL cannot make one.
 SurfacePtr make_surface(int width, int height, Color fill);
 // The colour at (x, y), which must lie on the surface; its alpha through `alpha`.
 Color pixel(SDL_Surface* surface, int x, int y, Uint8* alpha = nullptr);

@@ -3,64 +3,23 @@
 #include <gtest/gtest.h>
 
 #include <optional>
-#include <stdexcept>
 
 #include "platform/platform_utils.h"
+#include "support/events.h"
 #include "support/fake_web_host.h"
+#include "support/pixels.h"
 
 namespace ramondi {
 namespace {
 
 static_assert(IS_WEB_PLATFORM);
 
-class FakeHost : public WebHost {
- public:
-  std::optional<CanvasMetrics> metrics;
-  bool throws = false;
-  int reads = 0;
-
-  std::optional<CanvasMetrics> canvas_metrics() override {
-    ++reads;
-    if (throws) {
-      throw std::runtime_error("window is not reachable");
-    }
-    return metrics;
-  }
-  bool has_ui_bridge() override { return false; }
-  void focus_canvas() override {}
-  HostValue consume_action() override { return {}; }
-  void set_state(const std::string&) override {}
-};
-
+using testing::click_event;
+using testing::FakeWebHost;
+using testing::finger_event;
 using testing::InstalledHost;
-
-SurfacePtr make_screen(int width, int height) {
-  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_ARGB8888));
-}
-
-SDL_Event finger(float x, float y) {
-  SDL_Event event{};
-  event.type = SDL_FINGERDOWN;
-  event.tfinger.x = x;
-  event.tfinger.y = y;
-  return event;
-}
-
-SDL_Event click(int x, int y) {
-  SDL_Event event{};
-  event.type = SDL_MOUSEBUTTONDOWN;
-  event.button.button = SDL_BUTTON_LEFT;
-  event.button.x = x;
-  event.button.y = y;
-  return event;
-}
-
-SDL_Event key() {
-  SDL_Event event{};
-  event.type = SDL_KEYDOWN;
-  event.key.keysym.sym = SDLK_SPACE;
-  return event;
-}
+using testing::key_event;
+using testing::make_surface;
 
 // The canvas shown at half size, 100 px from the left and 50 px from the top.
 CanvasMetrics half_box(std::optional<double> client_x, std::optional<double> client_y) {
@@ -130,57 +89,58 @@ TEST(PointerWebTest, TouchesThroughTheCanvasMetrics) {
     std::optional<PointerPos> expected;
   };
   const Case cases[] = {
-      {"client point at the box centre", half_box(460, 275), false, finger(0.1F, 0.9F),
+      {"client point at the box centre", half_box(460, 275), false, finger_event(0.1F, 0.9F),
        PointerPos{720, 450}},
-      {"client point left of the box", half_box(40, 275), false, finger(0.5F, 0.5F),
+      {"client point left of the box", half_box(40, 275), false, finger_event(0.5F, 0.5F),
        PointerPos{0, 450}},
-      {"client point right of the box", half_box(900, 275), false, finger(0.5F, 0.5F),
+      {"client point right of the box", half_box(900, 275), false, finger_event(0.5F, 0.5F),
        PointerPos{1440, 450}},
-      {"client point above the box", half_box(460, -20), false, finger(0.5F, 0.5F),
+      {"client point above the box", half_box(460, -20), false, finger_event(0.5F, 0.5F),
        PointerPos{720, 0}},
-      {"client zero counts as present", client_at_zero(), false, finger(0.25F, 0.5F),
+      {"client zero counts as present", client_at_zero(), false, finger_event(0.25F, 0.5F),
        PointerPos{0, 0}},
-      {"viewport without client point", viewport_box(1280), false, finger(0.25F, 0.5F),
+      {"viewport without client point", viewport_box(1280), false, finger_event(0.25F, 0.5F),
        PointerPos{360, 450}},
-      {"viewport with half a client point", client_x_only(), false, finger(0.25F, 0.5F),
+      {"viewport with half a client point", client_x_only(), false, finger_event(0.25F, 0.5F),
        PointerPos{360, 450}},
-      {"width 0 gives the finger's own", zero_width(), false, finger(0.5F, 0.25F),
+      {"width 0 gives the finger's own", zero_width(), false, finger_event(0.5F, 0.25F),
        PointerPos{720, 225}},
-      {"width 0 with a viewport", viewport_box(0), false, finger(0.5F, 0.25F),
+      {"width 0 with a viewport", viewport_box(0), false, finger_event(0.5F, 0.25F),
        PointerPos{720, 225}},
-      {"height absent", no_height(), false, finger(0.5F, 0.25F), PointerPos{720, 225}},
-      {"box without its corner", without_corner(), false, finger(0.0F, 0.0F), PointerPos{720, 450}},
-      {"empty metrics", CanvasMetrics{}, false, finger(0.5F, 0.25F), PointerPos{720, 225}},
-      {"no metrics", std::nullopt, false, finger(0.5F, 0.25F), PointerPos{720, 225}},
-      {"host fails", half_box(460, 275), true, finger(0.5F, 0.25F), PointerPos{720, 225}},
-      {"finger clamped without metrics", std::nullopt, false, finger(1.2F, -0.1F),
+      {"height absent", no_height(), false, finger_event(0.5F, 0.25F), PointerPos{720, 225}},
+      {"box without its corner", without_corner(), false, finger_event(0.0F, 0.0F),
+       PointerPos{720, 450}},
+      {"empty metrics", CanvasMetrics{}, false, finger_event(0.5F, 0.25F), PointerPos{720, 225}},
+      {"no metrics", std::nullopt, false, finger_event(0.5F, 0.25F), PointerPos{720, 225}},
+      {"host fails", half_box(460, 275), true, finger_event(0.5F, 0.25F), PointerPos{720, 225}},
+      {"finger clamped without metrics", std::nullopt, false, finger_event(1.2F, -0.1F),
        PointerPos{1440, 0}},
-      {"click ignores the metrics", half_box(460, 275), false, click(700, 450),
+      {"click ignores the metrics", half_box(460, 275), false, click_event(700, 450),
        PointerPos{700, 450}},
-      {"a key is no touch", half_box(460, 275), false, key(), std::nullopt},
+      {"a key is no touch", half_box(460, 275), false, key_event(SDLK_SPACE), std::nullopt},
   };
-  const SurfacePtr screen = make_screen(1440, 900);
+  const SurfacePtr screen = make_surface(1440, 900, {});
   for (const Case& c : cases) {
-    FakeHost host;
+    FakeWebHost host;
     host.metrics = c.metrics;
-    host.throws = c.host_throws;
+    host.metrics_fails = c.host_throws;
     InstalledHost installed(&host);
     EXPECT_EQ(get_touch_pos(c.event, screen.get()), c.expected) << c.name;
   }
 }
 
 TEST(PointerWebTest, MapsOntoTheCurrentSurfaceSize) {
-  FakeHost host;
+  FakeWebHost host;
   host.metrics = half_box(460, 275);
   InstalledHost installed(&host);
-  const SurfacePtr small = make_screen(720, 450);
-  EXPECT_EQ(get_touch_pos(finger(0.0F, 0.0F), small.get()), (PointerPos{360, 225}));
+  const SurfacePtr small = make_surface(720, 450, {});
+  EXPECT_EQ(get_touch_pos(finger_event(0.0F, 0.0F), small.get()), (PointerPos{360, 225}));
   EXPECT_EQ(_map_web_client_to_screen(small.get(), 820, 500), (PointerPos{720, 450}));
   EXPECT_EQ(_map_web_client_to_screen(small.get(), 280, 162.5), (PointerPos{180, 112}));
 }
 
 TEST(PointerWebTest, MetricsAreReadAfreshAndFailuresHidden) {
-  FakeHost host;
+  FakeWebHost host;
   InstalledHost installed(&host);
   EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
   host.metrics = half_box(1, 2);
@@ -188,16 +148,16 @@ TEST(PointerWebTest, MetricsAreReadAfreshAndFailuresHidden) {
   ASSERT_TRUE(metrics);
   EXPECT_EQ(metrics->clientX, 1);
   EXPECT_EQ(metrics->clientY, 2);
-  host.throws = true;
+  host.metrics_fails = true;
   EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
-  EXPECT_EQ(host.reads, 3);
+  EXPECT_EQ(host.count("canvasMetrics"), 3);
 }
 
 TEST(PointerWebTest, NoHostInstalled) {
-  const SurfacePtr screen = make_screen(1440, 900);
+  const SurfacePtr screen = make_surface(1440, 900, {});
   ASSERT_EQ(web_host(), nullptr);
   EXPECT_EQ(_get_web_canvas_metrics(), std::nullopt);
-  EXPECT_EQ(get_touch_pos(finger(0.5F, 0.25F), screen.get()), (PointerPos{720, 225}));
+  EXPECT_EQ(get_touch_pos(finger_event(0.5F, 0.25F), screen.get()), (PointerPos{720, 225}));
 }
 
 }  // namespace

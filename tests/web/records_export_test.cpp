@@ -4,9 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-
 #include "support/engine_fixture.h"
+#include "support/files.h"
 #include "support/json_reader.h"
 #include "support/temp_resource_base.h"
 
@@ -25,18 +24,14 @@ const JsonNode& member(const JsonNode& object, std::string_view key) {
 }
 
 std::string row(const char* started, int right, int wrong, const char* status) {
-  return csv_line({"quarlo_65_temporal_order", status, started, started, "125", "ko", "1",
-                   std::to_string(right), std::to_string(wrong), "0", "0", std::to_string(right)});
+  return session_row(started, right, wrong, status, "quarlo_65_temporal_order", 125);
 }
 
 TEST(RecordsExport, TwoSessionsOnTwoDaysAsTheStoredFileHoldsThem) {
   const test::TempResourceBase base;
-  std::ofstream(base.prepare("session_logs/quarlo_65_temporal_order_sessions.csv"),
-                std::ios::binary)
-      << csv_line({std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)})
-      << row("2026-12-17T09:30:00", 3, 1, "stopped") << "torn,row"
-      << "\r\n"
-      << row("2026-12-18T15:05:00", 4, 0, "completed");
+  write_file(base.prepare("session_logs/quarlo_65_temporal_order_sessions.csv"),
+             session_header() + row("2026-12-17T09:30:00", 3, 1, "stopped") + "torn,row\r\n" +
+                 row("2026-12-18T15:05:00", 4, 0, "completed"));
   const std::optional<JsonNode> json = read_json(ramondi_records_json());
   ASSERT_TRUE(json);
   EXPECT_EQ(json->keys, (std::vector<std::string>{"title", "chartTitle", "totals", "latestTitle",

@@ -3,13 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <sstream>
 #include <system_error>
 
 #include "engine/main.h"
 #include "support/env_guard.h"
+#include "support/files.h"
 #include "support/temp_resource_base.h"
 #include "web/overlay_fixture.h"
 
@@ -52,14 +52,6 @@ class RunWebTest : public ::testing::Test {
   std::filesystem::path session_file() const {
     return base.dir() / "session_logs" / "quarlo_65_temporal_order_sessions.csv";
   }
-  std::vector<std::string> rows() const {
-    std::ifstream in(session_file(), std::ios::binary);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      lines.push_back(line);
-    }
-    return lines;
-  }
   // From the menu to the first question, in the first frame's events.
   static void push_start_and_skip_study() {
     push_key(SDLK_SPACE);
@@ -79,7 +71,7 @@ TEST_F(RunWebTest, AQuitDuringAQuestionWritesOneStoppedRowAndReturns) {
   run_web();
 
   EXPECT_EQ(out.text().substr(0, 61), std::string(60, '=') + "\n");
-  const std::vector<std::string> lines = rows();
+  const std::vector<std::string> lines = session_lines(session_file());
   ASSERT_EQ(lines.size(), 2u) << "header and one row";
   EXPECT_EQ(split_fields(lines[1]).at(1), "stopped");
   ASSERT_EQ(host.count("setState"), 1) << "the quit frame still drew and sent its payload";
@@ -97,7 +89,7 @@ TEST_F(RunWebTest, AFailingFrameEndsTheRunAfterTheCleanUp) {
 
   EXPECT_THROW(run_web(), HostCrash);
 
-  const std::vector<std::string> lines = rows();
+  const std::vector<std::string> lines = session_lines(session_file());
   ASSERT_EQ(lines.size(), 2u) << "the clean-up closed the open session";
   EXPECT_EQ(split_fields(lines[1]).at(1), "stopped");
   EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
@@ -107,7 +99,7 @@ TEST_F(RunWebTest, AFailingCloseInTheCleanUpReachesTheCallerWithSdlStillUp) {
   FakeWebHost host;
   InstalledHost installed(&host);
   std::filesystem::create_directories(session_file());  // no row can be appended
-  std::ofstream(base.dir() / "plain_file") << "not a directory";
+  write_file(base.dir() / "plain_file", "not a directory");
 #if defined(_WIN32)
   const char* USER_DATA = "APPDATA";
 #else

@@ -13,8 +13,8 @@ namespace ramondi {
 // A filled rectangle with rounded corners and an outline on top.
 void draw_panel(SDL_Surface* screen, Rect rect, Color fill_color, Color border_color,
                 int radius = 20, int border_width = 2);
-// A panel with radius 18 and border 3, and a one-line label centred on it, neither wrapped
-// nor clipped. An empty label draws the panel alone.
+// A panel with BUTTON_LAYOUT's corners and outline, and a one-line label centred on it, neither
+// wrapped nor clipped. An empty label draws the panel alone.
 void draw_button(SDL_Surface* screen, Rect rect, std::string_view label, const Font& font,
                  Color fill_color, Color border_color, Color text_color);
 // The text split into paragraphs at line feeds and each wrapped by words into `max_width`;

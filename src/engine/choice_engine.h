@@ -19,6 +19,7 @@
 #include "content/constants.h"
 #include "content/content_contract.h"
 #include "content/language.h"
+#include "engine/choice_engine_layout.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
 #include "platform/types.h"

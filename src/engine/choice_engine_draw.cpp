@@ -13,9 +13,6 @@ namespace ramondi {
 
 namespace {
 
-constexpr int kPanelRadius = 24;
-constexpr int kPanelBorder = 2;
-
 std::vector<StyleEntry> text_style(int font_size, int weight, std::int64_t padding_x,
                                    std::int64_t padding_y, double line_height) {
   return {{"fontSize", std::int64_t{font_size}},
@@ -170,7 +167,8 @@ void ChoiceGame::_draw_gameplay() {
                             lang.get_text(study_phase ? "study_now" : "pick_answer"),
                             {lang.get_text("score") + " " + std::to_string(info.score)});
 
-  draw_panel(screen, board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, kPanelRadius, kPanelBorder);
+  draw_panel(screen, board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, QUESTION_LAYOUT.board_radius,
+             QUESTION_LAYOUT.board_border);
   if (!trial.images.empty()) {
     _draw_image_row(board_rect, trial.images);
   } else if (!trial.image.empty()) {
@@ -261,7 +259,8 @@ void ChoiceGame::_draw_study_screen() {
 
   const Rect board{board_rect.x, board_rect.y, board_rect.width,
                    metrics.SCREEN_HEIGHT - board_rect.y - 110};
-  draw_panel(screen, board, COLORS.WHITE, COLORS.PANEL_BORDER, kPanelRadius, kPanelBorder);
+  draw_panel(screen, board, COLORS.WHITE, COLORS.PANEL_BORDER, QUESTION_LAYOUT.board_radius,
+             QUESTION_LAYOUT.board_border);
 
   SDL_Surface* picture = study.image.empty() ? nullptr : load_icon(study.image, 260);
   const int used = 52 + (study.title.empty() ? 0 : text_line) + (picture ? picture->h + 14 : 0);

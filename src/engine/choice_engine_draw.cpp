@@ -206,18 +206,22 @@ void ChoiceGame::_draw_text_options(const Trial& trial) {
     draw_button(screen, option_rects[i], IS_WEB_PLATFORM ? std::string_view() : text,
                 ui_renderer->font_medium, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
     if constexpr (IS_WEB_PLATFORM) {
-      _add_web_content_block(option_rects[i], text,
-                             text_style(metrics.FONT_SIZE_MEDIUM, 800, 14, 8, 1.15));
+      _add_web_content_block(
+          option_rects[i], text,
+          text_style(metrics.FONT_SIZE_MEDIUM, TEXT_LAYOUT.weight, TEXT_LAYOUT.option_padding_x,
+                     TEXT_LAYOUT.option_padding_y, TEXT_LAYOUT.option_line_height));
     }
   }
 }
 
 int ChoiceGame::_fitted_font_size(Rect rect, const std::string& text) {
-  const int floor = std::max(20, static_cast<int>(metrics.FONT_SIZE_SMALL * 0.9));
-  for (int size = metrics.FONT_SIZE_MEDIUM; size > floor; size -= 2) {
+  const PromptLayout& layout = PROMPT_LAYOUT;
+  const int floor =
+      std::max(layout.min_floor, static_cast<int>(metrics.FONT_SIZE_SMALL * layout.floor));
+  for (int size = metrics.FONT_SIZE_MEDIUM; size > floor; size -= layout.size_step) {
     const Font& font = _sized_font(size);
     const int lines = static_cast<int>(wrap_text(text, font, rect.width).size());
-    if (lines * (font.line_size() + 8) - 8 <= rect.height) {
+    if (lines * (font.line_size() + WRAPPED_LINE_GAP) - WRAPPED_LINE_GAP <= rect.height) {
       return size;
     }
   }
@@ -232,7 +236,9 @@ void ChoiceGame::_draw_fitted_text(Rect rect, const std::string& text) {
 void ChoiceGame::_draw_center_text(Rect rect, const std::string& text, const Font& font,
                                    int font_size, int weight) {
   if constexpr (IS_WEB_PLATFORM) {
-    _add_web_content_block(rect, text, text_style(font_size, weight, 16, 10, 1.25));
+    _add_web_content_block(rect, text,
+                           text_style(font_size, weight, TEXT_LAYOUT.padding_x,
+                                      TEXT_LAYOUT.padding_y, TEXT_LAYOUT.line_height));
   } else {
     draw_wrapped_text(screen, text, font, COLORS.BLACK, rect);
   }
@@ -287,7 +293,7 @@ void ChoiceGame::_draw_study_screen() {
   }
   _draw_center_text({board.x, board.bottom() + 16, board.width, small_line},
                     lang.get_text("study_continue"), ui_renderer->font_small,
-                    metrics.FONT_SIZE_SMALL, 700);
+                    metrics.FONT_SIZE_SMALL, TEXT_LAYOUT.hint_weight);
 }
 
 // ---- Content blocks --------------------------------------------------------------------------

@@ -28,4 +28,27 @@ struct QuestionLayout {
 };
 inline constexpr QuestionLayout QUESTION_LAYOUT{};
 
+// The prompt, fitted to its text area: sizes from FONT_SIZE_MEDIUM down are tried in turn, and
+// the first whose wrapped lines fit is used.
+struct PromptLayout {
+  int size_step = 2;   // from one size tried to the next
+  double floor = 0.9;  // the size used when none fits, a factor of FONT_SIZE_SMALL
+  int min_floor = 20;  // that size's own floor
+};
+inline constexpr PromptLayout PROMPT_LAYOUT{};
+
+// The texts of the question and study screens: their font weights and, in the browser build, the
+// boxes in which the host page draws them.
+struct TextLayout {
+  int weight = 800;                  // of the prompt, the options, a study title, line or panel
+  int hint_weight = 700;             // of the hint under a study screen or a study panel
+  int padding_x = 16;                // a centred text's box: room left and right of the text
+  int padding_y = 10;                // and above and below it
+  double line_height = 1.25;         // its line height, a factor of the font size
+  int option_padding_x = 14;         // an option's box: room left and right of the text
+  int option_padding_y = 8;          // and above and below it
+  double option_line_height = 1.15;  // its line height, a factor of the font size
+};
+inline constexpr TextLayout TEXT_LAYOUT{};
+
 }  // namespace ramondi

@@ -84,11 +84,11 @@ void ChoiceGame::_draw_study_panel(const Trial& trial) {
                    static_cast<int>(metrics.FONT_SIZE_MEDIUM * 2.2)};
   draw_panel(screen, panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18, 2);
   _draw_center_text(panel, trial.study_text, ui_renderer->font_medium, metrics.FONT_SIZE_MEDIUM,
-                    800);
+                    TEXT_LAYOUT.weight);
   const Rect hint{board_rect.x, panel.bottom() + 18, board_rect.width,
                   static_cast<int>(metrics.FONT_SIZE_SMALL * 1.8)};
   _draw_center_text(hint, language_manager.get_text("study_continue"), ui_renderer->font_small,
-                    metrics.FONT_SIZE_SMALL, 700);
+                    metrics.FONT_SIZE_SMALL, TEXT_LAYOUT.hint_weight);
 }
 
 void ChoiceGame::_draw_image_row(Rect board, const std::vector<std::string>& images) {

@@ -23,11 +23,14 @@ std::vector<std::string> wrap_text(std::string_view text, const Font& font, int 
 // The top y of each of `line_count` lines of `line_size` + `line_gap` pixels, laid out as
 // draw_wrapped_text lays them in `rect`.
 std::vector<int> wrapped_text_tops(Rect rect, int line_count, int line_size, int line_gap);
+// The room between wrapped lines, beyond the font's line size, unless a caller asks for another.
+inline constexpr int WRAPPED_LINE_GAP = 8;
 // How draw_wrapped_text places each line across its rectangle.
 enum class TextAlign { center, left };
 // The wrapped lines, each centred (or left-aligned) in `rect`, the block centred
 // vertically or, when taller, starting at the top. Nothing is clipped.
 void draw_wrapped_text(SDL_Surface* screen, std::string_view text, const Font& font, Color color,
-                       Rect rect, int line_gap = 8, TextAlign align = TextAlign::center);
+                       Rect rect, int line_gap = WRAPPED_LINE_GAP,
+                       TextAlign align = TextAlign::center);
 
 }  // namespace ramondi

@@ -26,12 +26,14 @@ std::vector<StyleEntry> text_style(int font_size, int weight, std::int64_t paddi
 }  // namespace
 
 StudyLineMetrics study_line_metrics(const ScreenMetrics& metrics, int room, int line_count) {
-  const int text_line = static_cast<int>(metrics.FONT_SIZE_MEDIUM * 1.6);
-  StudyLineMetrics result{text_line + 4, metrics.FONT_SIZE_MEDIUM};
+  const StudyLayout& layout = STUDY_LAYOUT;
+  const int text_line = static_cast<int>(metrics.FONT_SIZE_MEDIUM * layout.title_height);
+  StudyLineMetrics result{text_line + layout.step_extra, metrics.FONT_SIZE_MEDIUM};
   if (line_count > 0 && result.step * line_count > room) {
     const int share = room >= 0 ? room / line_count : -((-room + line_count - 1) / line_count);
-    result.step = std::max(static_cast<int>(metrics.FONT_SIZE_SMALL * 1.25), share);
-    result.size = std::max(metrics.FONT_SIZE_SMALL, static_cast<int>(result.step / 1.5));
+    result.step = std::max(static_cast<int>(metrics.FONT_SIZE_SMALL * layout.min_step), share);
+    result.size =
+        std::max(metrics.FONT_SIZE_SMALL, static_cast<int>(result.step / layout.step_per_size));
   }
   return result;
 }
@@ -256,42 +258,47 @@ void ChoiceGame::_draw_study_screen() {
   const StudyScreen& study = study_screens[static_cast<std::size_t>(study_index)];
   const LevelInfo info = level_manager->get_level_info();
   const LanguageManager& lang = language_manager;
-  const int text_line = static_cast<int>(metrics.FONT_SIZE_MEDIUM * 1.6);
-  const int small_line = static_cast<int>(metrics.FONT_SIZE_SMALL * 1.8);
+  const StudyLayout& layout = STUDY_LAYOUT;
+  const int text_line = static_cast<int>(metrics.FONT_SIZE_MEDIUM * layout.title_height);
+  const int small_line = static_cast<int>(metrics.FONT_SIZE_SMALL * layout.hint_height);
 
   ui_renderer->draw_top_bar(
       {lang.get_text("level") + " " + std::to_string(info.level)}, lang.get_text("study_now"),
       {std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())});
 
   const Rect board{board_rect.x, board_rect.y, board_rect.width,
-                   metrics.SCREEN_HEIGHT - board_rect.y - 110};
+                   metrics.SCREEN_HEIGHT - board_rect.y - layout.bottom_room};
   draw_panel(screen, board, COLORS.WHITE, COLORS.PANEL_BORDER, QUESTION_LAYOUT.board_radius,
              QUESTION_LAYOUT.board_border);
 
-  SDL_Surface* picture = study.image.empty() ? nullptr : load_icon(study.image, 260);
-  const int used = 52 + (study.title.empty() ? 0 : text_line) + (picture ? picture->h + 14 : 0);
+  SDL_Surface* picture =
+      study.image.empty() ? nullptr : load_icon(study.image, layout.picture_size);
+  const int used = layout.kept_room + (study.title.empty() ? 0 : text_line) +
+                   (picture ? picture->h + layout.picture_gap : 0);
   const int room = board.height - used;
 
   const StudyLineMetrics lines =
       study_line_metrics(metrics, room, static_cast<int>(study.lines.size()));
   const Font& line_font = _sized_font(lines.size);
 
-  int y = board.y + 26;
+  int y = board.y + layout.top_padding;
   if (!study.title.empty()) {
-    const Rect title{board.x + 24, y, board.width - 48, text_line};
+    const Rect title{board.x + layout.title_inset, y, board.width - 2 * layout.title_inset,
+                     text_line};
     _draw_center_text(title, study.title, ui_renderer->font_medium, metrics.FONT_SIZE_MEDIUM);
-    y = title.bottom() + 10;
+    y = title.bottom() + layout.title_gap;
   }
   if (picture) {
     const Rect at = Rect::midtop_at(board.centerx(), y, picture->w, picture->h);
     blit_at(screen, picture, at.x, at.y);
-    y = at.bottom() + 14;
+    y = at.bottom() + layout.picture_gap;
   }
   for (const std::string& line : study.lines) {
-    _draw_center_text({board.x + 30, y, board.width - 60, lines.step}, line, line_font, lines.size);
+    const Rect box{board.x + layout.line_inset, y, board.width - 2 * layout.line_inset, lines.step};
+    _draw_center_text(box, line, line_font, lines.size);
     y += lines.step;
   }
-  _draw_center_text({board.x, board.bottom() + 16, board.width, small_line},
+  _draw_center_text({board.x, board.bottom() + layout.hint_gap, board.width, small_line},
                     lang.get_text("study_continue"), ui_renderer->font_small,
                     metrics.FONT_SIZE_SMALL, TEXT_LAYOUT.hint_weight);
 }

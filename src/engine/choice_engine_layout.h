@@ -51,4 +51,24 @@ struct TextLayout {
 };
 inline constexpr TextLayout TEXT_LAYOUT{};
 
+// The study screen: the study board under the status bar with a title, a picture and the lines
+// to memorise, and the hint under the board. The board takes the question board's place.
+struct StudyLayout {
+  double title_height = 1.6;   // the title's height (`text_line`), a factor of FONT_SIZE_MEDIUM
+  int step_extra = 4;          // where the lines fit, a line's step is the title's height plus this
+  double min_step = 1.25;      // where they do not, the least step, a factor of FONT_SIZE_SMALL
+  double step_per_size = 1.5;  // and there a line's step over its font size
+  double hint_height = 1.8;    // the hint's height (`small_line`), a factor of FONT_SIZE_SMALL
+  int bottom_room = 110;       // the board ends this far above the bottom of the screen
+  int top_padding = 26;        // from the board's top edge to the title's
+  int kept_room = 52;          // of the board's height, what the title, picture and lines leave
+  int title_inset = 24;        // the title's box lies this far inside the board's sides
+  int title_gap = 10;          // below the title
+  int picture_size = 260;      // a picture's largest side
+  int picture_gap = 14;        // below the picture
+  int line_inset = 30;         // a line's box lies this far inside the board's sides
+  int hint_gap = 16;           // from the board's bottom edge to the hint's top
+};
+inline constexpr StudyLayout STUDY_LAYOUT{};
+
 }  // namespace ramondi

@@ -174,7 +174,9 @@ void ChoiceGame::_draw_gameplay() {
   if (!trial.images.empty()) {
     _draw_image_row(board_rect, trial.images);
   } else if (!trial.image.empty()) {
-    SDL_Surface* picture = load_icon(trial.image, std::min(300, board_rect.height - 24));
+    SDL_Surface* picture = load_icon(
+        trial.image,
+        std::min(PICTURE_LAYOUT.board_max, board_rect.height - PICTURE_LAYOUT.board_margin));
     if (picture) {
       const Rect at =
           Rect::centered_at(board_rect.centerx(), board_rect.centery(), picture->w, picture->h);

@@ -71,4 +71,27 @@ struct StudyLayout {
 };
 inline constexpr StudyLayout STUDY_LAYOUT{};
 
+// The study panel that stands in the options' place while a trial's study phase is on: its top
+// lies the question board's `board_gap` below the board.
+struct StudyPanelLayout {
+  double height = 2.2;       // of the panel, a factor of FONT_SIZE_MEDIUM
+  int radius = 18;           // of the panel's corners
+  int border = 2;            // of the panel's outline
+  int hint_gap = 18;         // from the panel's bottom edge to the hint's top
+  double hint_height = 1.8;  // of the hint, a factor of FONT_SIZE_SMALL
+};
+inline constexpr StudyPanelLayout STUDY_PANEL_LAYOUT{};
+
+// The pictures of the question screen: one on the board, a row on the board, one per option.
+struct PictureLayout {
+  int board_max = 300;     // a board picture's largest side
+  int board_margin = 24;   // and at most the board's height less this
+  int row_gap = 12;        // between the pictures of a row
+  int row_side_room = 40;  // of the board's width, what a row leaves free
+  int row_min = 48;        // a row picture's largest side, at least
+  int row_margin = 32;     // and at most the board's height less this
+  int option_inset = 16;   // a picture option's largest side: the option's shorter side less this
+};
+inline constexpr PictureLayout PICTURE_LAYOUT{};
+
 }  // namespace ramondi

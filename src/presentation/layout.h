@@ -96,6 +96,12 @@ struct RecordsLayout {
 };
 inline constexpr RecordsLayout RECORDS_LAYOUT{};
 
+// The keyboard focus ring around an option; its padding, width and radius are draw_rect_focus's.
+struct FocusRingLayout {
+  int min_radius = 8;  // the ring's corners stay at least this round, even around a small box
+};
+inline constexpr FocusRingLayout FOCUS_RING_LAYOUT{};
+
 // A text button (the options of the question screen): the panel under its centred label.
 struct ButtonLayout {
   int radius = 18;  // of the corners

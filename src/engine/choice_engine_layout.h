@@ -61,7 +61,7 @@ struct StudyLayout {
   double hint_height = 1.8;    // the hint's height (`small_line`), a factor of FONT_SIZE_SMALL
   int bottom_room = 110;       // the board ends this far above the bottom of the screen
   int top_padding = 26;        // from the board's top edge to the title's
-  int kept_room = 52;          // of the board's height, what the title, picture and lines leave
+  int kept_room = 52;          // of the board's height, kept from the lines besides the title's
   int title_inset = 24;        // the title's box lies this far inside the board's sides
   int title_gap = 10;          // below the title
   int picture_size = 260;      // a picture's largest side

@@ -333,14 +333,9 @@ void ChoiceGame::set_play_area(int width, int height) {
 }
 
 void ChoiceGame::_layout(int option_count) {
-  constexpr int gap = 24;
-  constexpr int top_margin = 130;
-  constexpr int board_gap = 26;
-  constexpr int bottom_margin = 40;
-  constexpr int min_board_height = 170;
-  constexpr int min_button = 60;
-
-  const int board_width = std::min(1120, metrics.SCREEN_WIDTH - 80);
+  const QuestionLayout& layout = QUESTION_LAYOUT;
+  const int gap = layout.gap;
+  const int board_width = std::min(layout.board_width, metrics.SCREEN_WIDTH - layout.side_room);
   const int board_x = (metrics.SCREEN_WIDTH - board_width) / 2;
   const int columns = settings.OPTION_COLUMNS;
   const int rows = std::max(1, (option_count + columns - 1) / columns);
@@ -348,20 +343,21 @@ void ChoiceGame::_layout(int option_count) {
   const std::string prompt =
       level_manager->current_trial ? level_manager->current_trial->prompt : std::string();
   const int prompt_lines = static_cast<int>(std::count(prompt.begin(), prompt.end(), '\n')) + 1;
-  const bool tall = prompt_lines > 4;
-  const int max_button = tall ? 96 : 126;
-  const int max_board = tall ? 460 : 380;
+  const bool tall = prompt_lines > layout.tall_prompt_lines;
+  const int max_button = tall ? layout.max_button_tall : layout.max_button;
+  const int max_board = tall ? layout.max_board_tall : layout.max_board;
 
-  const int space = metrics.SCREEN_HEIGHT - top_margin - board_gap - bottom_margin;
-  const int button_height =
-      std::clamp((space - min_board_height - gap * (rows - 1)) / rows, min_button, max_button);
+  const int space =
+      metrics.SCREEN_HEIGHT - layout.top_margin - layout.board_gap - layout.bottom_margin;
+  const int button_height = std::clamp((space - layout.min_board_height - gap * (rows - 1)) / rows,
+                                       layout.min_button, max_button);
   const int buttons_height = rows * button_height + gap * (rows - 1);
-  const int board_height = std::clamp(space - buttons_height, min_board_height, max_board);
+  const int board_height = std::clamp(space - buttons_height, layout.min_board_height, max_board);
 
-  board_rect = {board_x, top_margin, board_width, board_height};
-  prompt_rect = board_rect.inflate(-56, -40);
+  board_rect = {board_x, layout.top_margin, board_width, board_height};
+  prompt_rect = board_rect.inflate(-2 * layout.prompt_inset_x, -2 * layout.prompt_inset_y);
   const int button_width = (board_width - gap * (columns - 1)) / columns;
-  const int top = board_rect.bottom() + board_gap;
+  const int top = board_rect.bottom() + layout.board_gap;
 
   option_rects.clear();
   for (int i = 0; i < option_count; ++i) {

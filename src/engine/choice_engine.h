@@ -19,6 +19,7 @@
 #include "content/constants.h"
 #include "content/content_contract.h"
 #include "content/language.h"
+#include "engine/choice_engine_layout.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
 #include "platform/types.h"
@@ -218,7 +219,7 @@ class ChoiceGame {
   void _draw_records();
   void _draw_fitted_text(Rect rect, const std::string& text);
   void _draw_center_text(Rect rect, const std::string& text, const Font& font, int font_size,
-                         int weight = 800);
+                         int weight = TEXT_LAYOUT.weight);
   const Font& _sized_font(int size);
   // The prompt's size: the largest tried size whose wrapped height fits the rectangle.
   int _fitted_font_size(Rect rect, const std::string& text);

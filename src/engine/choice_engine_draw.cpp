@@ -13,9 +13,6 @@ namespace ramondi {
 
 namespace {
 
-constexpr int kPanelRadius = 24;
-constexpr int kPanelBorder = 2;
-
 std::vector<StyleEntry> text_style(int font_size, int weight, std::int64_t padding_x,
                                    std::int64_t padding_y, double line_height) {
   return {{"fontSize", std::int64_t{font_size}},
@@ -29,12 +26,14 @@ std::vector<StyleEntry> text_style(int font_size, int weight, std::int64_t paddi
 }  // namespace
 
 StudyLineMetrics study_line_metrics(const ScreenMetrics& metrics, int room, int line_count) {
-  const int text_line = static_cast<int>(metrics.FONT_SIZE_MEDIUM * 1.6);
-  StudyLineMetrics result{text_line + 4, metrics.FONT_SIZE_MEDIUM};
+  const StudyLayout& layout = STUDY_LAYOUT;
+  const int text_line = static_cast<int>(metrics.FONT_SIZE_MEDIUM * layout.title_height);
+  StudyLineMetrics result{text_line + layout.step_extra, metrics.FONT_SIZE_MEDIUM};
   if (line_count > 0 && result.step * line_count > room) {
     const int share = room >= 0 ? room / line_count : -((-room + line_count - 1) / line_count);
-    result.step = std::max(static_cast<int>(metrics.FONT_SIZE_SMALL * 1.25), share);
-    result.size = std::max(metrics.FONT_SIZE_SMALL, static_cast<int>(result.step / 1.5));
+    result.step = std::max(static_cast<int>(metrics.FONT_SIZE_SMALL * layout.min_step), share);
+    result.size =
+        std::max(metrics.FONT_SIZE_SMALL, static_cast<int>(result.step / layout.step_per_size));
   }
   return result;
 }
@@ -197,11 +196,14 @@ void ChoiceGame::_draw_gameplay() {
                             lang.get_text(study_phase ? "study_now" : "pick_answer"),
                             {lang.get_text("score") + " " + std::to_string(info.score)});
 
-  draw_panel(screen, board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, kPanelRadius, kPanelBorder);
+  draw_panel(screen, board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, QUESTION_LAYOUT.board_radius,
+             QUESTION_LAYOUT.board_border);
   if (!trial.images.empty()) {
     _draw_image_row(board_rect, trial.images);
   } else if (!trial.image.empty()) {
-    SDL_Surface* picture = load_icon(trial.image, std::min(300, board_rect.height - 24));
+    SDL_Surface* picture = load_icon(
+        trial.image,
+        std::min(PICTURE_LAYOUT.board_max, board_rect.height - PICTURE_LAYOUT.board_margin));
     if (picture) {
       const Rect at =
           Rect::centered_at(board_rect.centerx(), board_rect.centery(), picture->w, picture->h);
@@ -235,18 +237,22 @@ void ChoiceGame::_draw_text_options(const Trial& trial) {
     draw_button(screen, option_rects[i], IS_WEB_PLATFORM ? std::string_view() : text,
                 ui_renderer->font_medium, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
     if constexpr (IS_WEB_PLATFORM) {
-      _add_web_content_block(option_rects[i], text,
-                             text_style(metrics.FONT_SIZE_MEDIUM, 800, 14, 8, 1.15));
+      _add_web_content_block(
+          option_rects[i], text,
+          text_style(metrics.FONT_SIZE_MEDIUM, TEXT_LAYOUT.weight, TEXT_LAYOUT.option_padding_x,
+                     TEXT_LAYOUT.option_padding_y, TEXT_LAYOUT.option_line_height));
     }
   }
 }
 
 int ChoiceGame::_fitted_font_size(Rect rect, const std::string& text) {
-  const int floor = std::max(20, static_cast<int>(metrics.FONT_SIZE_SMALL * 0.9));
-  for (int size = metrics.FONT_SIZE_MEDIUM; size > floor; size -= 2) {
+  const PromptLayout& layout = PROMPT_LAYOUT;
+  const int floor =
+      std::max(layout.min_floor, static_cast<int>(metrics.FONT_SIZE_SMALL * layout.floor));
+  for (int size = metrics.FONT_SIZE_MEDIUM; size > floor; size -= layout.size_step) {
     const Font& font = _sized_font(size);
     const int lines = static_cast<int>(wrap_text(text, font, rect.width).size());
-    if (lines * (font.line_size() + 8) - 8 <= rect.height) {
+    if (lines * (font.line_size() + WRAPPED_LINE_GAP) - WRAPPED_LINE_GAP <= rect.height) {
       return size;
     }
   }
@@ -261,7 +267,9 @@ void ChoiceGame::_draw_fitted_text(Rect rect, const std::string& text) {
 void ChoiceGame::_draw_center_text(Rect rect, const std::string& text, const Font& font,
                                    int font_size, int weight) {
   if constexpr (IS_WEB_PLATFORM) {
-    _add_web_content_block(rect, text, text_style(font_size, weight, 16, 10, 1.25));
+    _add_web_content_block(rect, text,
+                           text_style(font_size, weight, TEXT_LAYOUT.padding_x,
+                                      TEXT_LAYOUT.padding_y, TEXT_LAYOUT.line_height));
   } else {
     draw_wrapped_text(screen, text, font, COLORS.BLACK, rect);
   }
@@ -279,43 +287,49 @@ void ChoiceGame::_draw_study_screen() {
   const StudyScreen& study = study_screens[static_cast<std::size_t>(study_index)];
   const LevelInfo info = level_manager->get_level_info();
   const LanguageManager& lang = language_manager;
-  const int text_line = static_cast<int>(metrics.FONT_SIZE_MEDIUM * 1.6);
-  const int small_line = static_cast<int>(metrics.FONT_SIZE_SMALL * 1.8);
+  const StudyLayout& layout = STUDY_LAYOUT;
+  const int text_line = static_cast<int>(metrics.FONT_SIZE_MEDIUM * layout.title_height);
+  const int small_line = static_cast<int>(metrics.FONT_SIZE_SMALL * layout.hint_height);
 
   ui_renderer->draw_top_bar(
       {lang.get_text("level") + " " + std::to_string(info.level)}, lang.get_text("study_now"),
       {std::to_string(study_index + 1) + " / " + std::to_string(study_screens.size())});
 
   const Rect board{board_rect.x, board_rect.y, board_rect.width,
-                   metrics.SCREEN_HEIGHT - board_rect.y - 110};
-  draw_panel(screen, board, COLORS.WHITE, COLORS.PANEL_BORDER, kPanelRadius, kPanelBorder);
+                   metrics.SCREEN_HEIGHT - board_rect.y - layout.bottom_room};
+  draw_panel(screen, board, COLORS.WHITE, COLORS.PANEL_BORDER, QUESTION_LAYOUT.board_radius,
+             QUESTION_LAYOUT.board_border);
 
-  SDL_Surface* picture = study.image.empty() ? nullptr : load_icon(study.image, 260);
-  const int used = 52 + (study.title.empty() ? 0 : text_line) + (picture ? picture->h + 14 : 0);
+  SDL_Surface* picture =
+      study.image.empty() ? nullptr : load_icon(study.image, layout.picture_size);
+  const int used = layout.kept_room + (study.title.empty() ? 0 : text_line) +
+                   (picture ? picture->h + layout.picture_gap : 0);
   const int room = board.height - used;
 
   const StudyLineMetrics lines =
       study_line_metrics(metrics, room, static_cast<int>(study.lines.size()));
   const Font& line_font = _sized_font(lines.size);
 
-  int y = board.y + 26;
+  int y = board.y + layout.top_padding;
   if (!study.title.empty()) {
-    const Rect title{board.x + 24, y, board.width - 48, text_line};
+    const Rect title{board.x + layout.title_inset, y, board.width - 2 * layout.title_inset,
+                     text_line};
     _draw_center_text(title, study.title, ui_renderer->font_medium, metrics.FONT_SIZE_MEDIUM);
-    y = title.bottom() + 10;
+    y = title.bottom() + layout.title_gap;
   }
   if (picture) {
     const Rect at = Rect::midtop_at(board.centerx(), y, picture->w, picture->h);
     blit_at(screen, picture, at.x, at.y);
-    y = at.bottom() + 14;
+    y = at.bottom() + layout.picture_gap;
   }
   for (const std::string& line : study.lines) {
-    _draw_center_text({board.x + 30, y, board.width - 60, lines.step}, line, line_font, lines.size);
+    const Rect box{board.x + layout.line_inset, y, board.width - 2 * layout.line_inset, lines.step};
+    _draw_center_text(box, line, line_font, lines.size);
     y += lines.step;
   }
-  _draw_center_text({board.x, board.bottom() + 16, board.width, small_line},
+  _draw_center_text({board.x, board.bottom() + layout.hint_gap, board.width, small_line},
                     lang.get_text("study_continue"), ui_renderer->font_small,
-                    metrics.FONT_SIZE_SMALL, 700);
+                    metrics.FONT_SIZE_SMALL, TEXT_LAYOUT.hint_weight);
 }
 
 // ---- Content blocks --------------------------------------------------------------------------

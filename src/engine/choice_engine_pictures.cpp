@@ -9,6 +9,7 @@
 
 #include "engine/choice_engine.h"
 #include "presentation/draw.h"
+#include "presentation/layout.h"
 #include "presentation/senior_helpers.h"
 
 namespace ramondi {
@@ -68,11 +69,12 @@ SDL_Surface* load_icon(const std::string& file_name, int max_size) {
 void ChoiceGame::_draw_picture_options(const Trial& trial) {
   for (std::size_t i = 0; i < option_rects.size(); ++i) {
     const Rect rect = option_rects[i];
-    draw_panel(screen, rect, COLORS.WHITE, COLORS.PANEL_BORDER, 18, 3);
+    draw_panel(screen, rect, COLORS.WHITE, COLORS.PANEL_BORDER, BUTTON_LAYOUT.radius,
+               BUTTON_LAYOUT.border);
     if (i >= trial.option_images.size()) {
       continue;
     }
-    const int max_size = std::min(rect.width, rect.height) - 16;
+    const int max_size = std::min(rect.width, rect.height) - PICTURE_LAYOUT.option_inset;
     if (SDL_Surface* picture = load_icon(trial.option_images[i], max_size)) {
       blit_centered(screen, picture, rect.centerx(), rect.centery());
     }
@@ -80,23 +82,26 @@ void ChoiceGame::_draw_picture_options(const Trial& trial) {
 }
 
 void ChoiceGame::_draw_study_panel(const Trial& trial) {
-  const Rect panel{board_rect.x, board_rect.bottom() + 26, board_rect.width,
-                   static_cast<int>(metrics.FONT_SIZE_MEDIUM * 2.2)};
-  draw_panel(screen, panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, 18, 2);
+  const StudyPanelLayout& layout = STUDY_PANEL_LAYOUT;
+  const Rect panel{board_rect.x, board_rect.bottom() + QUESTION_LAYOUT.board_gap, board_rect.width,
+                   static_cast<int>(metrics.FONT_SIZE_MEDIUM * layout.height)};
+  draw_panel(screen, panel, COLORS.SOFT_BLUE, COLORS.PANEL_BORDER, layout.radius, layout.border);
   _draw_center_text(panel, trial.study_text, ui_renderer->font_medium, metrics.FONT_SIZE_MEDIUM,
-                    800);
-  const Rect hint{board_rect.x, panel.bottom() + 18, board_rect.width,
-                  static_cast<int>(metrics.FONT_SIZE_SMALL * 1.8)};
+                    TEXT_LAYOUT.weight);
+  const Rect hint{board_rect.x, panel.bottom() + layout.hint_gap, board_rect.width,
+                  static_cast<int>(metrics.FONT_SIZE_SMALL * layout.hint_height)};
   _draw_center_text(hint, language_manager.get_text("study_continue"), ui_renderer->font_small,
-                    metrics.FONT_SIZE_SMALL, 700);
+                    metrics.FONT_SIZE_SMALL, TEXT_LAYOUT.hint_weight);
 }
 
 void ChoiceGame::_draw_image_row(Rect board, const std::vector<std::string>& images) {
-  constexpr int gap = 12;
+  const PictureLayout& layout = PICTURE_LAYOUT;
+  const int gap = layout.row_gap;
   const int count = std::max(1, static_cast<int>(images.size()));
-  const int per_picture =
-      static_cast<int>(static_cast<double>(board.width - 40 - gap * (count - 1)) / count);
-  const int size = std::max(48, std::min(board.height - 32, per_picture));
+  const int per_picture = static_cast<int>(
+      static_cast<double>(board.width - layout.row_side_room - gap * (count - 1)) / count);
+  const int size =
+      std::max(layout.row_min, std::min(board.height - layout.row_margin, per_picture));
 
   std::vector<SDL_Surface*> pictures;
   for (const std::string& name : images) {

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "presentation/draw.h"
+#include "presentation/layout.h"
 
 namespace ramondi {
 
@@ -101,7 +102,8 @@ int move_rect_focus(const std::vector<Rect>& rects, std::optional<int> current_i
 void draw_rect_focus(SDL_Surface* screen, Rect rect, Color color, int padding, int width,
                      int radius) {
   const Rect ring = rect.inflate(2 * padding, 2 * padding);
-  const int corner = std::max(8, std::min({radius, ring.width / 2, ring.height / 2}));
+  const int corner =
+      std::max(FOCUS_RING_LAYOUT.min_radius, std::min({radius, ring.width / 2, ring.height / 2}));
   draw_rounded_outline(screen, ring, color, corner, width);
 }
 

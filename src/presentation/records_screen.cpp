@@ -14,6 +14,7 @@ namespace ramondi {
 namespace {
 
 constexpr const RecordsLayout& L = RECORDS_LAYOUT;
+constexpr const MenuLayout& MENU = MENU_LAYOUT;
 
 enum class Align { left, centre, right };
 
@@ -213,9 +214,9 @@ void draw_records(const UIRenderer& ui, const RecordsView& view) {
 }
 
 Rect records_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text) {
-  const int width = font.text_width(text) + 2 * L.button_pad_x;
-  const int height = font.text_height() + 2 * L.button_pad_y;
-  return Rect::centered_at(metrics.SCREEN_WIDTH / 2, metrics.SCREEN_HEIGHT - L.button_dy, width,
+  const int width = font.text_width(text) + 2 * MENU.button_pad_x;
+  const int height = font.text_height() + 2 * MENU.button_pad_y;
+  return Rect::centered_at(metrics.SCREEN_WIDTH / 2, metrics.SCREEN_HEIGHT - MENU.button_dy, width,
                            height);
 }
 
@@ -223,8 +224,8 @@ void draw_records_button(SDL_Surface* screen, const ScreenMetrics& metrics, cons
                          const std::string& text) {
   const Rect button = records_button_rect(metrics, font, text);
   draw_fill_rounded_rect(screen, button, COLORS.WHITE, button.height / 2);
-  draw_rounded_outline(screen, button, COLORS.PANEL_BORDER, button.height / 2, L.button_border);
-  put_text(screen, font, text, COLORS.BLACK, button.centerx(), button.y + L.button_pad_y,
+  draw_rounded_outline(screen, button, COLORS.PANEL_BORDER, button.height / 2, MENU.button_border);
+  put_text(screen, font, text, COLORS.BLACK, button.centerx(), button.y + MENU.button_pad_y,
            Align::centre);
 }
 

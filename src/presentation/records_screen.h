@@ -6,37 +6,11 @@
 #include <string>
 #include <utility>
 
+#include "presentation/layout.h"
 #include "presentation/records_view.h"
 #include "presentation/ui.h"
 
 namespace ramondi {
-
-// The screen's layout numbers, in pixels of the play area.
-struct RecordsLayout {
-  int title_y = 54;       // centre of the title, as on the guide screen
-  int hint_dy = 26;       // the way back's line, this far above the bottom
-  int side = 60;          // left and right of the panels
-  int top = 100;          // top of the chart panel
-  int gap = 16;           // between the two panels
-  int hint_room = 56;     // below the sessions panel
-  int padding = 14;       // inside a panel
-  int radius = 20;        // of a panel's corners
-  int border = 2;         // of a panel's outline
-  int axis_room = 110;    // left of the plot, for "100%"
-  int grid_width = 2;     // of the 0, 50 and 100 % lines
-  int line_width = 5;     // of the chart's line
-  int dot_radius = 11;    // of a day's point
-  int label_gap = 16;     // least room between two labels under or over the points
-  int row_gap = 8;        // between session rows, beyond the font's line
-  int latest_rows = 4;    // session rows the panel has room for
-  int button_pad_x = 40;  // the menu button's room left and right of its text
-  int button_pad_y = 12;  // and above and below it
-  int button_dy = 300;    // the menu button's centre, this far above the bottom
-  int button_border = 3;
-  // Where each column of a session row starts, in thousandths of the row's width.
-  int columns[5] = {0, 470, 620, 770, 900};
-};
-inline constexpr RecordsLayout RECORDS_LAYOUT{};
 
 struct RecordsBoxes {
   Rect chart;     // the chart's panel

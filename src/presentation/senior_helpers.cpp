@@ -6,6 +6,7 @@
 
 #include "platform/utf8.h"
 #include "presentation/draw.h"
+#include "presentation/layout.h"
 
 namespace ramondi {
 
@@ -87,7 +88,7 @@ void draw_panel(SDL_Surface* screen, Rect rect, Color fill_color, Color border_c
 
 void draw_button(SDL_Surface* screen, Rect rect, std::string_view label, const Font& font,
                  Color fill_color, Color border_color, Color text_color) {
-  draw_panel(screen, rect, fill_color, border_color, 18, 3);
+  draw_panel(screen, rect, fill_color, border_color, BUTTON_LAYOUT.radius, BUTTON_LAYOUT.border);
   if (label.empty()) {
     return;
   }

@@ -6,6 +6,7 @@
 #include "platform/platform_utils.h"
 #include "platform/utf8.h"
 #include "presentation/draw.h"
+#include "presentation/layout.h"
 #include "presentation/records_screen.h"
 
 namespace ramondi {
@@ -15,14 +16,6 @@ namespace {
 // The line breaks of the guide text; a carriage return followed by a line feed is one break.
 constexpr std::array<char32_t, 10> GUIDE_BREAKS{0x000A, 0x000D, 0x000B, 0x000C, 0x001C,
                                                 0x001D, 0x001E, 0x0085, 0x2028, 0x2029};
-
-constexpr int BAR_LINE_TOP = 30;
-constexpr int BAR_LINE_STEP = 30;
-constexpr int SUMMARY_LINE_STEP = 42;
-constexpr int GUIDE_TOP = 110;
-constexpr int GUIDE_LEFT = 42;
-constexpr int GUIDE_WINDOW_TOP = 80;
-constexpr int NOTICE_BOTTOM_GAP = 36;  // from the notice line's centre to the screen's bottom
 
 void draw_centered(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
                    int cx, int cy) {
@@ -43,33 +36,21 @@ void draw_topright(SDL_Surface* screen, const Font& font, const std::string& tex
   blit_at(screen, line.get(), place.x, place.y);
 }
 
-// A summary screen: a white veil, the title, the summary lines 42 apart and the hint, each
-// placed relative to the screen centre.
-struct SummaryLayout {
-  int veil_alpha;
-  const char* title_key;
-  int title_dy;
-  int first_line_dy;
-  const char* hint_key;
-  int hint_dy;
-};
-
-constexpr SummaryLayout LEVEL_SUMMARY{215, "complete", -80, -20, "next_level", 110};
-constexpr SummaryLayout GAME_SUMMARY{225, "all_complete", -70, -10, "menu", 115};
-
-void draw_summary(const UIRenderer& ui, const SummaryLayout& layout,
-                  const std::vector<std::string>& summary_lines) {
+// A summary screen: a white veil, the title, the summary lines and the hint, each placed
+// relative to the screen centre.
+void draw_summary(const UIRenderer& ui, const SummaryLayout& layout, const char* title_key,
+                  const std::vector<std::string>& summary_lines, const char* hint_key) {
   const int cx = ui.metrics.SCREEN_WIDTH / 2;
   const int cy = ui.metrics.SCREEN_HEIGHT / 2;
   draw_white_veil(ui.screen, layout.veil_alpha, ui.metrics.SCREEN_WIDTH, ui.metrics.SCREEN_HEIGHT);
-  draw_centered(ui.screen, ui.font_large, ui.lang->get_text(layout.title_key), COLORS.SUCCESS, cx,
+  draw_centered(ui.screen, ui.font_large, ui.lang->get_text(title_key), COLORS.SUCCESS, cx,
                 cy + layout.title_dy);
   int y = cy + layout.first_line_dy;
   for (const std::string& line : summary_lines) {
     draw_centered(ui.screen, ui.font_medium, line, COLORS.BLACK, cx, y);
-    y += SUMMARY_LINE_STEP;
+    y += layout.line_step;
   }
-  draw_centered(ui.screen, ui.font_small, ui.lang->get_text(layout.hint_key), COLORS.DARK_GRAY, cx,
+  draw_centered(ui.screen, ui.font_small, ui.lang->get_text(hint_key), COLORS.DARK_GRAY, cx,
                 cy + layout.hint_dy);
 }
 
@@ -94,75 +75,85 @@ void UIRenderer::set_metrics(const ScreenMetrics& new_metrics) {
 void UIRenderer::draw_menu() {
   const int cx = metrics.SCREEN_WIDTH / 2;
   const int h = metrics.SCREEN_HEIGHT;
-  draw_centered(screen, font_large, lang->get_title(), COLORS.BLACK, cx, 120);
-  draw_centered(screen, font_medium, lang->get_subtitle(), COLORS.DARK_GRAY, cx, 190);
-  draw_centered(screen, font_medium, lang->get_text("press_space"), COLORS.BLACK, cx, h - 170);
-  draw_centered(screen, font_small, lang->get_text("controls"), COLORS.DARK_GRAY, cx, h - 120);
-  draw_centered(screen, font_small, lang->get_text("press_i"), COLORS.DARK_GRAY, cx, h - 85);
+  const MenuLayout& layout = MENU_LAYOUT;
+  draw_centered(screen, font_large, lang->get_title(), COLORS.BLACK, cx, layout.title_y);
+  draw_centered(screen, font_medium, lang->get_subtitle(), COLORS.DARK_GRAY, cx, layout.subtitle_y);
+  draw_centered(screen, font_medium, lang->get_text("press_space"), COLORS.BLACK, cx,
+                h - layout.start_dy);
+  draw_centered(screen, font_small, lang->get_text("controls"), COLORS.DARK_GRAY, cx,
+                h - layout.controls_dy);
+  draw_centered(screen, font_small, lang->get_text("press_i"), COLORS.DARK_GRAY, cx,
+                h - layout.guide_hint_dy);
   draw_records_button(screen, metrics, font_small, lang->get_text("records_open"));
 }
 
 void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::string& center_line,
                               const std::vector<std::string>& right_lines) {
-  const Rect bar{20, 16, metrics.SCREEN_WIDTH - 40, 96};
-  draw_fill_rounded_rect(screen, bar, COLORS.WHITE, 18);
-  draw_rounded_outline(screen, bar, COLORS.PANEL_BORDER, 18, 2);
-  int y = BAR_LINE_TOP;
+  const TopBarLayout& layout = TOP_BAR_LAYOUT;
+  const Rect bar{layout.x, layout.y, metrics.SCREEN_WIDTH - 2 * layout.x, layout.height};
+  draw_fill_rounded_rect(screen, bar, COLORS.WHITE, layout.radius);
+  draw_rounded_outline(screen, bar, COLORS.PANEL_BORDER, layout.radius, layout.border);
+  int y = layout.line_top;
   for (const std::string& line : left_lines) {
-    draw_topleft(screen, font_small, line, COLORS.BLACK, 40, y);
-    y += BAR_LINE_STEP;
+    draw_topleft(screen, font_small, line, COLORS.BLACK, layout.text_x, y);
+    y += layout.line_step;
   }
   if (!center_line.empty()) {
-    draw_centered(screen, font_medium, center_line, COLORS.HEADER, metrics.SCREEN_WIDTH / 2, 54);
+    draw_centered(screen, font_medium, center_line, COLORS.HEADER, metrics.SCREEN_WIDTH / 2,
+                  layout.center_y);
   }
-  y = BAR_LINE_TOP;
+  y = layout.line_top;
   for (const std::string& line : right_lines) {
-    draw_topright(screen, font_small, line, COLORS.BLACK, metrics.SCREEN_WIDTH - 40, y);
-    y += BAR_LINE_STEP;
+    draw_topright(screen, font_small, line, COLORS.BLACK, metrics.SCREEN_WIDTH - layout.text_x, y);
+    y += layout.line_step;
   }
 }
 
 void UIRenderer::draw_feedback(const std::string& text, Color color) {
   const std::shared_ptr<SDL_Surface> line = font_medium.render(text, color);
-  const Rect place =
-      Rect::centered_at(metrics.SCREEN_WIDTH / 2, metrics.SCREEN_HEIGHT - 52, line->w, line->h);
-  const Rect box = place.inflate(36, 20);
-  draw_fill_rounded_rect(screen, box, COLORS.WHITE, 14);
-  draw_rounded_outline(screen, box, color, 14, 3);
+  const FeedbackLayout& layout = FEEDBACK_LAYOUT;
+  const Rect place = Rect::centered_at(metrics.SCREEN_WIDTH / 2,
+                                       metrics.SCREEN_HEIGHT - layout.center_dy, line->w, line->h);
+  const Rect box = place.inflate(layout.grow_x, layout.grow_y);
+  draw_fill_rounded_rect(screen, box, COLORS.WHITE, layout.radius);
+  draw_rounded_outline(screen, box, color, layout.radius, layout.border);
   blit_at(screen, line.get(), place.x, place.y);
 }
 
 void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines,
                                      bool /*is_last_level*/) {
-  draw_summary(*this, LEVEL_SUMMARY, summary_lines);
+  draw_summary(*this, LEVEL_SUMMARY_LAYOUT, "complete", summary_lines, "next_level");
 }
 
 void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {
-  draw_summary(*this, GAME_SUMMARY, summary_lines);
+  draw_summary(*this, GAME_SUMMARY_LAYOUT, "all_complete", summary_lines, "menu");
 }
 
 void UIRenderer::draw_license(int scroll_offset) {
   const int cx = metrics.SCREEN_WIDTH / 2;
   const int h = metrics.SCREEN_HEIGHT;
-  draw_centered(screen, font_large, lang->get_text("license_title"), COLORS.BLACK, cx, 54);
+  const GuideLayout& layout = GUIDE_LAYOUT;
+  draw_centered(screen, font_large, lang->get_text("license_title"), COLORS.BLACK, cx,
+                layout.title_y);
   // One line of the small font per line and per unit of scroll, so no line runs into the next.
   // Wide arithmetic: the offset has no upper bound.
   const long long step = font_small.line_size();
-  long long y = GUIDE_TOP - static_cast<long long>(scroll_offset) * step;
+  long long y = layout.text_top - static_cast<long long>(scroll_offset) * step;
   for (const std::string& line : split_guide_lines(lang->get_license_text())) {
-    if (GUIDE_WINDOW_TOP <= y && y <= h - 60) {
+    if (layout.window_top <= y && y <= h - layout.window_bottom_dy) {
       draw_topleft(screen, font_small, line.empty() ? std::string(" ") : line, COLORS.BLACK,
-                   GUIDE_LEFT, static_cast<int>(y));
+                   layout.text_x, static_cast<int>(y));
     }
     y += step;
   }
-  draw_centered(screen, font_small, lang->get_text("press_esc"), COLORS.DARK_GRAY, cx, h - 26);
+  draw_centered(screen, font_small, lang->get_text("press_esc"), COLORS.DARK_GRAY, cx,
+                h - layout.hint_dy);
 }
 
 void UIRenderer::draw_notice(const std::string& text) {
   draw_centered(screen, font_small, text, COLORS.HEADER, metrics.SCREEN_WIDTH / 2,
-                metrics.SCREEN_HEIGHT - NOTICE_BOTTOM_GAP);
+                metrics.SCREEN_HEIGHT - NOTICE_LAYOUT.center_dy);
 }
 
 std::vector<std::string> split_guide_lines(const std::string& text) {

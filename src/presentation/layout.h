@@ -1,0 +1,112 @@
+// The layout numbers of the standard screens, one struct per screen. Pixels of the play area
+// unless a field says otherwise; a y counts from the top of the play area, a `_dy` from its
+// bottom (or, on the summaries, from its middle). The question and study screens' numbers, which
+// the engine alone uses, are in engine/choice_engine_layout.h.
+#pragma once
+
+namespace ramondi {
+
+// The start menu: five lines centred across the screen, and the records button.
+struct MenuLayout {
+  int title_y = 120;       // centre of the title
+  int subtitle_y = 190;    // centre of the subtitle
+  int start_dy = 170;      // the start line's centre, this far above the bottom
+  int controls_dy = 120;   // the controls line's centre, this far above the bottom
+  int guide_hint_dy = 85;  // the guide hint's centre, this far above the bottom
+  int button_dy = 300;     // the records button's centre, this far above the bottom
+  int button_pad_x = 40;   // the records button's room left and right of its text
+  int button_pad_y = 12;   // and above and below it
+  int button_border = 3;   // of the records button's outline
+};
+inline constexpr MenuLayout MENU_LAYOUT{};
+
+// The status bar along the top of the question and study screens.
+struct TopBarLayout {
+  int x = 20;          // left edge; the right edge lies as far from the screen's right
+  int y = 16;          // top edge
+  int height = 96;     // of the bar
+  int radius = 18;     // of the bar's corners
+  int border = 2;      // of the bar's outline
+  int text_x = 40;     // the left lines' left edge; the right lines end as far from the right
+  int line_top = 30;   // top of the first left or right line
+  int line_step = 30;  // from one line's top to the next, whatever the font
+  int center_y = 54;   // centre of the centre line
+};
+inline constexpr TopBarLayout TOP_BAR_LAYOUT{};
+
+// The feedback line over the question screen, on a white box outlined in its colour.
+struct FeedbackLayout {
+  int center_dy = 52;  // the text's centre, this far above the bottom
+  int grow_x = 36;     // the box is the text's rectangle this much wider, half on each side
+  int grow_y = 20;     // and this much higher, half above and half below
+  int radius = 14;     // of the box's corners
+  int border = 3;      // of the box's outline
+};
+inline constexpr FeedbackLayout FEEDBACK_LAYOUT{};
+
+// A summary screen: a white veil over the frame, then the title, the summary lines and the hint,
+// centred across the screen and placed from its middle.
+struct SummaryLayout {
+  int veil_alpha;     // of the white veil, 0 to 255
+  int title_dy;       // the title's centre, from the middle
+  int first_line_dy;  // the first summary line's centre, from the middle
+  int line_step;      // from one summary line's centre to the next
+  int hint_dy;        // the hint's centre, from the middle
+};
+inline constexpr SummaryLayout LEVEL_SUMMARY_LAYOUT{215, -80, -20, 42, 110};
+inline constexpr SummaryLayout GAME_SUMMARY_LAYOUT{225, -70, -10, 42, 115};
+
+// The guide screen: the title, the guide's lines in a window that scrolls, the way back's line.
+struct GuideLayout {
+  int title_y = 54;           // centre of the title
+  int text_top = 110;         // top of the first line before any scrolling
+  int text_x = 42;            // left edge of the lines, on every screen width
+  int window_top = 80;        // a line is drawn while its top lies at or below this
+  int window_bottom_dy = 60;  // and at or above this far above the bottom
+  int hint_dy = 26;           // the way back's line, its centre this far above the bottom
+};
+inline constexpr GuideLayout GUIDE_LAYOUT{};
+
+// The notice along the bottom of the menu and the summaries, such as an unsaved record's.
+struct NoticeLayout {
+  int center_dy = 36;  // the line's centre, this far above the bottom
+};
+inline constexpr NoticeLayout NOTICE_LAYOUT{};
+
+// The records screen: the chart of the day shares above the latest sessions.
+struct RecordsLayout {
+  int title_y = 54;     // centre of the title, as on the guide screen
+  int hint_dy = 26;     // the way back's line, this far above the bottom
+  int side = 60;        // left and right of the panels
+  int top = 100;        // top of the chart panel
+  int gap = 16;         // between the two panels
+  int hint_room = 56;   // below the sessions panel
+  int padding = 14;     // inside a panel
+  int radius = 20;      // of a panel's corners
+  int border = 2;       // of a panel's outline
+  int axis_room = 110;  // left of the plot, for "100%"
+  int grid_width = 2;   // of the 0, 50 and 100 % lines
+  int line_width = 5;   // of the chart's line
+  int dot_radius = 11;  // of a day's point
+  int label_gap = 16;   // least room between two labels under or over the points
+  int row_gap = 8;      // between session rows, beyond the font's line
+  int latest_rows = 4;  // session rows the panel has room for
+  // Where each column of a session row starts, in thousandths of the row's width.
+  int columns[5] = {0, 470, 620, 770, 900};
+};
+inline constexpr RecordsLayout RECORDS_LAYOUT{};
+
+// The keyboard focus ring around an option; its padding, width and radius are draw_rect_focus's.
+struct FocusRingLayout {
+  int min_radius = 8;  // the ring's corners stay at least this round, even around a small box
+};
+inline constexpr FocusRingLayout FOCUS_RING_LAYOUT{};
+
+// A text button (the options of the question screen): the panel under its centred label.
+struct ButtonLayout {
+  int radius = 18;  // of the corners
+  int border = 3;   // of the outline
+};
+inline constexpr ButtonLayout BUTTON_LAYOUT{};
+
+}  // namespace ramondi

@@ -65,8 +65,20 @@ std::pair<int, int> reached(int from, int to, int shown, int play) {
   return {first, lo};
 }
 
-using Bytes8 = std::uint8_t __attribute__((vector_size(8)));
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
+using Words2 = std::uint64_t __attribute__((vector_size(16)));
+
+// The eight bytes of two neighbouring pixels, each in a 16-bit lane. Read as one word and
+// interleaved with zeros, which compilers keep in vector registers throughout.
+Lanes8 widened_pair(const Uint8* pixels) {
+  std::uint64_t word;
+  std::memcpy(&word, pixels, sizeof word);
+  const Bytes16 bytes = reinterpret_cast<Bytes16>(Words2{word, 0});
+  const Bytes16 zero{};
+  return reinterpret_cast<Lanes8>(
+      __builtin_shufflevector(bytes, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
+}
 
 // What scaling into one placement needs, kept while the placement stays: per target column the
 // byte offset of its first source pixel and the weights of both (8-bit fractions, summing to
@@ -117,11 +129,8 @@ void scale_across(Scaler& scaler, const Uint8* source, int from, int to, std::ui
   const Lanes8* weights = scaler.column_weights.data();
   int i = from;
   for (; i + 2 <= to; i += 2) {
-    Bytes8 left, right;  // each: a column's two source pixels
-    std::memcpy(&left, source + offset[i], sizeof left);
-    std::memcpy(&right, source + offset[i + 1], sizeof right);
-    const Lanes8 a = __builtin_convertvector(left, Lanes8) * weights[i];
-    const Lanes8 b = __builtin_convertvector(right, Lanes8) * weights[i + 1];
+    const Lanes8 a = widened_pair(source + offset[i]) * weights[i];
+    const Lanes8 b = widened_pair(source + offset[i + 1]) * weights[i + 1];
     const Lanes8 sum = __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11) +
                        __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
     std::memcpy(out + 4 * static_cast<std::ptrdiff_t>(i), &sum, sizeof sum);

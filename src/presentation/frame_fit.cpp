@@ -65,31 +65,27 @@ std::pair<int, int> reached(int from, int to, int shown, int play) {
   return {first, lo};
 }
 
-using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
 using Lanes8 = std::uint16_t __attribute__((vector_size(16)));
 using Words2 = std::uint64_t __attribute__((vector_size(16)));
+using Quads4 = std::uint32_t __attribute__((vector_size(16)));
 
-// The eight bytes of two neighbouring pixels, each in a 16-bit lane. Read as one word and
-// interleaved with zeros, which compilers keep in vector registers throughout.
-Lanes8 widened_pair(const Uint8* pixels) {
-  std::uint64_t word;
-  std::memcpy(&word, pixels, sizeof word);
-  const Bytes16 bytes = reinterpret_cast<Bytes16>(Words2{word, 0});
-  const Bytes16 zero{};
-  return reinterpret_cast<Lanes8>(
-      __builtin_shufflevector(bytes, zero, 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21, 6, 22, 7, 23));
-}
+// A row scaled across holds its target columns in groups of four: eight 16-bit lanes with the
+// even bytes of the four columns (two a column), then eight with the odd bytes, each 256 × the
+// byte. Split so, both passes work on whole vectors without moving lanes about, and joining
+// the even and odd results again gives the window's bytes in order.
+constexpr int kGroupColumns = 4;
+constexpr int kGroupLanes = 16;
 
 // What scaling into one placement needs, kept while the placement stays: per target column the
-// byte offset of its first source pixel and the weights of both (8-bit fractions, summing to
-// 256, for each of the four bytes); per target row its taps (16-bit fractions); and the two
-// source rows scaled across, as 256 × each byte, with room for a source row widened.
+// byte offset of its first source pixel and the weights of both (8-bit fractions summing to
+// 256: first, first, second, second); per target row its taps (16-bit fractions); and the two
+// source rows scaled across.
 struct Scaler {
   FramePlacement placement;
   std::vector<std::size_t> column_offset;
-  std::vector<Lanes8> column_weights;
+  std::vector<std::uint16_t> column_weights;
   std::vector<Tap> rows;
-  std::vector<std::uint16_t> wide, upper, lower;
+  std::vector<std::uint16_t> upper, lower;
   int upper_row = -1, lower_row = -1;
 };
 
@@ -102,68 +98,115 @@ Scaler& scaler_for(const FramePlacement& placement) {
     return scaler;
   }
   const Rect& t = placement.target;
+  const auto columns = static_cast<std::size_t>(t.width);
   scaler.placement = placement;
-  scaler.column_offset.resize(static_cast<std::size_t>(t.width));
-  scaler.column_weights.resize(static_cast<std::size_t>(t.width));
-  for (int i = 0; i < t.width; ++i) {
-    const Tap column = tap(i, t.width, placement.play_width);
+  scaler.column_offset.resize(columns);
+  scaler.column_weights.resize(columns * 4);
+  for (std::size_t i = 0; i < columns; ++i) {
+    const Tap column = tap(static_cast<int>(i), t.width, placement.play_width);
     const auto second = static_cast<std::uint16_t>((column.weight + 128) >> 8);
     const auto first = static_cast<std::uint16_t>(256 - second);
-    scaler.column_offset[static_cast<std::size_t>(i)] = static_cast<std::size_t>(column.first) * 4;
-    scaler.column_weights[static_cast<std::size_t>(i)] =
-        Lanes8{first, first, first, first, second, second, second, second};
+    scaler.column_offset[i] = static_cast<std::size_t>(column.first) * 4;
+    const std::uint16_t weights[] = {first, first, second, second};
+    std::memcpy(&scaler.column_weights[i * 4], weights, sizeof weights);
   }
   scaler.rows.resize(static_cast<std::size_t>(t.height));
   for (int i = 0; i < t.height; ++i) {
     scaler.rows[static_cast<std::size_t>(i)] = tap(i, t.height, placement.play_height);
   }
-  scaler.wide.assign(static_cast<std::size_t>(placement.play_width) * 4, 0);
-  scaler.upper.assign(static_cast<std::size_t>(t.width) * 4, 0);
-  scaler.lower.assign(static_cast<std::size_t>(t.width) * 4, 0);
+  const std::size_t groups = (columns + kGroupColumns - 1) / kGroupColumns;
+  scaler.upper.assign(groups * kGroupLanes, 0);
+  scaler.lower.assign(groups * kGroupLanes, 0);
   return scaler;
 }
 
-// Target columns [from, to) of one source row, scaled across into `out` (4 lanes a column).
-void scale_across(Scaler& scaler, const Uint8* source, int from, int to, std::uint16_t* out) {
+std::uint64_t eight_bytes(const Uint8* bytes) {
+  std::uint64_t word;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+// The lanes of neighbouring lane pairs added: (a0 + a2, a1 + a3, a4 + a6, ..., b5 + b7), each
+// column's first and second source pixel together.
+Lanes8 add_pixel_pairs(Lanes8 a, Lanes8 b) {
+  const Quads4 x = reinterpret_cast<Quads4>(a), y = reinterpret_cast<Quads4>(b);
+  return reinterpret_cast<Lanes8>(__builtin_shufflevector(x, y, 0, 2, 4, 6)) +
+         reinterpret_cast<Lanes8>(__builtin_shufflevector(x, y, 1, 3, 5, 7));
+}
+
+// One group of four columns, whose first source pixels lie at `offset` in `source` and whose
+// weights are `weights` (four a column), scaled across into `out`. Kept inline, as a call
+// would cost as much as the group.
+[[gnu::always_inline]] inline void scale_group(const Uint8* source, const std::size_t* offset,
+                                               const std::uint16_t* weights, std::uint16_t* out) {
+  // Each: two columns' two source pixels, two bytes a lane.
+  const auto first = reinterpret_cast<Lanes8>(
+      Words2{eight_bytes(source + offset[0]), eight_bytes(source + offset[1])});
+  const auto second = reinterpret_cast<Lanes8>(
+      Words2{eight_bytes(source + offset[2]), eight_bytes(source + offset[3])});
+  Lanes8 first_weights, second_weights;
+  std::memcpy(&first_weights, weights, sizeof first_weights);
+  std::memcpy(&second_weights, weights + 8, sizeof second_weights);
+  const Lanes8 even =
+      add_pixel_pairs((first & 0xFF) * first_weights, (second & 0xFF) * second_weights);
+  const Lanes8 odd = add_pixel_pairs((first >> 8) * first_weights, (second >> 8) * second_weights);
+  std::memcpy(out, &even, sizeof even);
+  std::memcpy(out + 8, &odd, sizeof odd);
+}
+
+// Target columns [from, to) of one source row, scaled across into `out`, a group at a time.
+void scale_across(const Scaler& scaler, const Uint8* source, int from, int to, std::uint16_t* out) {
   const std::size_t* offset = scaler.column_offset.data();
-  const Lanes8* weights = scaler.column_weights.data();
+  const std::uint16_t* weights = scaler.column_weights.data();
   int i = from;
-  for (; i + 2 <= to; i += 2) {
-    const Lanes8 a = widened_pair(source + offset[i]) * weights[i];
-    const Lanes8 b = widened_pair(source + offset[i + 1]) * weights[i + 1];
-    const Lanes8 sum = __builtin_shufflevector(a, b, 0, 1, 2, 3, 8, 9, 10, 11) +
-                       __builtin_shufflevector(a, b, 4, 5, 6, 7, 12, 13, 14, 15);
-    std::memcpy(out + 4 * static_cast<std::ptrdiff_t>(i), &sum, sizeof sum);
+  for (; i + kGroupColumns <= to; i += kGroupColumns, out += kGroupLanes) {
+    scale_group(source, offset + i, weights + 4 * i, out);
   }
-  for (; i < to; ++i) {
-    const Uint8* pair = source + offset[i];
-    for (int byte = 0; byte < 4; ++byte) {
-      out[4 * i + byte] =
-          static_cast<std::uint16_t>(pair[byte] * weights[i][0] + pair[4 + byte] * weights[i][4]);
+  if (i < to) {  // the last few, the last column standing in for the missing ones
+    std::size_t last_offset[kGroupColumns];
+    std::uint16_t last_weights[kGroupColumns * 4];
+    for (int k = 0; k < kGroupColumns; ++k) {
+      const int column = std::min(i + k, to - 1);
+      last_offset[k] = offset[column];
+      std::memcpy(last_weights + 4 * k, weights + 4 * column, 4 * sizeof *weights);
     }
+    scale_group(source, last_offset, last_weights, out);
   }
 }
 
-// Two rows scaled across, blended down into `count` bytes of a window row. The weights are
-// 16-bit so that the compiler can keep the products' high halves in 16-bit vector lanes.
-__attribute__((noinline)) void blend_down(const std::uint16_t* __restrict upper,
-                                          const std::uint16_t* __restrict lower,
-                                          std::uint16_t lower_weight, Uint8* __restrict out,
-                                          std::size_t count) {
-  const auto upper_weight = static_cast<std::uint16_t>(kFullWeight - lower_weight);
-  std::size_t k = 0;
-  // Blocks of a fixed size, which the compiler turns into vector code.
-  for (; k + 16 <= count; k += 16) {
-    for (std::size_t lane = k; lane < k + 16; ++lane) {
-      const std::uint32_t sum = ((std::uint32_t{upper[lane]} * upper_weight) >> 16) +
-                                ((std::uint32_t{lower[lane]} * lower_weight) >> 16);
-      out[lane] = static_cast<Uint8>((sum + kRounding) >> 8);
-    }
+// A group of two rows scaled across, blended down into 16 bytes of a window row. The weights
+// are 16-bit and the sums known to fit 16 bits, so that the compiler keeps all in 16-bit lanes.
+[[gnu::always_inline]] inline void blend_group(const std::uint16_t* __restrict upper,
+                                               const std::uint16_t* __restrict lower,
+                                               std::uint16_t upper_weight,
+                                               std::uint16_t lower_weight, Uint8* __restrict out) {
+  std::uint16_t joined[kGroupLanes / 2];
+  for (int lane = 0; lane < kGroupLanes / 2; ++lane) {
+    const auto even =
+        static_cast<std::uint16_t>(((std::uint32_t{upper[lane]} * upper_weight) >> 16) +
+                                   ((std::uint32_t{lower[lane]} * lower_weight) >> 16) + kRounding);
+    const auto odd = static_cast<std::uint16_t>(
+        ((std::uint32_t{upper[lane + 8]} * upper_weight) >> 16) +
+        ((std::uint32_t{lower[lane + 8]} * lower_weight) >> 16) + kRounding);
+    joined[lane] = static_cast<std::uint16_t>((even >> 8) | (odd & 0xFF00));
   }
-  for (; k < count; ++k) {
-    const std::uint32_t sum = ((std::uint32_t{upper[k]} * upper_weight) >> 16) +
-                              ((std::uint32_t{lower[k]} * lower_weight) >> 16);
-    out[k] = static_cast<Uint8>((sum + kRounding) >> 8);
+  std::memcpy(out, joined, sizeof joined);
+}
+
+// Two rows scaled across, blended down into `pixels` pixels of a window row. Not inlined: in
+// its caller, the compiler no longer sees that the weights fit 16 bits.
+[[gnu::noinline]] void blend_down(const std::uint16_t* upper, const std::uint16_t* lower,
+                                  std::uint16_t lower_weight, Uint8* out, int pixels) {
+  const auto upper_weight = static_cast<std::uint16_t>(kFullWeight - lower_weight);
+  int i = 0;
+  for (; i + kGroupColumns <= pixels;
+       i += kGroupColumns, upper += kGroupLanes, lower += kGroupLanes, out += 16) {
+    blend_group(upper, lower, upper_weight, lower_weight, out);
+  }
+  if (i < pixels) {
+    Uint8 last[16];
+    blend_group(upper, lower, upper_weight, lower_weight, last);
+    std::memcpy(out, last, static_cast<std::size_t>(pixels - i) * 4);
   }
 }
 
@@ -201,10 +244,8 @@ void scale_area(SDL_Surface* frame, SDL_Surface* window_surface, const FramePlac
     Uint8* out = static_cast<Uint8*>(window_surface->pixels) +
                  static_cast<std::ptrdiff_t>(y) * window_surface->pitch +
                  static_cast<std::ptrdiff_t>(area.x) * 4;
-    const auto lanes = static_cast<std::size_t>(from) * 4;
-    blend_down(scaler.upper.data() + lanes, scaler.lower.data() + lanes,
-               static_cast<std::uint16_t>(row.weight), out,
-               static_cast<std::size_t>(area.width) * 4);
+    blend_down(scaler.upper.data(), scaler.lower.data(), static_cast<std::uint16_t>(row.weight),
+               out, area.width);
   }
 }
 

@@ -103,7 +103,8 @@ TEST(FrameFitTest, ToWindowFindsAPixelOfThePlayPixel) {
 
 // The scaling, on frames of noise in the game's pixel format. Each placement is scaled as the
 // window shows it: down on a laptop, up into full screen, both on a 1024 × 768 display, at a
-// ratio that repeats nowhere, and below half size.
+// ratio that repeats nowhere, below half size, to a width that is no multiple of the columns
+// scaled at once, and to almost nothing.
 struct ScaleCase {
   const char* name;
   int play_w, play_h, surface_w, surface_h;
@@ -117,6 +118,8 @@ constexpr ScaleCase SCALINGS[] = {
     {"up by an uneven ratio", 1306, 740, 1600, 1000, true},
     {"below half size", 1440, 900, 500, 400, false},
     {"unscaled in a larger window", 1440, 900, 1600, 1000, false},
+    {"down to an odd width", 1100, 740, 1023, 700, false},
+    {"down to a few pixels", 1440, 900, 3, 2, false},
 };
 
 constexpr Color MARGIN{10, 20, 30};

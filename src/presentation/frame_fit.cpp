@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <utility>
 #include <vector>
 
 namespace ramondi {
@@ -15,7 +16,7 @@ std::int64_t floor_div(std::int64_t a, std::int64_t b) {
 }
 
 // One window pixel's two source pixels along a row or a column: `first` and the one after it,
-// the latter weighted `weight` / 65535.
+// the latter weighted `weight` / 65536 (kFullWeight standing for all of it).
 struct Tap {
   int first = 0;
   std::uint32_t weight = 0;
@@ -225,7 +226,7 @@ void scale_area(SDL_Surface* frame, SDL_Surface* window_surface, const FramePlac
     return pixels + static_cast<std::ptrdiff_t>(row) * frame->pitch;
   };
   const int from = area.x - t.x, to = area.right() - t.x;
-  scaler.upper_row = scaler.lower_row = -1;  // the frame changed since the last call
+  scaler.upper_row = scaler.lower_row = -1;  // the frame may have changed since the last call
   for (int y = area.y; y < area.bottom(); ++y) {
     const Tap row = scaler.rows[static_cast<std::size_t>(y - t.y)];
     if (scaler.upper_row != row.first) {

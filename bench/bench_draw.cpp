@@ -6,7 +6,8 @@
 //   the feedback line comes or goes, the guide scrolls a line), drawn again only where it changed;
 // - the same on a 1366 × 768 laptop, whose 1306 × 740 play area is scaled down into a
 //   1366 × 705 window (Laptop), and in full screen on 1920 × 1080, scaled up (FullScreen);
-// - the scaling alone: down so, and up from 1440 × 900 to full screen on 1920 × 1080.
+// - the scaling alone: down so, and up from 1440 × 900 to full screen on 1920 × 1080, of the
+//   whole frame and of a changed part only.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -156,7 +157,8 @@ void BM_ChangeFullScreen(benchmark::State& state) {
 }
 
 // The scaling alone: 0, down into the laptop's window; 1, up into full screen on 1920 × 1080.
-void BM_Scale(benchmark::State& state) {
+// With `changed`, only the window pixels that part of the play area reaches.
+void scale_frames(benchmark::State& state, const Rect* changed) {
   const bool up = state.range(0) == 1;
   const int play_w = up ? 1440 : 1306, play_h = up ? 900 : 740;
   const int window_w = up ? 1920 : 1366, window_h = up ? 1080 : 705;
@@ -166,9 +168,19 @@ void BM_Scale(benchmark::State& state) {
   SDL_FillRect(frame.get(), nullptr, SDL_MapRGB(frame->format, 248, 251, 248));
   const FramePlacement placement = place_frame(play_w, play_h, window_w, window_h, up);
   for (auto _ : state) {
-    present_frame(frame.get(), window.get(), placement, COLORS.BACKGROUND);
+    present_frame(frame.get(), window.get(), placement, COLORS.BACKGROUND, changed);
     benchmark::ClobberMemory();
   }
+}
+
+void BM_Scale(benchmark::State& state) {
+  scale_frames(state, nullptr);
+}
+
+// An option's focus ring changed, 600 × 120 of the play area.
+void BM_ScaleChanged(benchmark::State& state) {
+  const Rect ring{300, 400, 600, 120};
+  scale_frames(state, &ring);
 }
 
 // A question frame that shows what the window already shows.
@@ -199,6 +211,7 @@ BENCHMARK(BM_Change)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicr
 BENCHMARK(BM_ChangeLaptop)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChangeFullScreen)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scale)->ArgName("up")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_ScaleChanged)->ArgName("up")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ramondi

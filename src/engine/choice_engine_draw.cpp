@@ -171,15 +171,19 @@ void ChoiceGame::_present_frame() {
 }
 
 void ChoiceGame::_present_areas(const std::vector<Rect>& areas) {
-  if (screen != window_surface) {
-    _present_frame();
-    return;
-  }
   std::vector<SDL_Rect> rects;
   for (const Rect& area : areas) {
-    rects.push_back(area.to_sdl());
+    if (screen != window_surface) {
+      present_frame(screen, window_surface, frame_placement, COLORS.BACKGROUND, &area);
+    }
+    const Rect shown = window_area(frame_placement, area);
+    if (shown.width > 0 && shown.height > 0) {
+      rects.push_back(shown.to_sdl());
+    }
   }
-  SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size()));
+  if (!rects.empty()) {
+    SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size()));
+  }
 }
 
 void ChoiceGame::_draw_gameplay() {

@@ -4,9 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdlib>
+#include <random>
 
 #include "support/engine_fixture.h"
+#include "support/pixels.h"
 
 namespace ramondi::testing {
 namespace {
@@ -93,6 +97,212 @@ TEST(FrameFitTest, ToWindowFindsAPixelOfThePlayPixel) {
         ASSERT_GE(back.x, x) << c.name;
         ASSERT_LE(back.x, x + c.play_w / placement.target.width + 1) << c.name;
       }
+    }
+  }
+}
+
+// The scaling, on frames of noise in the game's pixel format. Each placement is scaled as the
+// window shows it: down on a laptop, up into full screen, both on a 1024 × 768 display, at a
+// ratio that repeats nowhere, below half size, to a width that is no multiple of the columns
+// scaled at once, and to almost nothing.
+struct ScaleCase {
+  const char* name;
+  int play_w, play_h, surface_w, surface_h;
+  bool fill;
+};
+
+constexpr ScaleCase SCALINGS[] = {
+    {"down into a 1366 x 768 laptop's window", 1306, 740, 1306, 705, false},
+    {"up into full screen 1920 x 1080: 1.2 times", 1440, 900, 1920, 1080, true},
+    {"down into a 1024 x 768 display", 1100, 740, 1024, 768, true},
+    {"up by an uneven ratio", 1306, 740, 1600, 1000, true},
+    {"below half size", 1440, 900, 500, 400, false},
+    {"unscaled in a larger window", 1440, 900, 1600, 1000, false},
+    {"down to an odd width", 1100, 740, 1023, 700, false},
+    {"down to a few pixels", 1440, 900, 3, 2, false},
+};
+
+constexpr Color MARGIN{10, 20, 30};
+
+SurfacePtr make_frame(int width, int height) {
+  return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, SDL_PIXELFORMAT_RGB888));
+}
+
+// Every byte of `area` (clipped to the surface) replaced by noise from `seed`.
+void fill_noise(SDL_Surface* surface, Rect area, unsigned seed) {
+  std::mt19937 random(seed);
+  const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
+  const int x1 = std::min(area.right(), surface->w), y1 = std::min(area.bottom(), surface->h);
+  for (int y = y0; y < y1; ++y) {
+    Uint8* row = static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t{y} * surface->pitch;
+    for (int byte = x0 * 4; byte < x1 * 4; ++byte) {
+      row[byte] = static_cast<Uint8>(random());
+    }
+  }
+}
+
+SurfacePtr copy_of(SDL_Surface* surface) {
+  return SurfacePtr(SDL_DuplicateSurface(surface));
+}
+
+Uint8 byte_at(SDL_Surface* surface, int x, int y, int byte) {
+  return static_cast<const Uint8*>(
+      surface->pixels)[std::ptrdiff_t{y} * surface->pitch + x * 4 + byte];
+}
+
+SurfacePtr presented(SDL_Surface* frame, const FramePlacement& placement, int width, int height) {
+  SurfacePtr window = make_frame(width, height);
+  SDL_FillRect(window.get(), nullptr, SDL_MapRGB(window->format, 255, 0, 255));
+  present_frame(frame, window.get(), placement, MARGIN);
+  return window;
+}
+
+// Changed rectangles of the play area: corners, edges, a focus ring, specks, some partly or
+// wholly off the frame.
+std::vector<Rect> changes(int w, int h) {
+  return {{0, 0, 1, 1},     {w - 1, h - 1, 1, 1}, {w / 2, h / 3, 600, 120}, {0, h / 2, w, 1},
+          {w - 7, 0, 7, h}, {13, 17, 2, 3},       {-20, -20, 50, 40},       {w - 30, h - 2, 60, 9},
+          {0, 0, w, h},     {w + 5, 0, 10, 10}};
+}
+
+// What the engine relies on: after a whole present, presenting only the rectangle a new frame
+// changed gives the window the new frame's whole present, and writes nothing beyond
+// window_area.
+TEST(ScaleFrameTest, PresentingTheChangedPartEqualsAWholePresent) {
+  for (const ScaleCase& c : SCALINGS) {
+    const FramePlacement placement =
+        place_frame(c.play_w, c.play_h, c.surface_w, c.surface_h, c.fill);
+    const SurfacePtr before = make_frame(c.play_w, c.play_h);
+    fill_noise(before.get(), {0, 0, c.play_w, c.play_h}, 1);
+    const SurfacePtr shown_before = presented(before.get(), placement, c.surface_w, c.surface_h);
+    unsigned seed = 2;
+    for (const Rect& change : changes(c.play_w, c.play_h)) {
+      SCOPED_TRACE(::testing::Message() << c.name << ", changed " << change.x << ", " << change.y
+                                        << ", " << change.width << " x " << change.height);
+      const SurfacePtr after = copy_of(before.get());
+      fill_noise(after.get(), change, seed++);
+      const SurfacePtr window = copy_of(shown_before.get());
+      present_frame(after.get(), window.get(), placement, MARGIN, &change);
+      const SurfacePtr expected = presented(after.get(), placement, c.surface_w, c.surface_h);
+      if (!same_pixels(window.get(), expected.get())) {
+        const auto at = first_difference(window.get(), expected.get());
+        FAIL() << "the windows differ, first at " << (at ? at->first : -1) << ", "
+               << (at ? at->second : -1);
+      }
+
+      // On a window of one colour, only window_area changes.
+      const Rect area = window_area(placement, change);
+      const SurfacePtr blank = make_frame(c.surface_w, c.surface_h);
+      present_frame(after.get(), blank.get(), placement, MARGIN, &change);
+      for (int y = 0; y < c.surface_h; ++y) {
+        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(blank->pixels) +
+                                                          std::ptrdiff_t{y} * blank->pitch);
+        for (int x = 0; x < c.surface_w; ++x) {
+          ASSERT_TRUE(row[x] == 0 || area.contains(x, y)) << x << ", " << y;
+        }
+      }
+      // And that area is the change's own place on the window, give or take a pixel.
+      const double scale = static_cast<double>(placement.target.width) / c.play_w;
+      const int w = std::clamp(change.right(), 0, c.play_w) - std::clamp(change.x, 0, c.play_w);
+      const int h = std::clamp(change.bottom(), 0, c.play_h) - std::clamp(change.y, 0, c.play_h);
+      EXPECT_LE(area.width, w * scale + 3);
+      EXPECT_LE(area.height, h * scale + 3);
+    }
+  }
+}
+
+// The scaled frame against bilinear sampling worked out exactly: window pixel (x, y) samples
+// the play area at (x - t.x + 0.5) * play / shown - 0.5, clamped to the frame's edge pixels.
+TEST(ScaleFrameTest, EveryPixelIsWithinOneOfExactBilinearSampling) {
+  for (const ScaleCase& c : SCALINGS) {
+    SCOPED_TRACE(c.name);
+    const FramePlacement placement =
+        place_frame(c.play_w, c.play_h, c.surface_w, c.surface_h, c.fill);
+    const Rect t = placement.target;
+    const SurfacePtr frame = make_frame(c.play_w, c.play_h);
+    fill_noise(frame.get(), {0, 0, c.play_w, c.play_h}, 7);
+    const SurfacePtr window = presented(frame.get(), placement, c.surface_w, c.surface_h);
+    const auto sample = [](int i, int shown, int play) {
+      const double at = std::clamp((i + 0.5) * play / shown - 0.5, 0.0, play - 1.0);
+      const int first = std::min(static_cast<int>(at), play - 2);
+      return std::pair{first, at - first};
+    };
+    double worst = 0;
+    for (int y = t.y; y < t.bottom(); ++y) {
+      const auto [row, fy] = sample(y - t.y, t.height, c.play_h);
+      for (int x = t.x; x < t.right(); ++x) {
+        const auto [column, fx] = sample(x - t.x, t.width, c.play_w);
+        for (int byte = 0; byte < 4; ++byte) {
+          const auto at = [&](int px, int py) { return byte_at(frame.get(), px, py, byte); };
+          const double exact = (1 - fy) * ((1 - fx) * at(column, row) + fx * at(column + 1, row)) +
+                               fy * ((1 - fx) * at(column, row + 1) + fx * at(column + 1, row + 1));
+          worst = std::max(worst, std::abs(byte_at(window.get(), x, y, byte) - exact));
+        }
+      }
+    }
+    EXPECT_LE(worst, 1.0);
+  }
+}
+
+TEST(ScaleFrameTest, AFrameOfOneColourStaysThatColourToItsEdges) {
+  for (const ScaleCase& c : SCALINGS) {
+    const FramePlacement placement =
+        place_frame(c.play_w, c.play_h, c.surface_w, c.surface_h, c.fill);
+    for (const Color colour :
+         {Color{0, 0, 0}, Color{255, 255, 255}, Color{248, 251, 248}, Color{1, 128, 254}}) {
+      SCOPED_TRACE(::testing::Message()
+                   << c.name << ", colour " << ::testing::PrintToString(colour));
+      const SurfacePtr frame = make_frame(c.play_w, c.play_h);
+      SDL_FillRect(frame.get(), nullptr, SDL_MapRGB(frame->format, colour.r, colour.g, colour.b));
+      const SurfacePtr window = presented(frame.get(), placement, c.surface_w, c.surface_h);
+      const Rect t = placement.target;
+      for (int y = t.y; y < t.bottom(); ++y) {
+        for (int x = t.x; x < t.right(); ++x) {
+          ASSERT_EQ(pixel(window.get(), x, y), colour) << x << ", " << y;
+        }
+      }
+    }
+  }
+}
+
+// Enlarged, the outermost window pixels show the frame's outermost pixels alone, as the
+// samples beyond the frame take its edge.
+TEST(ScaleFrameTest, EnlargedEdgesAndCornersShowTheEdgePixels) {
+  for (const ScaleCase& c : SCALINGS) {
+    const FramePlacement placement =
+        place_frame(c.play_w, c.play_h, c.surface_w, c.surface_h, c.fill);
+    const Rect t = placement.target;
+    if (t.width < c.play_w) {
+      continue;
+    }
+    SCOPED_TRACE(c.name);
+    const SurfacePtr frame = make_frame(c.play_w, c.play_h);
+    fill_noise(frame.get(), {0, 0, c.play_w, c.play_h}, 11);
+    const SurfacePtr window = presented(frame.get(), placement, c.surface_w, c.surface_h);
+    const auto same = [&](int x, int y, int px, int py) {
+      for (int byte = 0; byte < 4; ++byte) {
+        if (byte_at(window.get(), x, y, byte) != byte_at(frame.get(), px, py, byte)) {
+          return false;
+        }
+      }
+      return true;
+    };
+    const int right = t.right() - 1, bottom = t.bottom() - 1;
+    EXPECT_TRUE(same(t.x, t.y, 0, 0));
+    EXPECT_TRUE(same(right, t.y, c.play_w - 1, 0));
+    EXPECT_TRUE(same(t.x, bottom, 0, c.play_h - 1));
+    EXPECT_TRUE(same(right, bottom, c.play_w - 1, c.play_h - 1));
+    // Along the edges, the window takes nothing from inside the frame's outermost pixels.
+    const SurfacePtr other_inside = copy_of(frame.get());
+    fill_noise(other_inside.get(), {1, 1, c.play_w - 2, c.play_h - 2}, 12);
+    const SurfacePtr other = presented(other_inside.get(), placement, c.surface_w, c.surface_h);
+    for (int x = t.x; x <= right; ++x) {
+      ASSERT_EQ(pixel(window.get(), x, t.y), pixel(other.get(), x, t.y)) << x;
+      ASSERT_EQ(pixel(window.get(), x, bottom), pixel(other.get(), x, bottom)) << x;
+    }
+    for (int y = t.y; y <= bottom; ++y) {
+      ASSERT_EQ(pixel(window.get(), t.x, y), pixel(other.get(), t.x, y)) << y;
+      ASSERT_EQ(pixel(window.get(), right, y), pixel(other.get(), right, y)) << y;
     }
   }
 }

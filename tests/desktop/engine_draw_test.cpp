@@ -286,6 +286,52 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EngineDrawTest,
                          ::testing::Values(ScreenSize{1440, 900}, ScreenSize{1100, 740}),
                          size_name);
 
+// A scaled window shows each change as a whole redraw and present would show it: the changed
+// areas are drawn and scaled into the window alone.
+TEST(EngineResizeTest, AScaledWindowShowsEachChangeAsAWholeRedrawWould) {
+  const struct {
+    const char* name;
+    int width, height;
+    bool full_screen;
+  } windows[] = {{"down", 1000, 640, false}, {"up, full screen", 1920, 1080, true}};
+  const struct {
+    const char* name;
+    std::function<void(Game&)> change;
+  } changes[] = {
+      {"focus", [](Game& g) { g.keyboard_focus_index = 3; }},
+      {"feedback", [](Game& g) { g._handle_choice(1); }},
+      {"guide scrolled",
+       [](Game& g) {
+         g.state = GameState::LICENSE;
+         g.draw();
+         g.license_scroll_offset = 2;
+       }},
+  };
+  for (const auto& w : windows) {
+    for (const auto& c : changes) {
+      SCOPED_TRACE(::testing::Message() << w.name << ", " << c.name);
+      TempDir dir;
+      Game game(test_options(dir.path()));
+      SDL_SetWindowSize(game.window.get(), w.width, w.height);
+      if (w.full_screen) {
+        SDL_SetWindowFullscreen(game.window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+      }
+      game._start_new_game();
+      game._advance_study();
+      run_frame(game);
+      ASSERT_TRUE(game.frame_placement.scaled());
+      c.change(game);
+      game.draw();
+      const SurfacePtr shown(SDL_DuplicateSurface(game.window_surface));
+      game.redraw_needed = true;
+      game.draw();
+      EXPECT_TRUE(same_pixels(shown.get(), game.window_surface));
+      game._finish_session("stopped");
+      drain_events();
+    }
+  }
+}
+
 // A window made smaller than the play area shows the whole frame scaled down, the layout
 // unchanged and presses mapped back onto it; a larger one shows it unscaled at the top left.
 TEST(EngineResizeTest, ASmallerWindowScalesTheFrameWithoutMovingTheLayout) {

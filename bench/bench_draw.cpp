@@ -26,14 +26,19 @@ enum class Screen { menu, study, question, feedback, level_summary, game_summary
 
 enum class Window { play_area, laptop, full_screen };
 
-// A window of the play area's size, or one fitted to `room`, the frame scaled into it.
+// A window of the play area's size, or one fitted to `room`, the frame scaled into it; with
+// `surface`, the window shows that surface instead of its own.
 std::unique_ptr<Game> make_game(int width = 1440, int height = 900,
-                                std::optional<Rect> room = std::nullopt) {
+                                std::optional<Rect> room = std::nullopt,
+                                SDL_Surface* surface = nullptr) {
   EngineOptions options;
   options.metrics = make_screen_metrics(width, height);
   options.content = std::make_unique<LevelManager>(Rng(1));
   options.log_dir = std::filesystem::temp_directory_path() / "ramondi-bench-logs";
   options.window_room = [room](SDL_Window*) { return room; };
+  if (surface != nullptr) {
+    options.window_surface = [surface](SDL_Window*) { return surface; };
+  }
   return std::make_unique<Game>(std::move(options));
 }
 
@@ -94,8 +99,10 @@ std::unique_ptr<Game> make_game(Window window) {
     case Window::laptop:
       return make_game(1306, 740, Rect{0, 0, 1366, 705});
     case Window::full_screen: {
-      auto game = make_game();
-      SDL_SetWindowSize(game->window.get(), 1920, 1080);
+      // The offscreen driver's display is 1024 × 768: a 1920 × 1080 one is a surface of that size.
+      static const SurfacePtr display(
+          SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGB888));
+      auto game = make_game(1440, 900, std::nullopt, display.get());
       SDL_SetWindowFullscreen(game->window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
       game->draw();
       return game;

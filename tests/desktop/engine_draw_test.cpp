@@ -289,6 +289,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, EngineDrawTest,
 // A scaled window shows each change as a whole redraw and present would show it: the changed
 // areas are drawn and scaled into the window alone.
 TEST(EngineResizeTest, AScaledWindowShowsEachChangeAsAWholeRedrawWould) {
+  // The offscreen driver's display is 1024 × 768: a 1920 × 1080 one is a surface of that size.
+  const SurfacePtr display(
+      SDL_CreateRGBSurfaceWithFormat(0, 1920, 1080, 32, SDL_PIXELFORMAT_RGB888));
   const struct {
     const char* name;
     int width, height;
@@ -311,7 +314,11 @@ TEST(EngineResizeTest, AScaledWindowShowsEachChangeAsAWholeRedrawWould) {
     for (const auto& c : changes) {
       SCOPED_TRACE(::testing::Message() << w.name << ", " << c.name);
       TempDir dir;
-      Game game(test_options(dir.path()));
+      EngineOptions options = test_options(dir.path());
+      if (w.full_screen) {
+        options.window_surface = [&display](SDL_Window*) { return display.get(); };
+      }
+      Game game(std::move(options));
       SDL_SetWindowSize(game.window.get(), w.width, w.height);
       if (w.full_screen) {
         SDL_SetWindowFullscreen(game.window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
@@ -320,6 +327,7 @@ TEST(EngineResizeTest, AScaledWindowShowsEachChangeAsAWholeRedrawWould) {
       game._advance_study();
       run_frame(game);
       ASSERT_TRUE(game.frame_placement.scaled());
+      ASSERT_EQ(game.frame_placement.target.width > 1440, w.full_screen);
       c.change(game);
       game.draw();
       const SurfacePtr shown(SDL_DuplicateSurface(game.window_surface));

@@ -67,7 +67,7 @@ void expect_every_glyph(const Font& font) {
 }
 
 TEST(FontCoverageTest, FallbackFontHasEveryGlyph) {
-  test::TempResourceBase base;
+  testing::TempResourceBase base;
   expect_every_glyph(load_ui_font(34));
 }
 

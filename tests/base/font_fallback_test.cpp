@@ -35,7 +35,7 @@ struct PlacedFile {
   const char* content;  // a Nanum file name, or GARBAGE, EMPTY or DIRECTORY
 };
 
-void place(const test::TempResourceBase& base, const PlacedFile& file) {
+void place(const testing::TempResourceBase& base, const PlacedFile& file) {
   const auto path = base.prepare(file.relative_path);
   const std::string content = file.content;
   if (content == DIRECTORY) {
@@ -81,9 +81,9 @@ TEST(PlatformTest, ThisHostIsWindowsWithTheMalgunFamily) {
 }
 
 TEST(FindSystemFontTest, MalgunGothicIsTheFileInTheWindowsFontsFolder) {
-  test::TempResourceBase base;
-  const test::EnvGuard windir("WINDIR");
-  test::set_env("WINDIR", base.dir().string());
+  testing::TempResourceBase base;
+  const testing::EnvGuard windir("WINDIR");
+  testing::set_env("WINDIR", base.dir().string());
   EXPECT_EQ(find_system_font("Malgun Gothic"), std::nullopt) << "no file there yet";
   const std::filesystem::path file = base.prepare("Fonts/malgun.ttf");
   testing::write_file(file, "only the name is looked at");
@@ -123,7 +123,7 @@ TEST(ResourcePathTest, OwnBaseIsTheExecutablesDirectory) {
 }
 
 TEST(ResourcePathTest, JoinsWithoutNormalisingOrTesting) {
-  test::TempResourceBase base;
+  testing::TempResourceBase base;
 #if defined(_WIN32)
   const std::string root = base.dir().string() + "\\";
 #else
@@ -157,7 +157,7 @@ TEST(FontPathTest, FirstExistingCandidateInOrder) {
       {"nothing", {}, {}},
   };
   for (const Case& c : cases) {
-    test::TempResourceBase base;
+    testing::TempResourceBase base;
     for (const PlacedFile& file : c.files) {
       place(base, file);
     }
@@ -207,7 +207,7 @@ TEST(LoadUiFontTest, CandidateElseSystemFont) {
   };
   constexpr int SIZE = 41;
   for (const Case& c : cases) {
-    test::TempResourceBase base;
+    testing::TempResourceBase base;
     for (const PlacedFile& file : c.files) {
       place(base, file);
     }
@@ -227,7 +227,7 @@ TEST(LoadUiFontTest, SystemFontAtTheRequestedSize) {
 #if defined(_WIN32)
   GTEST_SKIP() << "asks fontconfig for Debian's fonts";
 #endif
-  test::TempResourceBase base;
+  testing::TempResourceBase base;
   const auto system_font = find_system_font(get_font_name());
   ASSERT_TRUE(system_font);
   for (int size : {25, 34, 49, 67}) {

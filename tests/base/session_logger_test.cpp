@@ -80,7 +80,7 @@ class SessionLoggerTest : public ::testing::Test {
   const testing::TempDir temp_;
   const fs::path dir_ = temp_.path();
   LocalDateTime now_ = at(2024, 5, 2, 10, 0, 0);
-  test::FaultySessionEnv env_;
+  testing::FaultySessionEnv env_;
 };
 
 TEST_F(SessionLoggerTest, WritesTheHeaderAndOneRowPerSession) {
@@ -383,7 +383,7 @@ TEST_F(SessionLoggerTest, ARowTheFileRefusesGoesToTheFallbackMadeOnlyThen) {
   run_session(log, 0);
   EXPECT_FALSE(fs::exists(dir_ / "fallback")) << "a start or finish that did not need it";
 
-  env_.fault = test::FaultySessionEnv::Fault::full_disk;
+  env_.fault = testing::FaultySessionEnv::Fault::full_disk;
   env_.faulty_dir = logs();
   run_session(log, 2'000'000, "completed");
   EXPECT_EQ(split(testing::read_file(session_file()), "\r\n").size(), 3u)
@@ -398,7 +398,7 @@ TEST_F(SessionLoggerTest, ARowTheFileRefusesGoesToTheFallbackMadeOnlyThen) {
   run_session(log, 3'000'000);
   run_session(log, 4'000'000);
   ASSERT_EQ(log.unwritten_rows.size(), 2u);
-  env_.fault = test::FaultySessionEnv::Fault::none;
+  env_.fault = testing::FaultySessionEnv::Fault::none;
   env_.writes = 0;
   log.write_unwritten();
   EXPECT_EQ(env_.writes, 2);
@@ -412,23 +412,24 @@ TEST_F(SessionLoggerTest, ARowTheFileRefusesGoesToTheFallbackMadeOnlyThen) {
 // Windows has no file size limit to lower: the disk seam fills up after `bytes` instead.
 class FileSizeLimit {
  public:
-  FileSizeLimit(test::FaultySessionEnv& env, const fs::path& dir, std::size_t bytes) : env_(env) {
-    env.fault = test::FaultySessionEnv::Fault::disk_fills;
+  FileSizeLimit(testing::FaultySessionEnv& env, const fs::path& dir, std::size_t bytes)
+      : env_(env) {
+    env.fault = testing::FaultySessionEnv::Fault::disk_fills;
     env.faulty_dir = dir;
     env.room = bytes;
   }
-  ~FileSizeLimit() { env_.fault = test::FaultySessionEnv::Fault::none; }
+  ~FileSizeLimit() { env_.fault = testing::FaultySessionEnv::Fault::none; }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
-  test::FaultySessionEnv& env_;
+  testing::FaultySessionEnv& env_;
 };
 #else
 // Lowers the process's file size limit for its lifetime, so that writes fail part-way.
 class FileSizeLimit {
  public:
-  FileSizeLimit(test::FaultySessionEnv& /*env*/, const fs::path& /*dir*/, rlim_t bytes) {
+  FileSizeLimit(testing::FaultySessionEnv& /*env*/, const fs::path& /*dir*/, rlim_t bytes) {
     ::getrlimit(RLIMIT_FSIZE, &saved_);
     rlimit lowered = saved_;
     lowered.rlim_cur = bytes;
@@ -543,19 +544,19 @@ TEST_F(SessionLoggerTest, WithNoUsableDirectoryASessionStillOpensAndItsRowWaits)
 
 #if defined(_WIN32)
 TEST_F(SessionLoggerTest, TheUserSessionDirectoryIsInTheRoamingAppData) {
-  const test::EnvGuard app_data("APPDATA");
-  test::set_env("APPDATA", "C:\\Users\\a\\AppData\\Roaming");
+  const testing::EnvGuard app_data("APPDATA");
+  testing::set_env("APPDATA", "C:\\Users\\a\\AppData\\Roaming");
   EXPECT_EQ(user_session_dir(env_),
             fs::path("C:\\Users\\a\\AppData\\Roaming\\ramondi\\ramondi\\session_logs"));
-  test::set_env("APPDATA", "relative");
+  testing::set_env("APPDATA", "relative");
   EXPECT_EQ(user_session_dir(env_), std::nullopt);
-  test::unset_env("APPDATA");
+  testing::unset_env("APPDATA");
   EXPECT_EQ(user_session_dir(env_), std::nullopt);
 }
 #else
 TEST_F(SessionLoggerTest, TheUserSessionDirectoryComesFromTheEnvironmentThenThePasswordDatabase) {
-  const test::EnvGuard data_home("XDG_DATA_HOME");
-  const test::EnvGuard home("HOME");
+  const testing::EnvGuard data_home("XDG_DATA_HOME");
+  const testing::EnvGuard home("HOME");
   const struct {
     const char* xdg_data_home;  // null: unset
     const char* home;
@@ -572,15 +573,15 @@ TEST_F(SessionLoggerTest, TheUserSessionDirectoryComesFromTheEnvironmentThenTheP
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.xdg_data_home ? c.xdg_data_home : "(unset)") + " " +
                  (c.home ? c.home : "(unset)"));
-    c.xdg_data_home ? test::set_env("XDG_DATA_HOME", c.xdg_data_home)
-                    : test::unset_env("XDG_DATA_HOME");
-    c.home ? test::set_env("HOME", c.home) : test::unset_env("HOME");
+    c.xdg_data_home ? testing::set_env("XDG_DATA_HOME", c.xdg_data_home)
+                    : testing::unset_env("XDG_DATA_HOME");
+    c.home ? testing::set_env("HOME", c.home) : testing::unset_env("HOME");
     env_.password_dir = c.password_home;
     EXPECT_EQ(user_session_dir(env_), c.expected);
   }
   // The system's own database knows the user running the tests.
-  test::unset_env("XDG_DATA_HOME");
-  test::unset_env("HOME");
+  testing::unset_env("XDG_DATA_HOME");
+  testing::unset_env("HOME");
   const std::optional<fs::path> own = system_session_file_env().password_home();
   ASSERT_TRUE(own.has_value());
   EXPECT_EQ(user_session_dir(), *own / ".local/share/ramondi/ramondi/session_logs");

@@ -65,7 +65,7 @@ class ResourceFaultTest : public ::testing::Test {
   void TearDown() override { drain_events(); }
 
   TempDir logs;
-  test::TempResourceBase base;
+  TempResourceBase base;
 };
 
 TEST_F(ResourceFaultTest, ADamagedUiFontFallsBackAndTheGameStillDraws) {

@@ -32,11 +32,11 @@ TEST(SetupDisplayEnvironmentTest, AudioDriverOnlyWhenAbsent) {
       {"pulseaudio", "pulseaudio", "pulseaudio"},
   };
   for (const Case& c : cases) {
-    test::EnvGuard guard("SDL_AUDIODRIVER");
+    testing::EnvGuard guard("SDL_AUDIODRIVER");
     if (c.before) {
-      test::set_env("SDL_AUDIODRIVER", *c.before);
+      testing::set_env("SDL_AUDIODRIVER", *c.before);
     } else {
-      test::unset_env("SDL_AUDIODRIVER");
+      testing::unset_env("SDL_AUDIODRIVER");
     }
     setup_display_environment();
     const char* value = std::getenv("SDL_AUDIODRIVER");
@@ -59,8 +59,8 @@ TEST(WindowFramebufferTest, AsksForItAfterInitUnlessTheUserChose) {
   ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO), 0) << SDL_GetError();
   ASSERT_STREQ(SDL_GetCurrentVideoDriver(), "offscreen");
   {
-    test::EnvGuard guard("SDL_FRAMEBUFFER_ACCELERATION");
-    test::set_env("SDL_FRAMEBUFFER_ACCELERATION", "1");
+    testing::EnvGuard guard("SDL_FRAMEBUFFER_ACCELERATION");
+    testing::set_env("SDL_FRAMEBUFFER_ACCELERATION", "1");
     choose_window_framebuffer();
     EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "1");
   }

@@ -247,9 +247,9 @@ TEST(RecordsOnTheDesktop, TheLoggersFileAndItsFallbackAreRead) {
   TempDir dir;
   // The user's data directory: APPDATA on Windows, XDG_DATA_HOME elsewhere.
   const char* const data_variable = is_windows() ? "APPDATA" : "XDG_DATA_HOME";
-  const test::EnvGuard data_home(data_variable);
-  test::set_env(data_variable, (dir.path() / "data").string());
-  const test::TempResourceBase base;
+  const EnvGuard data_home(data_variable);
+  set_env(data_variable, (dir.path() / "data").string());
+  const TempResourceBase base;
   const auto row = [](const char* started) {
     return session_row(started, 3, 1, "completed", "quarlo_65_temporal_order", 60);
   };

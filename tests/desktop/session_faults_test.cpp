@@ -125,9 +125,9 @@ class FallbackTest : public SessionFaultTest {
     return has_ink(game->screen, strip, pixel(game->screen, 0, game->metrics.SCREEN_HEIGHT - 1));
   }
 
-  const test::EnvGuard data_home{"XDG_DATA_HOME"};
-  const test::TempResourceBase base;
-  test::FaultySessionEnv env;
+  const EnvGuard data_home{"XDG_DATA_HOME"};
+  const TempResourceBase base;
+  FaultySessionEnv env;
 };
 
 TEST_F(FallbackTest, ARowTheSessionFileRefusesGoesToTheUserDirectoryMadeOnlyThen) {
@@ -138,7 +138,7 @@ TEST_F(FallbackTest, ARowTheSessionFileRefusesGoesToTheUserDirectoryMadeOnlyThen
                    std::to_string(static_cast<int>(close)));
       fs::remove_all(base.dir() / "session_logs");
       fs::remove_all(dir.path() / "data");
-      env.fault = test::FaultySessionEnv::Fault::none;
+      env.fault = FaultySessionEnv::Fault::none;
       make_own_game();
       start_and_answer();
       leave();
@@ -153,8 +153,8 @@ TEST_F(FallbackTest, ARowTheSessionFileRefusesGoesToTheUserDirectoryMadeOnlyThen
         fs::remove(base_file());
         ASSERT_EQ(::mkfifo(base_file().c_str(), 0644), 0);
       } else {
-        env.fault = fault == Fault::full_disk ? test::FaultySessionEnv::Fault::full_disk
-                                              : test::FaultySessionEnv::Fault::refuse_files;
+        env.fault = fault == Fault::full_disk ? FaultySessionEnv::Fault::full_disk
+                                              : FaultySessionEnv::Fault::refuse_files;
         env.faulty_dir = base.dir();
       }
       EXPECT_EQ(close_session(close), close != Close::quit);
@@ -177,9 +177,9 @@ TEST_F(FallbackTest, ARowTheSessionFileRefusesGoesToTheUserDirectoryMadeOnlyThen
 }
 
 TEST_F(SessionFaultTest, ADirectoryPathThroughAFileSendsTheRowsToTheFallback) {
-  const test::EnvGuard data_home("XDG_DATA_HOME");
+  const EnvGuard data_home("XDG_DATA_HOME");
   setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
-  const test::TempResourceBase base;
+  const TempResourceBase base;
   write_file(base.dir() / "session_logs", "a file where the directory should be");
 
   make_game(std::nullopt);  // the program's own places: under the resource base, else the user's
@@ -197,8 +197,8 @@ TEST_F(SessionFaultTest, ADirectoryPathThroughAFileSendsTheRowsToTheFallback) {
 // After the last answer of the last level with no place for the row: the summary shows, with
 // one calm line that the record is not saved yet, and the row is written at the next close.
 TEST_F(FallbackTest, WhenNoPlaceTakesTheRowTheGameGoesOnAndSaysSoUntilItIsSaved) {
-  make_own_game(nullptr);                                // the game's own twenty levels
-  env.fault = test::FaultySessionEnv::Fault::full_disk;  // everywhere
+  make_own_game(nullptr);                          // the game's own twenty levels
+  env.fault = FaultySessionEnv::Fault::full_disk;  // everywhere
   push_key(SDLK_SPACE);
   run_frame(*game, false);
   for (int frame = 0; frame < 20'000 && game->state != GameState::GAME_COMPLETE; ++frame) {
@@ -225,7 +225,7 @@ TEST_F(FallbackTest, WhenNoPlaceTakesTheRowTheGameGoesOnAndSaysSoUntilItIsSaved)
   ASSERT_EQ(game->state, GameState::MENU);
   EXPECT_TRUE(bottom_line_drawn()) << "and so does the menu";
 
-  env.fault = test::FaultySessionEnv::Fault::none;
+  env.fault = FaultySessionEnv::Fault::none;
   push_key(SDLK_SPACE);
   run_frame(*game, false);
   ASSERT_EQ(game->state, GameState::PLAYING);
@@ -242,7 +242,7 @@ TEST_F(FallbackTest, WhenNoPlaceTakesTheRowTheGameGoesOnAndSaysSoUntilItIsSaved)
 // Without HOME the user directory is the password database's; without that either, the game
 // still plays and its row waits.
 TEST_F(FallbackTest, WithoutAHomeTheUserDirectoryComesFromThePasswordDatabase) {
-  const test::EnvGuard home("HOME");
+  const EnvGuard home("HOME");
   unsetenv("HOME");
   unsetenv("XDG_DATA_HOME");
   write_file(base.dir() / "session_logs", "a file where the directory should be");

@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace ramondi::test {
+namespace ramondi::testing {
 
 // On Windows the C library passes the change on to the system's copy of the environment. An empty
 // value there removes the variable, so "present but empty" cannot be set on Windows.
@@ -48,4 +48,4 @@ class EnvGuard {
   std::optional<std::string> saved_;
 };
 
-}  // namespace ramondi::test
+}  // namespace ramondi::testing

@@ -10,7 +10,7 @@
 
 #include "session_log/session_file_env.h"
 
-namespace ramondi::test {
+namespace ramondi::testing {
 
 class FaultySessionEnv : public SessionFileEnv {
  public:
@@ -84,4 +84,4 @@ class FaultySessionEnv : public SessionFileEnv {
   }
 };
 
-}  // namespace ramondi::test
+}  // namespace ramondi::testing

@@ -8,7 +8,7 @@
 #include "platform/platform_utils.h"
 #include "support/temp_dir.h"
 
-namespace ramondi::test {
+namespace ramondi::testing {
 
 class TempResourceBase {
  public:
@@ -29,4 +29,4 @@ class TempResourceBase {
   testing::TempDir dir_;
 };
 
-}  // namespace ramondi::test
+}  // namespace ramondi::testing

@@ -12,8 +12,8 @@ namespace {
 static_assert(IS_WEB_PLATFORM);
 
 TEST(SetupDisplayEnvironmentWebTest, DoesNothing) {
-  test::EnvGuard guard("SDL_AUDIODRIVER");
-  test::unset_env("SDL_AUDIODRIVER");
+  testing::EnvGuard guard("SDL_AUDIODRIVER");
+  testing::unset_env("SDL_AUDIODRIVER");
   setup_display_environment();
   EXPECT_EQ(std::getenv("SDL_AUDIODRIVER"), nullptr);
 }

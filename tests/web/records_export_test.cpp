@@ -28,7 +28,7 @@ std::string row(const char* started, int right, int wrong, const char* status) {
 }
 
 TEST(RecordsExport, TwoSessionsOnTwoDaysAsTheStoredFileHoldsThem) {
-  const test::TempResourceBase base;
+  const TempResourceBase base;
   write_file(base.prepare("session_logs/quarlo_65_temporal_order_sessions.csv"),
              session_header() + row("2026-12-17T09:30:00", 3, 1, "stopped") + "torn,row\r\n" +
                  row("2026-12-18T15:05:00", 4, 0, "completed"));
@@ -61,7 +61,7 @@ TEST(RecordsExport, TwoSessionsOnTwoDaysAsTheStoredFileHoldsThem) {
 }
 
 TEST(RecordsExport, NoFileGivesTheEmptyStateAndTheFileIsLeftAlone) {
-  const test::TempResourceBase base;
+  const TempResourceBase base;
   const std::optional<JsonNode> json = read_json(ramondi_records_json());
   ASSERT_TRUE(json);
   EXPECT_TRUE(member(*json, "empty").boolean);

@@ -58,7 +58,7 @@ class RunWebTest : public ::testing::Test {
     push_key(SDLK_SPACE);
   }
 
-  test::TempResourceBase base;
+  TempResourceBase base;
   CapturedStdout out;
 };
 
@@ -105,8 +105,8 @@ TEST_F(RunWebTest, AFailingCloseInTheCleanUpReachesTheCallerWithSdlStillUp) {
 #else
   const char* USER_DATA = "XDG_DATA_HOME";
 #endif
-  const test::EnvGuard data_home(USER_DATA);  // nor in the user's directory
-  test::set_env(USER_DATA, (base.dir() / "plain_file" / "data").string());
+  const EnvGuard data_home(USER_DATA);  // nor in the user's directory
+  set_env(USER_DATA, (base.dir() / "plain_file" / "data").string());
   push_start_and_skip_study();
   push_quit();
 
@@ -115,8 +115,8 @@ TEST_F(RunWebTest, AFailingCloseInTheCleanUpReachesTheCallerWithSdlStillUp) {
 }
 
 TEST_F(RunWebTest, AFailureToMakeTheGameReachesTheCaller) {
-  test::EnvGuard driver("SDL_VIDEODRIVER");
-  test::set_env("SDL_VIDEODRIVER", "no-such-driver");
+  EnvGuard driver("SDL_VIDEODRIVER");
+  set_env("SDL_VIDEODRIVER", "no-such-driver");
   shutdown_sdl();
 
   EXPECT_THROW(run_web(), std::runtime_error);

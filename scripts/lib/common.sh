@@ -23,6 +23,14 @@ ensure_packages() {
   ) 9>"${TMPDIR:-/tmp}/ramondi-apt.lock"
 }
 
+# Holds a lock on "$1.lock" until the script ends: clones of the project that share something
+# outside the clone (a library prefix, the wine prefix) take turns with it.
+take_turns() {
+  mkdir -p "$(dirname "$1")"
+  exec 9>"$1.lock"
+  flock 9
+}
+
 DESKTOP_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
   libfontconfig-dev fonts-noto-cjk fonts-nanum python3-fonttools)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang xvfb xdotool

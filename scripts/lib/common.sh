@@ -1,6 +1,9 @@
 # Shared by the scripts: the project root, privileged commands and Debian packages.
 ROOT=$(cd "$(dirname "${BASH_SOURCE[0]}")/../.." && pwd)
 JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
+# set -e stops a script without a word; this says which command stopped it, and where.
+set -E
+trap 'echo "${BASH_SOURCE[0]##*/}:$LINENO: $BASH_COMMAND: exit $?" >&2' ERR
 
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi

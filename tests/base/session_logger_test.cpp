@@ -274,8 +274,10 @@ TEST(LocalDateTime, FormatsTheWholeSecondsOfTheReading) {
 }
 
 TEST(LocalDateTime, NowIsTheLocalWallClock) {
+  // The system clock, as the game reads it: time() reads a coarser clock, which on Linux can
+  // still show the last second for a few milliseconds after the system clock has moved on.
   const auto local_text = [] {
-    const std::time_t now = std::time(nullptr);
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
     std::tm local{};
 #if defined(_WIN32)
     ::localtime_s(&local, &now);

@@ -43,6 +43,11 @@ TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-forma
 WINDOWS_PACKAGES=(cmake make dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 nsis zip python3-fonttools fonts-nanum)
 WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool)
+# The browser build (emscripten, with dpkg-source for the libraries' Debian sources) and its
+# end-to-end tests; Weston for the Wayland start.
+WEB_PACKAGES=(emscripten cmake make dpkg-dev python3 python3-fonttools fonts-nanum)
+WEB_TEST_PACKAGES=(chromium)
+WAYLAND_PACKAGES=(weston xvfb xdotool)
 
 # Configures and builds the desktop game in build/ (or the directory given).
 build_desktop() {

@@ -9,7 +9,7 @@ export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 build_web() {
   local dir=${1:-$WEB_BUILD_DIR} prefix
   shift || true
-  ensure_packages cmake make python3 python3-fonttools fonts-nanum
+  ensure_packages "${WEB_PACKAGES[@]}"
   # Node.js packs the build (scripts/lib/web-pack.mjs) and serves it (web-server.mjs).
   command -v node >/dev/null || ensure_packages nodejs
   prefix=$("$ROOT/scripts/setup-web-deps" | tail -1)

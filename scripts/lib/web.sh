@@ -4,12 +4,11 @@ WEB_BUILD_DIR=$ROOT/build-web
 # Debian's emcc loads its JavaScript tools from Debian's node modules.
 export NODE_PATH="/usr/share/nodejs${NODE_PATH:+:$NODE_PATH}"
 
-# Builds the browser game into build-web/ (or the directory given), after setting up the wasm
-# toolchain and libraries; further arguments go to CMake.
+# Builds the browser game into build-web/ (or the directory given), after setup-web-deps has set
+# up the packages, the wasm toolchain and its libraries; further arguments go to CMake.
 build_web() {
   local dir=${1:-$WEB_BUILD_DIR} prefix
   shift || true
-  ensure_packages "${WEB_PACKAGES[@]}"
   # Node.js packs the build (scripts/lib/web-pack.mjs) and serves it (web-server.mjs).
   command -v node >/dev/null || ensure_packages nodejs
   prefix=$("$ROOT/scripts/setup-web-deps" | tail -1)

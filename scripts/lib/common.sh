@@ -5,6 +5,11 @@ JOBS=${JOBS:-$(nproc 2>/dev/null || echo 2)}
 set -E
 trap 'echo "${BASH_SOURCE[0]##*/}:$LINENO: $BASH_COMMAND: exit $?" >&2' ERR
 
+# The tools read the project's Korean file and folder names as UTF-8 only under a UTF-8 locale
+# that is installed: under any other (C, or one never generated), wine cannot open a path in
+# Hangul and makensis crashes. C.UTF-8 comes with every Debian.
+[ "$(locale charmap 2>/dev/null)" = UTF-8 ] || export LC_ALL=C.UTF-8
+
 as_root() {
   if [ "$(id -u)" = 0 ]; then "$@"; else sudo "$@"; fi
 }

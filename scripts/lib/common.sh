@@ -60,3 +60,30 @@ build_desktop() {
   cmake -S "$ROOT" -B "$dir" -DCMAKE_BUILD_TYPE=RelWithDebInfo "$@" >/dev/null
   cmake --build "$dir" -j "$JOBS"
 }
+
+# Waits up to about 2 minutes for the command to succeed: the other steps of scripts/test keep
+# the machine busy meanwhile.
+await() {
+  local _
+  for _ in $(seq 1200); do "$@" && return 0; sleep 0.1; done
+  return 1
+}
+
+# Starts Xvfb (1600 × 1000) in the background on the first free display from number $1 on, its
+# output in the file $2, and waits for it (a server that does not come up is stopped, and its
+# output shown). Sets XVFB_DISPLAY (":N") and XVFB_PID. The steps of scripts/test that run side
+# by side start from numbers far apart.
+start_xvfb() {
+  local n
+  XVFB_DISPLAY=
+  for n in $(seq "$1" $(($1 + 100))); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { XVFB_DISPLAY=:$n; break; }
+  done
+  Xvfb "$XVFB_DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >"$2" 2>&1 &
+  XVFB_PID=$!
+  await test -S "/tmp/.X11-unix/X${XVFB_DISPLAY#:}" || {
+    kill "$XVFB_PID" 2>/dev/null
+    cat "$2" >&2
+    return 1
+  }
+}

@@ -4,8 +4,11 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <thread>
 #include <utility>
 #include <vector>
+
+#include "presentation/bands.h"
 
 namespace ramondi {
 
@@ -77,17 +80,31 @@ using Quads4 = std::uint32_t __attribute__((vector_size(16)));
 constexpr int kGroupColumns = 4;
 constexpr int kGroupLanes = 16;
 
+// The two source rows a band of window rows last scaled across, and which rows they are.
+struct RowPair {
+  std::vector<std::uint16_t> upper, lower;
+  int upper_row = -1, lower_row = -1;
+};
+
+// A whole frame scaled up into full screen takes over 2 ms on one core, most of what a frame
+// costs there, so a large area is scaled in bands of rows, each on a thread of its own. Below
+// this many window pixels a band, starting its thread would cost more than it saves.
+constexpr std::int64_t kBandPixels = 100'000;
+constexpr int kMostBands = 8;
+// Threads beside the caller's; fewer where the machine has fewer cores.
+const int kHelpers =
+    std::min(kMostBands, static_cast<int>(std::thread::hardware_concurrency())) - 1;
+
 // What scaling into one placement needs, kept while the placement stays: per target column the
 // byte offset of its first source pixel and the weights of both (8-bit fractions summing to
-// 256: first, first, second, second); per target row its taps (16-bit fractions); and the two
-// source rows scaled across.
+// 256: first, first, second, second); per target row its taps (16-bit fractions); and each
+// band's two source rows scaled across.
 struct Scaler {
   FramePlacement placement;
   std::vector<std::size_t> column_offset;
   std::vector<std::uint16_t> column_weights;
   std::vector<Tap> rows;
-  std::vector<std::uint16_t> upper, lower;
-  int upper_row = -1, lower_row = -1;
+  RowPair bands[kMostBands];
 };
 
 // The frames are drawn and presented on one thread, so one scaler serves them all.
@@ -116,8 +133,10 @@ Scaler& scaler_for(const FramePlacement& placement) {
     scaler.rows[static_cast<std::size_t>(i)] = tap(i, t.height, placement.play_height);
   }
   const std::size_t groups = (columns + kGroupColumns - 1) / kGroupColumns;
-  scaler.upper.assign(groups * kGroupLanes, 0);
-  scaler.lower.assign(groups * kGroupLanes, 0);
+  for (RowPair& band : scaler.bands) {
+    band.upper.assign(groups * kGroupLanes, 0);
+    band.lower.assign(groups * kGroupLanes, 0);
+  }
   return scaler;
 }
 
@@ -211,43 +230,59 @@ void scale_across(const Scaler& scaler, const Uint8* source, int from, int to, s
   }
 }
 
-// The window pixels `area` (of the target) take, scaled bilinearly from the frame.
-void scale_area(SDL_Surface* frame, SDL_Surface* window_surface, const FramePlacement& placement,
-                Rect area) {
-  Scaler& scaler = scaler_for(placement);
-  const Rect& t = placement.target;
-  const SurfaceLock frame_lock(frame);
-  const SurfaceLock window_lock(window_surface);
-  if (!frame_lock || !window_lock) {
-    return;
-  }
+// Window rows [from_row, to_row) of `area` (of the target), scaled bilinearly from the frame's
+// pixels, with `band`'s two rows.
+void scale_rows(const Scaler& scaler, RowPair& band, const SDL_Surface* frame,
+                SDL_Surface* window_surface, Rect area, int from_row, int to_row) {
+  const Rect& t = scaler.placement.target;
   const auto* pixels = static_cast<const Uint8*>(frame->pixels);
   const auto source_row = [&](int row) {
     return pixels + static_cast<std::ptrdiff_t>(row) * frame->pitch;
   };
   const int from = area.x - t.x, to = area.right() - t.x;
-  scaler.upper_row = scaler.lower_row = -1;  // the frame may have changed since the last call
-  for (int y = area.y; y < area.bottom(); ++y) {
+  band.upper_row = band.lower_row = -1;  // the frame may have changed since the last call
+  for (int y = from_row; y < to_row; ++y) {
     const Tap row = scaler.rows[static_cast<std::size_t>(y - t.y)];
-    if (scaler.upper_row != row.first) {
-      if (scaler.lower_row == row.first) {  // moving down one source row
-        std::swap(scaler.upper, scaler.lower);
-        std::swap(scaler.upper_row, scaler.lower_row);
+    if (band.upper_row != row.first) {
+      if (band.lower_row == row.first) {  // moving down one source row
+        std::swap(band.upper, band.lower);
+        std::swap(band.upper_row, band.lower_row);
       } else {
-        scale_across(scaler, source_row(row.first), from, to, scaler.upper.data());
-        scaler.upper_row = row.first;
+        scale_across(scaler, source_row(row.first), from, to, band.upper.data());
+        band.upper_row = row.first;
       }
     }
-    if (scaler.lower_row != row.first + 1) {
-      scale_across(scaler, source_row(row.first + 1), from, to, scaler.lower.data());
-      scaler.lower_row = row.first + 1;
+    if (band.lower_row != row.first + 1) {
+      scale_across(scaler, source_row(row.first + 1), from, to, band.lower.data());
+      band.lower_row = row.first + 1;
     }
     Uint8* out = static_cast<Uint8*>(window_surface->pixels) +
                  static_cast<std::ptrdiff_t>(y) * window_surface->pitch +
                  static_cast<std::ptrdiff_t>(area.x) * 4;
-    blend_down(scaler.upper.data(), scaler.lower.data(), static_cast<std::uint16_t>(row.weight),
-               out, area.width);
+    blend_down(band.upper.data(), band.lower.data(), static_cast<std::uint16_t>(row.weight), out,
+               area.width);
   }
+}
+
+// The window pixels `area` (of the target) take, scaled bilinearly from the frame: each window
+// row depends on the frame alone, so the bands give the same pixels however many there are.
+void scale_area(SDL_Surface* frame, SDL_Surface* window_surface, const FramePlacement& placement,
+                Rect area) {
+  Scaler& scaler = scaler_for(placement);
+  const SurfaceLock frame_lock(frame);
+  const SurfaceLock window_lock(window_surface);
+  if (!frame_lock || !window_lock) {
+    return;
+  }
+  const int bands = static_cast<int>(std::clamp<std::int64_t>(
+      std::int64_t{area.width} * area.height / kBandPixels, 1, std::min(kMostBands, area.height)));
+  const auto band_rows = [&](int band) {
+    return area.y + static_cast<int>(std::int64_t{area.height} * band / bands);
+  };
+  run_bands(bands, kHelpers, [&](int band) {
+    scale_rows(scaler, scaler.bands[band], frame, window_surface, area, band_rows(band),
+               band_rows(band + 1));
+  });
 }
 
 // The window pixels `area` (of the target) take from an unscaled frame, copied as they are.

@@ -1,0 +1,102 @@
+#include "presentation/bands.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+namespace ramondi {
+
+namespace {
+
+// Threads that sleep between rounds: waking one costs far less than starting one, and a thread
+// woken goes to an idle core, where a new one often starts beside its parent on the busy one.
+class Helpers {
+ public:
+  ~Helpers() {
+    {
+      const std::lock_guard lock(_mutex);
+      _stopping = true;
+    }
+    _wake.notify_all();
+    for (std::thread& thread : _threads) {
+      thread.join();
+    }
+  }
+
+  void run(int bands, int helpers, const std::function<void(int)>& job) {
+    const std::lock_guard one_round(_round);  // one caller's bands at a time
+    std::unique_lock lock(_mutex);
+    _start(helpers);
+    _job = &job;
+    _bands = bands;
+    _next = 0;
+    _unfinished = bands;
+    lock.unlock();
+    _wake.notify_all();
+    lock.lock();
+    _take_bands(lock);
+    _done.wait(lock, [this] { return _unfinished == 0; });
+    _job = nullptr;
+  }
+
+ private:
+  // Up to `helpers` threads in all; with none to be had, the caller runs every band.
+  void _start(int helpers) {
+    while (static_cast<int>(_threads.size()) < helpers) {
+      try {
+        _threads.emplace_back([this] { _serve(); });
+      } catch (const std::system_error&) {
+        return;
+      }
+    }
+  }
+
+  void _serve() {
+    std::unique_lock lock(_mutex);
+    while (true) {
+      _wake.wait(lock, [this] { return _stopping || _next < _bands; });
+      if (_stopping) {
+        return;
+      }
+      _take_bands(lock);
+    }
+  }
+
+  // Runs bands not yet taken, with the lock released while each runs.
+  void _take_bands(std::unique_lock<std::mutex>& lock) {
+    while (_next < _bands) {
+      const int band = _next++;
+      const std::function<void(int)>& job = *_job;
+      lock.unlock();
+      job(band);
+      lock.lock();
+      if (--_unfinished == 0) {
+        _done.notify_all();
+      }
+    }
+  }
+
+  std::mutex _round, _mutex;
+  std::condition_variable _wake, _done;
+  std::vector<std::thread> _threads;
+  const std::function<void(int)>* _job = nullptr;
+  int _bands = 0, _next = 0, _unfinished = 0;
+  bool _stopping = false;
+};
+
+}  // namespace
+
+void run_bands(int bands, int helpers, const std::function<void(int)>& job) {
+  if (bands <= 1 || helpers <= 0) {
+    for (int band = 0; band < bands; ++band) {
+      job(band);
+    }
+    return;
+  }
+  static Helpers shared;
+  shared.run(bands, helpers, job);
+}
+
+}  // namespace ramondi

@@ -8,6 +8,10 @@
 #include <utility>
 #include <vector>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "presentation/bands.h"
 
 namespace ramondi {
@@ -80,31 +84,28 @@ using Quads4 = std::uint32_t __attribute__((vector_size(16)));
 constexpr int kGroupColumns = 4;
 constexpr int kGroupLanes = 16;
 
-// The two source rows a band of window rows last scaled across, and which rows they are.
+// The two source rows a thread last scaled across, and which rows they are.
 struct RowPair {
   std::vector<std::uint16_t> upper, lower;
   int upper_row = -1, lower_row = -1;
 };
 
 // A whole frame scaled up into full screen takes over 2 ms on one core, most of what a frame
-// costs there, so a large area is scaled in bands of rows, each on a thread of its own. Below
-// this many window pixels a band, starting its thread would cost more than it saves.
-constexpr std::int64_t kBandPixels = 100'000;
-constexpr int kMostBands = 8;
+// costs there, so a large area is scaled in bands of rows that threads take in turn. Bands of
+// about this many window pixels keep every thread busy to the end, even one that wakes late.
+constexpr std::int64_t kBandPixels = 25'000;
+constexpr int kMostBands = 64;
 // Threads beside the caller's; fewer where the machine has fewer cores.
-const int kHelpers =
-    std::min(kMostBands, static_cast<int>(std::thread::hardware_concurrency())) - 1;
+const int kHelpers = std::min(8, static_cast<int>(std::thread::hardware_concurrency())) - 1;
 
 // What scaling into one placement needs, kept while the placement stays: per target column the
 // byte offset of its first source pixel and the weights of both (8-bit fractions summing to
-// 256: first, first, second, second); per target row its taps (16-bit fractions); and each
-// band's two source rows scaled across.
+// 256: first, first, second, second); and per target row its taps (16-bit fractions).
 struct Scaler {
   FramePlacement placement;
   std::vector<std::size_t> column_offset;
   std::vector<std::uint16_t> column_weights;
   std::vector<Tap> rows;
-  RowPair bands[kMostBands];
 };
 
 // The frames are drawn and presented on one thread, so one scaler serves them all.
@@ -131,11 +132,6 @@ Scaler& scaler_for(const FramePlacement& placement) {
   scaler.rows.resize(static_cast<std::size_t>(t.height));
   for (int i = 0; i < t.height; ++i) {
     scaler.rows[static_cast<std::size_t>(i)] = tap(i, t.height, placement.play_height);
-  }
-  const std::size_t groups = (columns + kGroupColumns - 1) / kGroupColumns;
-  for (RowPair& band : scaler.bands) {
-    band.upper.assign(groups * kGroupLanes, 0);
-    band.lower.assign(groups * kGroupLanes, 0);
   }
   return scaler;
 }
@@ -194,6 +190,38 @@ void scale_across(const Scaler& scaler, const Uint8* source, int from, int to, s
   }
 }
 
+// The margins are written past the cache (non-temporal stores), as SDL's own fill does: only
+// the window system reads them again, and a full-screen window is larger than a core's cache.
+// Unlike SDL's fill, which writes a row's first pixels up to a 16-byte boundary the ordinary
+// way, every store here is streamed: the two kinds of store in one cache line made the narrow,
+// unaligned margins of a laptop's window cost as much as scaling the whole frame.
+void stream_fill_row(Uint8* row, int count, Uint32 pixel) {
+#if defined(__SSE2__)
+  int i = 0;
+  for (; i < count && reinterpret_cast<std::uintptr_t>(row + 4 * i) % 16 != 0; ++i) {
+    _mm_stream_si32(reinterpret_cast<int*>(row + 4 * i), static_cast<int>(pixel));
+  }
+  const __m128i four = _mm_set1_epi32(static_cast<int>(pixel));
+  for (; i + 4 <= count; i += 4) {
+    _mm_stream_si128(reinterpret_cast<__m128i*>(row + 4 * i), four);
+  }
+  for (; i < count; ++i) {
+    _mm_stream_si32(reinterpret_cast<int*>(row + 4 * i), static_cast<int>(pixel));
+  }
+#else
+  for (int i = 0; i < count; ++i) {
+    std::memcpy(row + 4 * i, &pixel, sizeof pixel);
+  }
+#endif
+}
+
+// Streamed stores seen by whatever reads the window surface next.
+void end_streaming() {
+#if defined(__SSE2__)
+  _mm_sfence();
+#endif
+}
+
 // A group of two rows scaled across, blended down into 16 bytes of a window row. The weights
 // are 16-bit and the sums known to fit 16 bits, so that the compiler keeps all in 16-bit lanes.
 [[gnu::always_inline]] inline void blend_group(const std::uint16_t* __restrict upper,
@@ -231,9 +259,16 @@ void scale_across(const Scaler& scaler, const Uint8* source, int from, int to, s
 }
 
 // Window rows [from_row, to_row) of `area` (of the target), scaled bilinearly from the frame's
-// pixels, with `band`'s two rows.
-void scale_rows(const Scaler& scaler, RowPair& band, const SDL_Surface* frame,
-                SDL_Surface* window_surface, Rect area, int from_row, int to_row) {
+// pixels.
+void scale_rows(const Scaler& scaler, const SDL_Surface* frame, SDL_Surface* window_surface,
+                Rect area, int from_row, int to_row) {
+  thread_local RowPair band;
+  const std::size_t lanes =
+      static_cast<std::size_t>((area.width + kGroupColumns - 1) / kGroupColumns) * kGroupLanes;
+  if (band.upper.size() < lanes) {
+    band.upper.resize(lanes);
+    band.lower.resize(lanes);
+  }
   const Rect& t = scaler.placement.target;
   const auto* pixels = static_cast<const Uint8*>(frame->pixels);
   const auto source_row = [&](int row) {
@@ -280,8 +315,7 @@ void scale_area(SDL_Surface* frame, SDL_Surface* window_surface, const FramePlac
     return area.y + static_cast<int>(std::int64_t{area.height} * band / bands);
   };
   run_bands(bands, kHelpers, [&](int band) {
-    scale_rows(scaler, scaler.bands[band], frame, window_surface, area, band_rows(band),
-               band_rows(band + 1));
+    scale_rows(scaler, frame, window_surface, area, band_rows(band), band_rows(band + 1));
   });
 }
 
@@ -303,6 +337,37 @@ void copy_area(SDL_Surface* frame, SDL_Surface* window_surface, const FramePlace
                     static_cast<std::ptrdiff_t>(area.x - t.x) * 4,
                 static_cast<std::size_t>(area.width) * 4);
   }
+}
+
+// The window surface beyond `target` filled with `margin`.
+void fill_margins(SDL_Surface* window_surface, const Rect& target, Color margin) {
+  const Rect& t = target;
+  const Uint32 pixel = SDL_MapRGB(window_surface->format, margin.r, margin.g, margin.b);
+  const Rect bands[] = {{0, 0, window_surface->w, t.y},
+                        {0, t.bottom(), window_surface->w, window_surface->h - t.bottom()},
+                        {0, t.y, t.x, t.height},
+                        {t.right(), t.y, window_surface->w - t.right(), t.height}};
+  const bool streamed = window_surface->format->BytesPerPixel == 4 && !SDL_MUSTLOCK(window_surface);
+  for (const Rect& band : bands) {
+    // Within the window surface, should the placement be for another size.
+    const int left = std::max(band.x, 0), top = std::max(band.y, 0);
+    const int right = std::min(band.right(), window_surface->w);
+    const int bottom = std::min(band.bottom(), window_surface->h);
+    if (left >= right || top >= bottom) {
+      continue;
+    }
+    if (!streamed) {
+      SDL_Rect rect{left, top, right - left, bottom - top};
+      SDL_FillRect(window_surface, &rect, pixel);
+      continue;
+    }
+    for (int y = top; y < bottom; ++y) {
+      stream_fill_row(static_cast<Uint8*>(window_surface->pixels) +
+                          std::ptrdiff_t{y} * window_surface->pitch + std::ptrdiff_t{left} * 4,
+                      right - left, pixel);
+    }
+  }
+  end_streaming();
 }
 
 }  // namespace
@@ -376,16 +441,7 @@ void present_frame(SDL_Surface* frame, SDL_Surface* window_surface, const FrameP
   }
   const Rect& t = placement.target;
   if (changed == nullptr) {
-    const Uint32 pixel = SDL_MapRGB(window_surface->format, margin.r, margin.g, margin.b);
-    const SDL_Rect bands[] = {{0, 0, window_surface->w, t.y},
-                              {0, t.bottom(), window_surface->w, window_surface->h - t.bottom()},
-                              {0, t.y, t.x, t.height},
-                              {t.right(), t.y, window_surface->w - t.right(), t.height}};
-    for (const SDL_Rect& band : bands) {
-      if (band.w > 0 && band.h > 0) {
-        SDL_FillRect(window_surface, &band, pixel);
-      }
-    }
+    fill_margins(window_surface, t, margin);
   }
   const bool same_32_bit =
       frame->format->format == window_surface->format->format && frame->format->BytesPerPixel == 4;

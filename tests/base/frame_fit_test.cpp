@@ -244,7 +244,9 @@ TEST(ScaleFrameTest, EveryPixelIsWithinOneOfExactBilinearSampling) {
   }
 }
 
-TEST(ScaleFrameTest, AFrameOfOneColourStaysThatColourToItsEdges) {
+// Every pixel beyond the frame is the margin's, however the margins' rows fall on the surface's
+// memory.
+TEST(ScaleFrameTest, AFrameOfOneColourKeepsItToItsEdgesAndTheMarginsTheirs) {
   for (const ScaleCase& c : SCALINGS) {
     const FramePlacement placement =
         place_frame(c.play_w, c.play_h, c.surface_w, c.surface_h, c.fill);
@@ -256,9 +258,10 @@ TEST(ScaleFrameTest, AFrameOfOneColourStaysThatColourToItsEdges) {
       SDL_FillRect(frame.get(), nullptr, SDL_MapRGB(frame->format, colour.r, colour.g, colour.b));
       const SurfacePtr window = presented(frame.get(), placement, c.surface_w, c.surface_h);
       const Rect t = placement.target;
-      for (int y = t.y; y < t.bottom(); ++y) {
-        for (int x = t.x; x < t.right(); ++x) {
-          ASSERT_EQ(pixel(window.get(), x, y), colour) << x << ", " << y;
+      for (int y = 0; y < c.surface_h; ++y) {
+        for (int x = 0; x < c.surface_w; ++x) {
+          ASSERT_EQ(pixel(window.get(), x, y), t.contains(x, y) ? colour : MARGIN)
+              << x << ", " << y;
         }
       }
     }

@@ -1,14 +1,27 @@
 #include "presentation/bands.h"
 
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace ramondi {
 
 namespace {
+
+// Runs one band; what it throws is kept in `failure`, unless something is kept there already.
+void run_band(const std::function<void(int)>& job, int band, std::exception_ptr& failure) {
+  try {
+    job(band);
+  } catch (...) {
+    if (!failure) {
+      failure = std::current_exception();
+    }
+  }
+}
 
 // Threads that sleep between rounds: waking one costs far less than starting one, and a thread
 // woken goes to an idle core, where a new one often starts beside its parent on the busy one.
@@ -39,6 +52,9 @@ class Helpers {
     _take_bands(lock);
     _done.wait(lock, [this] { return _unfinished == 0; });
     _job = nullptr;
+    if (_failure) {
+      std::rethrow_exception(std::exchange(_failure, nullptr));
+    }
   }
 
  private:
@@ -64,14 +80,20 @@ class Helpers {
     }
   }
 
-  // Runs bands not yet taken, with the lock released while each runs.
+  // Runs bands not yet taken, with the lock released while each runs. A band that throws ends
+  // as done, and the first such exception reaches the caller once every band has ended: thrown
+  // on a helper, it would end the program.
   void _take_bands(std::unique_lock<std::mutex>& lock) {
     while (_next < _bands) {
       const int band = _next++;
       const std::function<void(int)>& job = *_job;
       lock.unlock();
-      job(band);
+      std::exception_ptr failure;
+      run_band(job, band, failure);
       lock.lock();
+      if (failure && !_failure) {
+        _failure = failure;
+      }
       if (--_unfinished == 0) {
         _done.notify_all();
       }
@@ -83,6 +105,7 @@ class Helpers {
   std::vector<std::thread> _threads;
   const std::function<void(int)>* _job = nullptr;
   int _bands = 0, _next = 0, _unfinished = 0;
+  std::exception_ptr _failure;
   bool _stopping = false;
 };
 
@@ -90,8 +113,12 @@ class Helpers {
 
 void run_bands(int bands, int helpers, const std::function<void(int)>& job) {
   if (bands <= 1 || helpers <= 0) {
+    std::exception_ptr failure;
     for (int band = 0; band < bands; ++band) {
-      job(band);
+      run_band(job, band, failure);
+    }
+    if (failure) {
+      std::rethrow_exception(failure);
     }
     return;
   }

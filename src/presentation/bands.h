@@ -8,7 +8,8 @@ namespace ramondi {
 
 // Runs job(band) once for each band in [0, bands) and returns when all have run. Up to
 // `helpers` threads, started at the first call that wants them and kept for the process's life,
-// share the bands with the caller. Jobs of different bands must not touch the same memory.
+// share the bands with the caller. Jobs of different bands must not touch the same memory. When
+// jobs throw, the first exception is thrown here, after every other band has run.
 void run_bands(int bands, int helpers, const std::function<void(int)>& job);
 
 }  // namespace ramondi

@@ -5,6 +5,7 @@
 #include <atomic>
 #include <mutex>
 #include <set>
+#include <stdexcept>
 #include <thread>
 #include <vector>
 
@@ -46,6 +47,34 @@ TEST(BandsTest, HelpersTakeBands) {
     threads.insert(std::this_thread::get_id());
   });
   EXPECT_GT(threads.size(), 1U);
+}
+
+// A band that throws, on whichever thread, lets the others run and reaches the caller; the
+// next round runs whole.
+TEST(BandsTest, AThrowingBandReachesTheCallerAfterTheOthers) {
+  for (const BandsCase& c : BAND_CASES) {
+    if (c.bands < 2) {
+      continue;
+    }
+    SCOPED_TRACE(::testing::Message() << c.bands << " bands, " << c.helpers << " helpers");
+    for (const int failing : {0, c.bands - 1}) {
+      std::vector<std::atomic<int>> runs(static_cast<std::size_t>(c.bands));
+      EXPECT_THROW(run_bands(c.bands, c.helpers,
+                             [&](int band) {
+                               ++runs[static_cast<std::size_t>(band)];
+                               if (band == failing) {
+                                 throw std::runtime_error("band failed");
+                               }
+                             }),
+                   std::runtime_error);
+      for (const std::atomic<int>& count : runs) {
+        EXPECT_EQ(count, 1);
+      }
+      std::vector<int> again(static_cast<std::size_t>(c.bands), 0);
+      run_bands(c.bands, c.helpers, [&](int band) { ++again[static_cast<std::size_t>(band)]; });
+      EXPECT_EQ(again, std::vector<int>(static_cast<std::size_t>(c.bands), 1));
+    }
+  }
 }
 
 // Two callers at once each get all of their own bands, none of the other's.

@@ -265,12 +265,12 @@ void end_streaming() {
 // pixels.
 void scale_rows(const Scaler& scaler, const SDL_Surface* frame, SDL_Surface* window_surface,
                 Rect area, int from_row, int to_row) {
-  thread_local RowPair band;
+  thread_local RowPair pair;
   const std::size_t lanes =
       static_cast<std::size_t>((area.width + kGroupColumns - 1) / kGroupColumns) * kGroupLanes;
-  if (band.upper.size() < lanes) {
-    band.upper.resize(lanes);
-    band.lower.resize(lanes);
+  if (pair.upper.size() < lanes) {
+    pair.upper.resize(lanes);
+    pair.lower.resize(lanes);
   }
   const Rect& t = scaler.placement.target;
   const auto* pixels = static_cast<const Uint8*>(frame->pixels);
@@ -278,26 +278,26 @@ void scale_rows(const Scaler& scaler, const SDL_Surface* frame, SDL_Surface* win
     return pixels + static_cast<std::ptrdiff_t>(row) * frame->pitch;
   };
   const int from = area.x - t.x, to = area.right() - t.x;
-  band.upper_row = band.lower_row = -1;  // the frame may have changed since the last call
+  pair.upper_row = pair.lower_row = -1;  // the frame may have changed since the last call
   for (int y = from_row; y < to_row; ++y) {
     const Tap row = scaler.rows[static_cast<std::size_t>(y - t.y)];
-    if (band.upper_row != row.first) {
-      if (band.lower_row == row.first) {  // moving down one source row
-        std::swap(band.upper, band.lower);
-        std::swap(band.upper_row, band.lower_row);
+    if (pair.upper_row != row.first) {
+      if (pair.lower_row == row.first) {  // moving down one source row
+        std::swap(pair.upper, pair.lower);
+        std::swap(pair.upper_row, pair.lower_row);
       } else {
-        scale_across(scaler, source_row(row.first), from, to, band.upper.data());
-        band.upper_row = row.first;
+        scale_across(scaler, source_row(row.first), from, to, pair.upper.data());
+        pair.upper_row = row.first;
       }
     }
-    if (band.lower_row != row.first + 1) {
-      scale_across(scaler, source_row(row.first + 1), from, to, band.lower.data());
-      band.lower_row = row.first + 1;
+    if (pair.lower_row != row.first + 1) {
+      scale_across(scaler, source_row(row.first + 1), from, to, pair.lower.data());
+      pair.lower_row = row.first + 1;
     }
     Uint8* out = static_cast<Uint8*>(window_surface->pixels) +
                  static_cast<std::ptrdiff_t>(y) * window_surface->pitch +
                  static_cast<std::ptrdiff_t>(area.x) * 4;
-    blend_down(band.upper.data(), band.lower.data(), static_cast<std::uint16_t>(row.weight), out,
+    blend_down(pair.upper.data(), pair.lower.data(), static_cast<std::uint16_t>(row.weight), out,
                area.width);
   }
 }

@@ -8,8 +8,8 @@
 //   1366 × 705 window (Laptop), and in full screen on 1920 × 1080, scaled up (FullScreen);
 // - the scaling alone: down so, and up from 1440 × 900 to full screen on 1920 × 1080, of the
 //   whole frame and of a changed part only.
-// A large area is scaled on up to four threads: pinned to fewer cores (taskset), the scaled
-// figures are those of a smaller machine.
+// A whole frame or a large area is drawn and scaled on up to four threads: pinned to fewer cores
+// (taskset), the figures are those of a smaller machine.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>

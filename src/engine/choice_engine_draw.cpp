@@ -89,9 +89,10 @@ void ChoiceGame::engine_draw() {
   // screen comes to show is part of it. The pass that takes it also leaves the frame's texts
   // for the host page (content blocks, captured dialogs) current, as they are not the canvas's.
   std::vector<DrawnOperation> operations;
+  DrawList drawing;
   std::uint64_t digest;
   {
-    const FrameDigest recording(screen, &operations);
+    const FrameDigest recording(screen, &operations, &drawing);
     _draw_frame();
     digest = recording.value();
   }
@@ -114,13 +115,15 @@ void ChoiceGame::engine_draw() {
       return;
     }
   }
+  // The frame is drawn from what the pass kept, not by the screens' code again, a large area in
+  // bands of rows on several threads.
   if (areas.empty()) {
-    _draw_frame();
+    drawing.draw_in_bands(screen);
     _present_frame();
   } else {
     for (const Rect& area : areas) {
       const ClipGuard clip(screen, area);
-      _draw_frame();
+      drawing.draw_in_bands(screen);
     }
     _present_areas(areas);
   }

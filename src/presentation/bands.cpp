@@ -1,5 +1,6 @@
 #include "presentation/bands.h"
 
+#include <algorithm>
 #include <condition_variable>
 #include <exception>
 #include <mutex>
@@ -124,6 +125,14 @@ void run_bands(int bands, int helpers, const std::function<void(int)>& job) {
   }
   static Helpers shared;
   shared.run(bands, helpers, job);
+}
+
+int frame_helpers() {
+  // Four threads in all, as many as a player's laptop often has cores. More drew and scaled a
+  // whole full-screen frame faster still on one machine of many cores and slower on another,
+  // whose next frame paid to take the frame's lines back from the other cores' caches.
+  static const int helpers = std::min(4, static_cast<int>(std::thread::hardware_concurrency())) - 1;
+  return helpers;
 }
 
 }  // namespace ramondi

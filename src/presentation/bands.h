@@ -12,4 +12,8 @@ namespace ramondi {
 // jobs throw, the first exception is thrown here, after every other band has run.
 void run_bands(int bands, int helpers, const std::function<void(int)>& job);
 
+// How many helpers a frame's drawing and scaling share their bands with: three, fewer where the
+// machine has fewer cores.
+int frame_helpers();
+
 }  // namespace ramondi

@@ -5,9 +5,12 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
+
+#include "presentation/bands.h"
 
 namespace ramondi {
 
@@ -91,18 +94,32 @@ struct DigestInput {
     (add(static_cast<std::uint64_t>(static_cast<std::int64_t>(words))), ...);
     return true;
   }
+
+  // Whether the open digest keeps its operations to be drawn.
+  static bool keeping() { return open->drawing_ != nullptr; }
+  // Keeps `draw`, the call that went into the digest, to be made on another surface.
+  template <typename Draw>
+  static void keep(Draw draw) {
+    if (keeping()) {
+      open->drawing_->operations_.emplace_back(std::move(draw));
+    }
+  }
 };
 
 FrameDigest* DigestInput::open = nullptr;
 
-FrameDigest::FrameDigest(SDL_Surface* target, std::vector<DrawnOperation>* operations)
-    : target_(target), operations_(operations), value_(0) {
+FrameDigest::FrameDigest(SDL_Surface* target, std::vector<DrawnOperation>* operations,
+                         DrawList* drawing)
+    : target_(target), operations_(operations), drawing_(drawing), value_(0) {
   if (DigestInput::open != nullptr) {
     throw std::logic_error("FrameDigest: another one is open");
   }
   DigestInput::open = this;
   if (operations != nullptr) {
     operations->clear();
+  }
+  if (drawing != nullptr) {
+    drawing->operations_.clear();
   }
   if (target != nullptr) {
     SDL_Rect clip;
@@ -366,9 +383,10 @@ void blend_area(SDL_Surface* screen, Rect area, Color color, Share share) {
 
 // The coverage of the top-left radius × radius corner square of a rounded box, for a fill
 // (`width` 0) or an outline `width` thick; the other corners mirror it. The arcs depend on the
-// radius and the width alone, so every panel of a frame shares a few small masks.
+// radius and the width alone, so every panel of a frame shares a few small masks, made anew by
+// each thread that draws.
 const std::vector<Uint8>& corner_mask(int radius, int width) {
-  static std::vector<std::pair<std::pair<int, int>, std::vector<Uint8>>> masks;
+  thread_local std::vector<std::pair<std::pair<int, int>, std::vector<Uint8>>> masks;
   for (const auto& [key, mask] : masks) {
     if (key == std::pair{radius, width}) {
       return mask;
@@ -449,6 +467,7 @@ void draw_fill_rounded_rect(SDL_Surface* screen, Rect rect, Color color, int rad
   }
   if (DigestInput::instead_of_drawing(screen, rect, kFillRounded, rect.x, rect.y, rect.width,
                                       rect.height, color_word(color), radius)) {
+    DigestInput::keep([=](SDL_Surface* s) { draw_fill_rounded_rect(s, rect, color, radius); });
     return;
   }
   const int r = clamp_radius(rect, radius);
@@ -464,6 +483,7 @@ void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radiu
   }
   if (DigestInput::instead_of_drawing(screen, rect, kOutline, rect.x, rect.y, rect.width,
                                       rect.height, color_word(color), radius, width)) {
+    DigestInput::keep([=](SDL_Surface* s) { draw_rounded_outline(s, rect, color, radius, width); });
     return;
   }
   if (2 * width >= std::min(rect.width, rect.height)) {
@@ -481,10 +501,15 @@ void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radiu
 }
 
 void fill_surface(SDL_Surface* screen, Color color) {
-  if (screen != nullptr && !DigestInput::instead_of_drawing(screen, {0, 0, screen->w, screen->h},
-                                                            kFillSurface, color_word(color))) {
-    fill(screen, 0, 0, screen->w, screen->h, color);
+  if (screen == nullptr) {
+    return;
   }
+  if (DigestInput::instead_of_drawing(screen, {0, 0, screen->w, screen->h}, kFillSurface,
+                                      color_word(color))) {
+    DigestInput::keep([=](SDL_Surface* s) { fill_surface(s, color); });
+    return;
+  }
+  fill(screen, 0, 0, screen->w, screen->h, color);
 }
 
 void draw_white_veil(SDL_Surface* screen, int alpha) {
@@ -500,9 +525,12 @@ void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
     int alpha = -1;
     std::array<Uint8, 256> blend{};
   };
-  static Veil veil;
-  if (screen == nullptr ||
-      DigestInput::instead_of_drawing(screen, {0, 0, width, height}, kVeil, alpha, width, height)) {
+  thread_local Veil veil;
+  if (screen == nullptr) {
+    return;
+  }
+  if (DigestInput::instead_of_drawing(screen, {0, 0, width, height}, kVeil, alpha, width, height)) {
+    DigestInput::keep([=](SDL_Surface* s) { draw_white_veil(s, alpha, width, height); });
     return;
   }
   const Rect area = intersect({0, 0, width, height}, clip_rect(screen));
@@ -634,6 +662,7 @@ void draw_line_aa(SDL_Surface* screen, double x0, double y0, double x1, double y
   if (DigestInput::instead_of_drawing(screen, area, kLine, coordinate_word(x0), coordinate_word(y0),
                                       coordinate_word(x1), coordinate_word(y1),
                                       coordinate_word(width), color_word(color))) {
+    DigestInput::keep([=](SDL_Surface* s) { draw_line_aa(s, x0, y0, x1, y1, width, color); });
     return;
   }
   const double dx = x1 - x0;
@@ -656,6 +685,7 @@ void draw_dot_aa(SDL_Surface* screen, double cx, double cy, double radius, Color
       bounding_box(cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1);
   if (DigestInput::instead_of_drawing(screen, area, kDot, coordinate_word(cx), coordinate_word(cy),
                                       coordinate_word(radius), color_word(color))) {
+    DigestInput::keep([=](SDL_Surface* s) { draw_dot_aa(s, cx, cy, radius, color); });
     return;
   }
   blend_area(screen, area, color, [&](int px, int py) {
@@ -744,12 +774,65 @@ void blit_at(SDL_Surface* screen, SDL_Surface* source, int x, int y) {
   }
   if (DigestInput::instead_of_drawing(screen, {x, y, source->w, source->h}, kBlit, x, y)) {
     DigestInput::add_surface(source);
+    if (DigestInput::keeping()) {
+      // The source stays for as long as the list holds it, even if its owner lets it go.
+      ++source->refcount;
+      const std::shared_ptr<SDL_Surface> held(source, SDL_FreeSurface);
+      DigestInput::keep([held, x, y](SDL_Surface* s) { blit_at(s, held.get(), x, y); });
+    }
     return;
   }
   if (!blend_blit(screen, source, x, y)) {
+    // SDL's blitter keeps its state in the source, which bands on other threads blit too.
+    static std::mutex blitter;
+    const std::lock_guard lock(blitter);
     SDL_Rect target{x, y, source->w, source->h};
     SDL_BlitSurface(source, nullptr, screen, &target);
   }
+}
+
+void DrawList::draw(SDL_Surface* screen) const {
+  for (const auto& operation : operations_) {
+    operation(screen);
+  }
+}
+
+void DrawList::draw_in_bands(SDL_Surface* screen) const {
+  // Every band passes over every operation, most of which miss it, and waking the helpers costs
+  // some microseconds: bands of at least this many rows and pixels, a few for each thread, so
+  // that one that wakes late still finds some. A focus ring's area is drawn in one.
+  constexpr int kBandRows = 32;
+  constexpr int kBandPixels = 150'000;
+  constexpr int kMostBands = 16;
+  if (screen == nullptr) {
+    return;
+  }
+  const Rect clip = clip_rect(screen);
+  const int bands = std::clamp(
+      std::min(clip.height / kBandRows, clip.width * clip.height / kBandPixels), 1, kMostBands);
+  const SurfaceLock lock(screen);
+  if (!lock || bands == 1 || screen->format->BytesPerPixel != 4) {
+    draw(screen);
+    return;
+  }
+  // Each band draws on a surface of its own over the same pixels, clipped to its rows: a
+  // surface's clip rectangle is its drawing's only bound.
+  std::vector<SurfacePtr> views(static_cast<std::size_t>(bands));
+  for (int band = 0; band < bands; ++band) {
+    SurfacePtr& view = views[static_cast<std::size_t>(band)];
+    view.reset(SDL_CreateRGBSurfaceWithFormatFrom(screen->pixels, screen->w, screen->h, 32,
+                                                  screen->pitch, screen->format->format));
+    if (!view) {
+      draw(screen);
+      return;
+    }
+    const int top = clip.y + clip.height * band / bands;
+    const int bottom = clip.y + clip.height * (band + 1) / bands;
+    const SDL_Rect rows{clip.x, top, clip.width, bottom - top};
+    SDL_SetClipRect(view.get(), &rows);
+  }
+  run_bands(bands, frame_helpers(),
+            [&](int band) { draw(views[static_cast<std::size_t>(band)].get()); });
 }
 
 }  // namespace ramondi

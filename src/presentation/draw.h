@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <vector>
 
 #include "platform/types.h"
@@ -18,15 +19,35 @@ struct DrawnOperation {
   friend bool operator==(const DrawnOperation&, const DrawnOperation&) = default;
 };
 
+// A frame's drawing as a digest saw it, each operation kept with what it needs (a blit holds its
+// source), so that the frame can be drawn from it alone, without the code that made it: in part,
+// or in bands of rows on several threads.
+class DrawList {
+ public:
+  // Draws the operations, in order, onto `screen` within its clip rectangle, as the calls that
+  // made them would have drawn there.
+  void draw(SDL_Surface* screen) const;
+  // The same, with the rows of the clip rectangle shared out in bands among helper threads: the
+  // same pixels, sooner for a whole frame. A surface of other than 32-bit pixels is drawn on this
+  // thread.
+  void draw_in_bands(SDL_Surface* screen) const;
+
+ private:
+  friend class FrameDigest;
+  friend struct DigestInput;
+  std::vector<std::function<void(SDL_Surface*)>> operations_;
+};
+
 // While one is open for a surface, the drawing functions below leave that surface as it is and
 // add what they would do (the operation, its arguments, a blit's source pixels or, for a source
 // marked unchanging, its number) to a digest instead; drawing on other surfaces goes on. Drawing
 // the same digest again puts the same pixels on the surface, so a frame whose digest did not
 // change need not be drawn. With `operations`, each operation is also kept there, in order, for
-// changed_areas. One at a time.
+// changed_areas; with `drawing`, kept there to be drawn. One at a time.
 class FrameDigest {
  public:
-  explicit FrameDigest(SDL_Surface* target, std::vector<DrawnOperation>* operations = nullptr);
+  explicit FrameDigest(SDL_Surface* target, std::vector<DrawnOperation>* operations = nullptr,
+                       DrawList* drawing = nullptr);
   ~FrameDigest();
   FrameDigest(const FrameDigest&) = delete;
   FrameDigest& operator=(const FrameDigest&) = delete;
@@ -36,6 +57,7 @@ class FrameDigest {
   friend struct DigestInput;
   SDL_Surface* target_;
   std::vector<DrawnOperation>* operations_;
+  DrawList* drawing_;
   std::uint64_t value_;
 };
 

@@ -4,7 +4,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -95,11 +94,6 @@ struct RowPair {
 // about this many window pixels keep every thread busy to the end, even one that wakes late.
 constexpr std::int64_t kBandPixels = 25'000;
 constexpr int kMostBands = 64;
-// Threads beside the caller's, fewer where the machine has fewer cores. More scale faster on
-// their own, but each leaves lines of the frame in its core's cache, and the drawing of the next
-// frame, on the caller's core, pays to take them back: with four threads in all, whole scaled
-// frames were drawn and shown the fastest.
-const int kHelpers = std::min(4, static_cast<int>(std::thread::hardware_concurrency())) - 1;
 
 // What scaling into one placement needs, kept while the placement stays: per target column the
 // byte offset of its first source pixel and the weights of both (8-bit fractions summing to
@@ -317,7 +311,7 @@ void scale_area(SDL_Surface* frame, SDL_Surface* window_surface, const FramePlac
   const auto band_rows = [&](int band) {
     return area.y + static_cast<int>(std::int64_t{area.height} * band / bands);
   };
-  run_bands(bands, kHelpers, [&](int band) {
+  run_bands(bands, frame_helpers(), [&](int band) {
     scale_rows(scaler, frame, window_surface, area, band_rows(band), band_rows(band + 1));
   });
 }

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <random>
 #include <set>
 #include <stdexcept>
@@ -587,6 +588,79 @@ TEST(ChangedAreas, DrawingThemAgainGivesTheNewFrame) {
     draw(fresh.get(), after);
     ASSERT_TRUE(same_pixels(shown.get(), fresh.get())) << "round " << round;
     ASSERT_LE(areas.size(), 4u);
+  }
+}
+
+// A frame drawn from its draw list, whole, in bands of rows on helper threads, or within a clip
+// rectangle, has the pixels of the calls that made the list, on every kind of operation; a blit
+// keeps its source even once the owner lets it go, as the font cache may between the pass that
+// makes the list and the drawing.
+TEST(DrawList, DrawsTheFrameItsCallsDraw) {
+  std::mt19937 random(5);
+  SurfacePtr line = noise_surface(23, 7, SDL_PIXELFORMAT_ARGB8888, random);
+  SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_BLEND);
+  SurfacePtr opaque_line = make_surface(40, 9, INK);  // no blending: SDL's own blitter
+  SDL_SetSurfaceBlendMode(opaque_line.get(), SDL_BLENDMODE_NONE);
+  const auto frame = [&](SDL_Surface* s) {
+    fill_surface(s, BG);
+    for (int i = 0; i < 60; ++i) {
+      const int x = i * 137 % 1040 - 20, y = i * 53 % 740 - 20;
+      const Color color{static_cast<Uint8>(i * 40), static_cast<Uint8>(255 - i * 3), 90};
+      draw_fill_rounded_rect(s, {x, y, 70, 45}, color, 12);
+      draw_rounded_outline(s, {x + 5, y + 3, 60, 50}, INK, 9, 3);
+      blit_at(s, line.get(), x + 11, y + 17);
+      blit_at(s, opaque_line.get(), y, x + 30);
+      draw_line_aa(s, x, y, x + 90, y + 31.5, 3.5, color);
+      draw_dot_aa(s, x + 0.25, y + 0.5, 6.5, INK);
+    }
+    draw_white_veil(s, 130, 750, 460);
+  };
+  // Large enough for several bands, even within the clip.
+  const auto surface = [](Uint32 format) {
+    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, 1000, 700, 32, format));
+  };
+  for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+    SurfacePtr expected = surface(format);
+    frame(expected.get());
+    SDL_SetSurfaceBlendMode(expected.get(), SDL_BLENDMODE_NONE);  // copied as it is
+    SurfacePtr recorded = surface(format);
+    DrawList drawing;
+    {
+      const FrameDigest recording(recorded.get(), nullptr, &drawing);
+      frame(recorded.get());
+    }
+    line.reset();
+    opaque_line.reset();
+    const struct {
+      const char* name;
+      std::optional<Rect> clip;
+      bool bands;
+    } cases[] = {
+        {"whole", std::nullopt, false},
+        {"in bands", std::nullopt, true},
+        {"in bands within a clip", Rect{13, 57, 901, 603}, true},
+        {"within a clip", Rect{13, 57, 901, 603}, false},
+    };
+    for (const auto& c : cases) {
+      SurfacePtr drawn = surface(format);
+      SurfacePtr want(SDL_DuplicateSurface(drawn.get()));
+      {
+        const ClipGuard clip(drawn.get(), c.clip.value_or(Rect{0, 0, drawn->w, drawn->h}));
+        c.bands ? drawing.draw_in_bands(drawn.get()) : drawing.draw(drawn.get());
+      }
+      {
+        // What the calls draw within the clip, and nothing beyond.
+        const Rect area = c.clip.value_or(Rect{0, 0, want->w, want->h});
+        SDL_Rect from = area.to_sdl(), to = from;
+        SDL_BlitSurface(expected.get(), &from, want.get(), &to);
+      }
+      EXPECT_TRUE(same_pixels(drawn.get(), want.get()))
+          << c.name << ", format " << SDL_GetPixelFormatName(format);
+    }
+    line = noise_surface(23, 7, SDL_PIXELFORMAT_ARGB8888, random);
+    SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_BLEND);
+    opaque_line = make_surface(40, 9, INK);
+    SDL_SetSurfaceBlendMode(opaque_line.get(), SDL_BLENDMODE_NONE);
   }
 }
 

@@ -58,14 +58,22 @@ class Helpers {
     }
   }
 
+  // At most `helpers`; as many as were started once no more can be.
+  int available(int helpers) {
+    const std::lock_guard lock(_mutex);
+    return _cannot_start ? std::min(helpers, static_cast<int>(_threads.size())) : helpers;
+  }
+
  private:
-  // Up to `helpers` threads in all; with none to be had, the caller runs every band.
+  // Up to `helpers` threads in all; with none to be had, the caller runs every band. Once one
+  // could not be started no more are tried: the browser build can start none, and each try
+  // costs an exception.
   void _start(int helpers) {
-    while (static_cast<int>(_threads.size()) < helpers) {
+    while (!_cannot_start && static_cast<int>(_threads.size()) < helpers) {
       try {
         _threads.emplace_back([this] { _serve(); });
       } catch (const std::system_error&) {
-        return;
+        _cannot_start = true;
       }
     }
   }
@@ -108,7 +116,13 @@ class Helpers {
   int _bands = 0, _next = 0, _unfinished = 0;
   std::exception_ptr _failure;
   bool _stopping = false;
+  bool _cannot_start = false;
 };
+
+Helpers& shared_helpers() {
+  static Helpers shared;
+  return shared;
+}
 
 }  // namespace
 
@@ -123,16 +137,15 @@ void run_bands(int bands, int helpers, const std::function<void(int)>& job) {
     }
     return;
   }
-  static Helpers shared;
-  shared.run(bands, helpers, job);
+  shared_helpers().run(bands, helpers, job);
 }
 
 int frame_helpers() {
   // Four threads in all, as many as a player's laptop often has cores. More drew and scaled a
   // whole full-screen frame faster still on one machine of many cores and slower on another,
   // whose next frame paid to take the frame's lines back from the other cores' caches.
-  static const int helpers = std::min(4, static_cast<int>(std::thread::hardware_concurrency())) - 1;
-  return helpers;
+  static const int wanted = std::min(4, static_cast<int>(std::thread::hardware_concurrency())) - 1;
+  return shared_helpers().available(wanted);
 }
 
 }  // namespace ramondi

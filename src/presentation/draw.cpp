@@ -808,8 +808,9 @@ void DrawList::draw_in_bands(SDL_Surface* screen) const {
     return;
   }
   const Rect clip = clip_rect(screen);
-  const int bands = std::clamp(
-      std::min(clip.height / kBandRows, clip.width * clip.height / kBandPixels), 1, kMostBands);
+  const int helpers = frame_helpers();
+  const int most = std::min(clip.height / kBandRows, clip.width * clip.height / kBandPixels);
+  const int bands = helpers == 0 ? 1 : std::clamp(most, 1, kMostBands);
   const SurfaceLock lock(screen);
   if (!lock || bands == 1 || screen->format->BytesPerPixel != 4) {
     draw(screen);
@@ -831,8 +832,7 @@ void DrawList::draw_in_bands(SDL_Surface* screen) const {
     const SDL_Rect rows{clip.x, top, clip.width, bottom - top};
     SDL_SetClipRect(view.get(), &rows);
   }
-  run_bands(bands, frame_helpers(),
-            [&](int band) { draw(views[static_cast<std::size_t>(band)].get()); });
+  run_bands(bands, helpers, [&](int band) { draw(views[static_cast<std::size_t>(band)].get()); });
 }
 
 }  // namespace ramondi

@@ -37,6 +37,10 @@ void setup_display_environment();
 // which SDL turns into a quit event. A hang-up that the starter ignores (nohup) stays ignored.
 void treat_hangup_as_terminate();
 
+// The logical cores this process may run on, at least 1: on Linux those of its affinity mask
+// (taskset, a container's CPU set), elsewhere all of the machine's.
+int usable_cores();
+
 // Whether the SDL video driver of that name keeps a framebuffer of its own for window surfaces
 // (x11, windows, offscreen, dummy); Wayland, Cocoa and KMSDRM have none.
 bool has_own_framebuffer(std::string_view video_driver);

@@ -9,6 +9,8 @@
 #include <utility>
 #include <vector>
 
+#include "platform/platform_utils.h"
+
 namespace ramondi {
 
 namespace {
@@ -144,7 +146,7 @@ int frame_helpers() {
   // Four threads in all, as many as a player's laptop often has cores. More drew and scaled a
   // whole full-screen frame faster still on one machine of many cores and slower on another,
   // whose next frame paid to take the frame's lines back from the other cores' caches.
-  static const int wanted = std::min(4, static_cast<int>(std::thread::hardware_concurrency())) - 1;
+  static const int wanted = std::min(4, usable_cores()) - 1;
   return shared_helpers().available(wanted);
 }
 

@@ -13,7 +13,7 @@ namespace ramondi {
 void run_bands(int bands, int helpers, const std::function<void(int)>& job);
 
 // How many helpers a frame's drawing and scaling share their bands with: three, fewer where the
-// machine has fewer cores or no more threads could be started (none, in the browser).
+// process may run on fewer cores or no more threads could be started (none, in the browser).
 int frame_helpers();
 
 }  // namespace ramondi

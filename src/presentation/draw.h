@@ -1,6 +1,7 @@
 // 2D drawing on SDL surfaces beyond what SDL offers: rounded rectangles with smooth edges, the
 // translucent white veil, antialiased lines and dots, smooth down-scaling, and blitting rendered
-// lines.
+// lines; and a frame's drawing taken as a digest, or kept as a list to draw again in part or in
+// bands of rows.
 #pragma once
 
 #include <cstdint>

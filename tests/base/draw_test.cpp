@@ -597,10 +597,7 @@ TEST(ChangedAreas, DrawingThemAgainGivesTheNewFrame) {
 // makes the list and the drawing.
 TEST(DrawList, DrawsTheFrameItsCallsDraw) {
   std::mt19937 random(5);
-  SurfacePtr line = noise_surface(23, 7, SDL_PIXELFORMAT_ARGB8888, random);
-  SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_BLEND);
-  SurfacePtr opaque_line = make_surface(40, 9, INK);  // no blending: SDL's own blitter
-  SDL_SetSurfaceBlendMode(opaque_line.get(), SDL_BLENDMODE_NONE);
+  SurfacePtr line, opaque_line;  // made for each format, freed once the list is kept
   const auto frame = [&](SDL_Surface* s) {
     fill_surface(s, BG);
     for (int i = 0; i < 60; ++i) {
@@ -620,6 +617,10 @@ TEST(DrawList, DrawsTheFrameItsCallsDraw) {
     return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, 1000, 700, 32, format));
   };
   for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
+    line = noise_surface(23, 7, SDL_PIXELFORMAT_ARGB8888, random);
+    SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_BLEND);
+    opaque_line = make_surface(40, 9, INK);  // no blending: SDL's own blitter
+    SDL_SetSurfaceBlendMode(opaque_line.get(), SDL_BLENDMODE_NONE);
     SurfacePtr expected = surface(format);
     frame(expected.get());
     SDL_SetSurfaceBlendMode(expected.get(), SDL_BLENDMODE_NONE);  // copied as it is
@@ -657,10 +658,6 @@ TEST(DrawList, DrawsTheFrameItsCallsDraw) {
       EXPECT_TRUE(same_pixels(drawn.get(), want.get()))
           << c.name << ", format " << SDL_GetPixelFormatName(format);
     }
-    line = noise_surface(23, 7, SDL_PIXELFORMAT_ARGB8888, random);
-    SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_BLEND);
-    opaque_line = make_surface(40, 9, INK);
-    SDL_SetSurfaceBlendMode(opaque_line.get(), SDL_BLENDMODE_NONE);
   }
 }
 

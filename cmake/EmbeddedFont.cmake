@@ -1,9 +1,8 @@
 # The default UI font, compiled into the program: NanumGothic cut down to the characters the
 # game can show (printable ASCII and every character of the sources), embedded as a byte array.
 #
-# Included from the project, it sets
-#   RAMONDI_EMBEDDED_FONT_SOURCE  the generated .cpp that defines ramondi::default_font_data()
-#   RAMONDI_SUBSET_FONT_FILE      the cut-down TrueType file, for the browser build's host page
+# Included from the project, it sets RAMONDI_EMBEDDED_FONT_SOURCE, the generated .cpp that
+# defines ramondi::default_font_data().
 # Run with -P, it performs one build step: MODE=text collects the characters, MODE=embed writes
 # the .cpp.
 

@@ -9,11 +9,10 @@
 
 set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js offline.js manifest.webmanifest records.css
   records.js)
-set(RAMONDI_WEB_FONT_NAME ramondi-font.ttf)
 # Every file the game needs to start, as the page names them: the packing step (web-pack.mjs)
 # hashes them for the service worker and compresses them, reading this list beside the page.
 set(RAMONDI_WEB_START_FILES ${RAMONDI_WEB_PAGE_FILES} ramondi.js ramondi.wasm
-  ${RAMONDI_WEB_FONT_NAME} RESEARCH_BASIS.md icon.svg icon-192.png icon-512.png icon-maskable.png)
+  RESEARCH_BASIS.md icon.svg icon-192.png icon-512.png icon-maskable.png)
 list(JOIN RAMONDI_WEB_START_FILES "\n" _ramondi_start_list)
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/page-files.txt" CONTENT "${_ramondi_start_list}\n")
 
@@ -44,8 +43,8 @@ target_link_options(ramondi PRIVATE
 set_property(TARGET ramondi APPEND PROPERTY LINK_DEPENDS
   ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_session_store.js)
 
-# The host page and the font its HTML text is set in: the same cut-down font that is compiled
-# into the program, so the page shows every character the game can send.
+# The host page. Its text is set in the font compiled into the program, which the program hands
+# the page once it has loaded, so the page shows every character the game can send.
 set(_ramondi_page_outputs "")
 foreach(file IN LISTS RAMONDI_WEB_PAGE_FILES)
   add_custom_command(
@@ -64,17 +63,7 @@ add_custom_command(
   DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/RESEARCH_BASIS.md"
   VERBATIM)
 list(APPEND _ramondi_page_outputs "${CMAKE_BINARY_DIR}/RESEARCH_BASIS.md")
-add_custom_command(
-  OUTPUT "${CMAKE_BINARY_DIR}/${RAMONDI_WEB_FONT_NAME}"
-  COMMAND "${CMAKE_COMMAND}" -E copy "${RAMONDI_SUBSET_FONT_FILE}"
-          "${CMAKE_BINARY_DIR}/${RAMONDI_WEB_FONT_NAME}"
-  DEPENDS "${RAMONDI_SUBSET_FONT_FILE}"
-  VERBATIM)
-add_custom_target(ramondi_web_page ALL
-  DEPENDS ${_ramondi_page_outputs} "${CMAKE_BINARY_DIR}/${RAMONDI_WEB_FONT_NAME}")
-# The page copies the cut-down font, whose steps belong to the default font's target: made
-# first, they do not run a second time at once in this target (a parallel build raced on them).
-add_dependencies(ramondi_web_page ramondi_default_font)
+add_custom_target(ramondi_web_page ALL DEPENDS ${_ramondi_page_outputs})
 
 # ---- An app that starts offline, sent compressed ----
 # The home-screen icons, the service worker with the content hash of every file the page needs,
@@ -89,7 +78,7 @@ add_custom_command(
              "${CMAKE_BINARY_DIR}/icon-512.png" "${CMAKE_BINARY_DIR}/icon-maskable.png"
   COMMAND "${RAMONDI_NODE}" "${_ramondi_pack_tool}" "${CMAKE_BINARY_DIR}"
           "${_ramondi_worker_template}"
-  DEPENDS ramondi ${_ramondi_page_outputs} "${CMAKE_BINARY_DIR}/${RAMONDI_WEB_FONT_NAME}"
+  DEPENDS ramondi ${_ramondi_page_outputs}
           "${_ramondi_pack_tool}" "${_ramondi_worker_template}" "${CMAKE_BINARY_DIR}/page-files.txt"
   VERBATIM)
 add_custom_target(ramondi_web_pack ALL DEPENDS "${CMAKE_BINARY_DIR}/sw.js")

@@ -396,6 +396,14 @@
     ramondiGuide: function (json) {
       guideLines = JSON.parse(json);
     },
+    // The file is a bold cut; every weight the game asks for uses it as it is.
+    ramondiFont: function (bytes) {
+      var face = new FontFace("Ramondi", bytes, { weight: "100 900" });
+      document.fonts.add(face);
+      face.load().catch(function () {
+        // The page's text stays in the browser's own sans-serif.
+      });
+    },
     print: function (text) {
       console.log(text);
     },

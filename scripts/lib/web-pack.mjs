@@ -17,7 +17,7 @@ if (!dir || !template) {
 
 // Every file the game needs to start, as the page names them: the build writes the list.
 const PAGE_FILES = readFileSync(join(dir, "page-files.txt"), "utf8").split("\n").filter(Boolean);
-const COMPRESSED = /\.(html|css|js|wasm|ttf|webmanifest|svg|md)$/;
+const COMPRESSED = /\.(html|css|js|wasm|webmanifest|svg|md)$/;
 
 // ---- The icon ----------------------------------------------------------------------------------
 

@@ -6,6 +6,7 @@
 #include <exception>
 #include <functional>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <variant>
@@ -43,6 +44,9 @@ class WebHost {
   virtual void describe_screen(const std::string& /*json*/) {}
   // Hands the page the guide's lines as a JSON array of texts, for its guide dialog.
   virtual void publish_guide(const std::string& /*json*/) {}
+  // Hands the page the TrueType file the game draws with, for its own text: the page then
+  // downloads no font of its own. The page keeps a copy; the bytes stay the caller's.
+  virtual void publish_font(std::span<const unsigned char> /*bytes*/) {}
 };
 
 // Runs `frame` once per turn of the browser, handing control back after each, at most 60 times

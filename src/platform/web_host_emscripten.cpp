@@ -138,6 +138,17 @@ EM_JS(int, ramondi_js_publish_guide, (const char* json, int length), {
   }
 });
 
+EM_JS(int, ramondi_js_publish_font, (const unsigned char* bytes, int size), {
+  try {
+    if (Module["ramondiFont"]) {
+      Module["ramondiFont"](HEAPU8.slice(bytes, bytes + size));
+    }
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
 // Writes the session directory through to IndexedDB when a frame changed it.
 EM_JS(void, ramondi_js_persist_sessions, (), {
   if (Module["ramondiPersistSessions"]) {
@@ -222,6 +233,12 @@ class PageHost final : public WebHost {
   void publish_guide(const std::string& json) override {
     if (ramondi_js_publish_guide(json.data(), static_cast<int>(json.size())) == 0) {
       throw std::runtime_error("ramondiGuide failed");
+    }
+  }
+
+  void publish_font(std::span<const unsigned char> bytes) override {
+    if (ramondi_js_publish_font(bytes.data(), static_cast<int>(bytes.size())) == 0) {
+      throw std::runtime_error("ramondiFont failed");
     }
   }
 };

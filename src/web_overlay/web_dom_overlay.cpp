@@ -10,6 +10,7 @@
 
 #include "engine/game.h"
 #include "engine/main.h"
+#include "platform/default_font.h"
 #include "presentation/ui.h"
 
 namespace ramondi {
@@ -394,6 +395,11 @@ ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle) {
         host->publish_guide(write_json(guide_lines_json(game)));
       } catch (const std::exception&) {
         // The guide dialog then shows its title and how to leave it.
+      }
+      try {
+        host->publish_font(default_font_data());
+      } catch (const std::exception&) {
+        // The page's text then stays in the browser's own sans-serif.
       }
     }
     return game;

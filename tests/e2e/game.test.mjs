@@ -286,7 +286,7 @@ test("a failing bridge and missing metrics do not stop the game", async (t) => {
   await nextPayload(page, study.index, (state) => state.menuVisible);
 });
 
-test("download size and time to the first frame", async (t) => {
+test("download size, first frame, and the page's text set in the game's font", async (t) => {
   const context = await browser().newContext({ viewport: { width: 1280, height: 800 } });
   t.after(() => context.close());
   const page = await context.newPage();
@@ -313,5 +313,19 @@ test("download size and time to the first frame", async (t) => {
   console.log(`web: download ${(total / 1024).toFixed(0)} KiB gzip, ` +
     `first frame ${firstFrameMs.toFixed(0)} ms`);
   assert.ok(total <= SIZE_GOAL_BYTES, `gzip download ${total} B exceeds ${SIZE_GOAL_BYTES} B`);
-  assert.ok(bodies.length >= 6, "page, style, script, program, wasm and font");
+  const urls = (await Promise.all(bodies)).map(({ url }) => url.slice(GAME_URL.length));
+  for (const file of ["", "host.css", "host.js", "ramondi.js", "ramondi.wasm"]) {
+    assert.ok(urls.includes(file), `${file || "the page"} downloaded`);
+  }
+  assert.ok(!urls.some((url) => /\.(ttf|otf|woff2?)$/.test(url)), `no font file: ${urls}`);
+
+  // The font comes inside the program, which hands it to the page for the menu's text.
+  const faces = await page.evaluate(async () => {
+    await document.fonts.ready;
+    return [...document.fonts].map((face) => `${face.family} ${face.status}`);
+  });
+  assert.deepEqual(faces, ["Ramondi loaded"]);
+  const title = page.locator("#menu-title");
+  assert.match(await title.evaluate((node) => getComputedStyle(node).fontFamily), /^"?Ramondi/);
+  assert.ok(await page.evaluate(() => document.fonts.check('700 40px "Ramondi"', "라몬디")));
 });

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <deque>
 #include <optional>
+#include <span>
 #include <stdexcept>
 #include <string>
 #include <utility>
@@ -26,11 +27,13 @@ class FakeWebHost : public WebHost {
   std::deque<HostValue> actions;                      // one per consumeAction; then no value
   std::optional<std::pair<double, double>> viewport;  // none: a page that gives none
   bool describe_fails = false;
+  bool font_fails = false;
 
   std::vector<std::string> calls;         // method names, in call order
   std::vector<std::string> states;        // every text handed to setState, including failed calls
   std::vector<std::string> descriptions;  // every screen description, including failed calls
   std::vector<std::string> guides;        // every guide handed over
+  std::vector<std::vector<unsigned char>> fonts;  // every font file handed over, failed or not
 
   int count(const std::string& method) const {
     return static_cast<int>(std::count(calls.begin(), calls.end(), method));
@@ -83,6 +86,12 @@ class FakeWebHost : public WebHost {
     }
   }
   void publish_guide(const std::string& json) override { guides.push_back(json); }
+  void publish_font(std::span<const unsigned char> bytes) override {
+    fonts.emplace_back(bytes.begin(), bytes.end());
+    if (font_fails) {
+      throw std::runtime_error("ramondiFont failed");
+    }
+  }
 };
 
 // Installs a host for the scope of one case; the previous one comes back afterwards.

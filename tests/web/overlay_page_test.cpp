@@ -1,11 +1,13 @@
 // What the page is told beside the payload: the screen's description for a screen reader, the
-// guide's lines for its guide dialog, and the play area turned with the viewport.
+// guide's lines for its guide dialog, the font the game draws with for its own text, and the play
+// area turned with the viewport.
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <optional>
 #include <utility>
 
+#include "platform/default_font.h"
 #include "presentation/ui.h"
 #include "support/json_reader.h"
 #include "web/overlay_fixture.h"
@@ -90,6 +92,22 @@ TEST_F(OverlayPageTest, ThePageGetsTheGuideScreensLinesOnceAndThePayloadStaysAsI
   EXPECT_EQ(host.guides.size(), 1u);
   EXPECT_EQ(keys_of(payload()).size(), 17u);
   EXPECT_EQ(at(payload(), "modalLines"), JsonValue(JsonArray{}));
+}
+
+TEST_F(OverlayPageTest, ThePageGetsTheFontTheGameDrawsWithOnceAndAFailureStopsNothing) {
+  const std::span<const unsigned char> drawn_with = default_font_data();
+  for (const bool fails : {false, true}) {
+    SCOPED_TRACE(fails ? "the page's hook fails" : "the page takes the font");
+    host = FakeWebHost{};
+    host.font_fails = fails;
+    make();
+    ASSERT_EQ(host.fonts.size(), 1u);
+    EXPECT_TRUE(std::equal(host.fonts[0].begin(), host.fonts[0].end(), drawn_with.begin(),
+                           drawn_with.end()));
+    go_to(Screen::QUESTION);
+    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_EQ(host.fonts.size(), 1u);
+  }
 }
 
 TEST_F(OverlayPageTest, ThePlayAreaTurnsWithTheViewportAndTheQuestionFollows) {

@@ -387,8 +387,40 @@
 
   // ---- The program ---------------------------------------------------------------------------
 
+  // The program's largest file, compiled as it arrives from the moment this script runs, rather
+  // than once ramondi.js has come and asked for it. A browser without streaming compilation, or a
+  // server that sends the file under another type, has it compiled once it is all there.
+  function compileProgram() {
+    var whole = function () {
+      return fetch("ramondi.wasm", { credentials: "same-origin" }).then(function (response) {
+        if (!response.ok) {
+          throw new Error("ramondi.wasm: HTTP " + response.status);
+        }
+        return response.arrayBuffer();
+      }).then(function (bytes) {
+        return WebAssembly.compile(bytes);
+      });
+    };
+    if (!WebAssembly.compileStreaming) {
+      return whole();
+    }
+    return WebAssembly.compileStreaming(fetch("ramondi.wasm", { credentials: "same-origin" }))
+      .catch(whole);
+  }
+  var compiled = typeof WebAssembly === "object" ? compileProgram() : null;
+
   window.Module = {
     canvas: canvas,
+    instantiateWasm: compiled && function (imports, receiveInstance) {
+      compiled.then(function (module) {
+        return WebAssembly.instantiate(module, imports);
+      }).then(function (instance) {
+        receiveInstance(instance);
+      }, function (reason) {
+        window.Module.onAbort(reason);
+      });
+      return {};
+    },
     ramondiDescribeScreen: function (json) {
       described = JSON.parse(json);
       describeBlocks();

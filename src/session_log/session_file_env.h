@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
+#include <string>
 #include <string_view>
 #include <system_error>
 
@@ -28,6 +29,8 @@ class SessionFile {
   // is not that of a row half written. Gives up after a moment: a lock that some other
   // program holds on must not hold the game.
   virtual std::error_code lock() = 0;
+  // Puts what was written on the disk itself, so that a power cut keeps it.
+  virtual std::error_code flush() = 0;
   virtual std::error_code close() = 0;
 };
 
@@ -47,6 +50,17 @@ class SessionFileEnv {
   virtual std::error_code link_new(const std::filesystem::path& from,
                                    const std::filesystem::path& to);
   virtual std::error_code remove(const std::filesystem::path& path);
+  // Gives the file at `from` the name `to`, in one step, in place of any file of that name.
+  virtual std::error_code rename_over(const std::filesystem::path& from,
+                                      const std::filesystem::path& to);
+  // Puts the directory's list of names on the disk, so that a file just made or renamed there
+  // survives a power cut. Does nothing where the system keeps names safe itself (Windows).
+  virtual std::error_code flush_directory(const std::filesystem::path& dir);
+  // The whole of a regular file of at most `max_bytes`, never through a symbolic link and never
+  // waiting on it; fails with file_too_large when it is larger and invalid_argument when what
+  // is there is not a regular file.
+  virtual std::error_code read_file(const std::filesystem::path& path, std::size_t max_bytes,
+                                    std::string& bytes);
   virtual std::error_code create_directories(const std::filesystem::path& dir);
   // The home directory of the process's user in the password database, when it has one.
   virtual std::optional<std::filesystem::path> password_home();

@@ -11,6 +11,7 @@
 #include <cerrno>
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "session_log/session_file_env.h"
@@ -90,6 +91,9 @@ class PosixSessionFile final : public SessionFile {
     }
     return std::make_error_code(std::errc::resource_unavailable_try_again);
   }
+  std::error_code flush() override {
+    return ::fdatasync(fd_) == 0 ? std::error_code() : last_error();
+  }
   std::error_code close() override {
     const int fd = fd_;
     fd_ = -1;
@@ -162,6 +166,62 @@ std::error_code SessionFileEnv::link_new(const std::filesystem::path& from,
 
 std::error_code SessionFileEnv::remove(const std::filesystem::path& path) {
   return ::unlink(path.c_str()) == 0 ? std::error_code() : last_error();
+}
+
+std::error_code SessionFileEnv::rename_over(const std::filesystem::path& from,
+                                            const std::filesystem::path& to) {
+  return ::rename(from.c_str(), to.c_str()) == 0 ? std::error_code() : last_error();
+}
+
+std::error_code SessionFileEnv::flush_directory(const std::filesystem::path& dir) {
+  const int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    return last_error();
+  }
+  const std::error_code error = ::fsync(fd) == 0 ? std::error_code() : last_error();
+  ::close(fd);
+  return error;
+}
+
+std::error_code SessionFileEnv::read_file(const std::filesystem::path& path, std::size_t max_bytes,
+                                          std::string& bytes) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) {
+    return errno == ELOOP ? std::make_error_code(std::errc::invalid_argument) : last_error();
+  }
+  const PosixSessionFile owner(fd);
+  struct stat info;
+  if (::fstat(fd, &info) != 0) {
+    return last_error();
+  }
+  if (!S_ISREG(info.st_mode)) {
+    return std::make_error_code(std::errc::invalid_argument);
+  }
+  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
+    return std::make_error_code(std::errc::file_too_large);
+  }
+  // One byte more than allowed shows a file that grew since fstat.
+  std::string read(max_bytes + 1, '\0');
+  std::size_t done = 0;
+  while (done < read.size()) {
+    const ssize_t got = ::read(fd, read.data() + done, read.size() - done);
+    if (got < 0 && errno == EINTR) {
+      continue;
+    }
+    if (got < 0) {
+      return last_error();
+    }
+    if (got == 0) {
+      break;
+    }
+    done += static_cast<std::size_t>(got);
+  }
+  if (done > max_bytes) {
+    return std::make_error_code(std::errc::file_too_large);
+  }
+  read.resize(done);
+  bytes = std::move(read);
+  return {};
 }
 
 std::error_code SessionFileEnv::create_directories(const std::filesystem::path& dir) {

@@ -143,6 +143,9 @@ class WindowsSessionFile final : public SessionFile {
     }
     return std::make_error_code(std::errc::resource_unavailable_try_again);
   }
+  std::error_code flush() override {
+    return FlushFileBuffers(handle_) ? std::error_code() : last_error();
+  }
   std::error_code close() override {
     unlock();
     const HANDLE handle = handle_;
@@ -223,6 +226,56 @@ std::error_code SessionFileEnv::link_new(const std::filesystem::path& from,
 
 std::error_code SessionFileEnv::remove(const std::filesystem::path& path) {
   return DeleteFileW(path.c_str()) ? std::error_code() : last_error();
+}
+
+std::error_code SessionFileEnv::rename_over(const std::filesystem::path& from,
+                                            const std::filesystem::path& to) {
+  return MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
+             ? std::error_code()
+             : last_error();
+}
+
+std::error_code SessionFileEnv::flush_directory(const std::filesystem::path&) {
+  return {};
+}
+
+std::error_code SessionFileEnv::read_file(const std::filesystem::path& path, std::size_t max_bytes,
+                                          std::string& bytes) {
+  // A reparse point (a symbolic link or junction) is opened as itself and refused below.
+  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+  if (handle == INVALID_HANDLE_VALUE) {
+    return last_error();
+  }
+  const WindowsSessionFile owner(handle, path, false);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
+      (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
+    return std::make_error_code(std::errc::invalid_argument);
+  }
+  const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
+  if (size > max_bytes) {
+    return std::make_error_code(std::errc::file_too_large);
+  }
+  std::string read(max_bytes + 1, '\0');
+  std::size_t done = 0;
+  while (done < read.size()) {
+    DWORD got = 0;
+    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(read.size() - done, 1U << 30));
+    if (!ReadFile(handle, read.data() + done, chunk, &got, nullptr)) {
+      return last_error();
+    }
+    if (got == 0) {
+      break;
+    }
+    done += got;
+  }
+  if (done > max_bytes) {
+    return std::make_error_code(std::errc::file_too_large);
+  }
+  read.resize(done);
+  bytes = std::move(read);
+  return {};
 }
 
 std::error_code SessionFileEnv::create_directories(const std::filesystem::path& dir) {

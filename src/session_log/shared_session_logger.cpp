@@ -125,9 +125,9 @@ void take_back(SessionFile& file, std::optional<std::uint64_t> begin, std::uint6
 }
 
 // Writes the bytes at the file's end, in one write unless the system splits it (a signal, a
-// short write), and closes the file. On a failure the bytes written so far are taken back when
-// nothing followed them, so that a retry leaves no torn line; then it throws. A failure to
-// close throws too.
+// short write), puts them on the disk and closes the file. On a failure the bytes written so
+// far are taken back when nothing followed them, so that a retry leaves no torn line or second
+// copy; then it throws. A failure to close throws too.
 void write_and_close(SessionFile& file, const std::filesystem::path& path, std::string_view bytes) {
   std::optional<std::uint64_t> begin;
   std::uint64_t end = 0;
@@ -147,6 +147,11 @@ void write_and_close(SessionFile& file, const std::filesystem::path& path, std::
       begin = end - written;
     }
     done += written;
+  }
+  if (const std::error_code error = file.flush()) {
+    take_back(file, begin, end);
+    file.close();
+    throw file_error("cannot put the session file on the disk", path, error);
   }
   if (const std::error_code error = file.close()) {
     throw file_error("cannot close the session file", path, error);
@@ -173,6 +178,10 @@ bool publish_new_file(SessionFileEnv& env, const std::filesystem::path& path,
   error = env.link_new(draft, path);
   env.remove(draft);
   if (!error) {
+    // The new name is on the disk only once its directory is.
+    if (const std::error_code flushed = env.flush_directory(path.parent_path())) {
+      throw file_error("cannot put the session directory on the disk", path.parent_path(), flushed);
+    }
     return true;
   }
   if (error == std::errc::file_exists) {
@@ -208,6 +217,31 @@ void append_session_row(SessionFileEnv& env, const std::filesystem::path& path,
   }
   throw file_error("cannot open the session file", path,
                    std::make_error_code(std::errc::no_such_file_or_directory));
+}
+
+// Replaces the file at `path` with `bytes` in one step that a power cut cannot tear: a private
+// draft in the same directory, put on the disk, renamed over the file, the directory flushed.
+// Throws the failure, with the draft removed.
+void replace_file(SessionFileEnv& env, const std::filesystem::path& path, std::string_view bytes) {
+  const std::filesystem::path draft = unique_name(path.parent_path(), path.filename());
+  std::error_code error;
+  std::unique_ptr<SessionFile> file = env.create_new(draft, error);
+  if (!file) {
+    throw std::filesystem::filesystem_error("cannot create the file", path, draft, error);
+  }
+  try {
+    write_and_close(*file, draft, bytes);
+  } catch (...) {
+    env.remove(draft);
+    throw;
+  }
+  if ((error = env.rename_over(draft, path))) {
+    env.remove(draft);
+    throw file_error("cannot replace the file", path, error);
+  }
+  if ((error = env.flush_directory(path.parent_path()))) {
+    throw file_error("cannot put the directory on the disk", path.parent_path(), error);
+  }
 }
 
 }  // namespace
@@ -392,12 +426,8 @@ bool SessionLogger::append_row(const std::string& row) {
   const std::string header =
       csv_line(std::vector<std::string>(std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)));
   const std::string file_name = game_key + std::string(SESSION_FILE_SUFFIX);
-  std::vector<std::filesystem::path> places{log_dir};
-  if (fallback_dir_ && *fallback_dir_ != log_dir) {
-    places.push_back(*fallback_dir_);
-  }
   std::exception_ptr first_failure;
-  for (const std::filesystem::path& dir : places) {
+  for (const std::filesystem::path& dir : places()) {
     try {
       // The directory may have been removed while the game ran.
       if (const std::error_code error = env_->create_directories(dir)) {
@@ -413,6 +443,48 @@ bool SessionLogger::append_row(const std::string& row) {
   }
   failure_ = first_failure;
   return false;
+}
+
+void SessionLogger::write_side_file(std::string_view name, std::string_view bytes) {
+  std::exception_ptr first_failure;
+  for (const std::filesystem::path& dir : places()) {
+    try {
+      if (const std::error_code error = env_->create_directories(dir)) {
+        throw file_error("cannot create the session directory", dir, error);
+      }
+      replace_file(*env_, dir / std::filesystem::path(name), bytes);
+      return;
+    } catch (const std::system_error&) {
+      if (!first_failure) {
+        first_failure = std::current_exception();
+      }
+    }
+  }
+  std::rethrow_exception(first_failure);
+}
+
+std::optional<std::string> SessionLogger::read_side_file(std::string_view name,
+                                                         std::size_t max_bytes) const {
+  for (const std::filesystem::path& dir : places()) {
+    std::string bytes;
+    const std::error_code error =
+        env_->read_file(dir / std::filesystem::path(name), max_bytes, bytes);
+    if (!error) {
+      return bytes;
+    }
+    if (error != std::errc::no_such_file_or_directory) {
+      return std::nullopt;
+    }
+  }
+  return std::nullopt;
+}
+
+std::vector<std::filesystem::path> SessionLogger::places() const {
+  std::vector<std::filesystem::path> dirs{log_dir};
+  if (fallback_dir_ && *fallback_dir_ != log_dir) {
+    dirs.push_back(*fallback_dir_);
+  }
+  return dirs;
 }
 
 std::filesystem::path SessionLogger::file_path() const {

@@ -77,6 +77,16 @@ class SessionLogger {
   // `log_dir` when some are still unwritten.
   void write_unwritten();
 
+  // Replaces the small file `name` beside the session file (progress, settings, the open
+  // session's journal) with `bytes`, in one step that neither a second program nor a power cut
+  // can tear, in `log_dir` or, when that refuses it, in the fallback directory. Throws the
+  // first place's failure when none takes it.
+  void write_side_file(std::string_view name, std::string_view bytes);
+  // The bytes of the small file `name` in `log_dir`, or in the fallback directory when there is
+  // none in `log_dir`. None when it is missing, larger than `max_bytes`, not a regular file
+  // (a symbolic link, a FIFO) or cannot be read.
+  std::optional<std::string> read_side_file(std::string_view name, std::size_t max_bytes) const;
+
   // The full path of the session file.
   std::filesystem::path file_path() const;
   // Where the rows go when `log_dir` cannot take them, if anywhere.
@@ -87,6 +97,8 @@ class SessionLogger {
   bool append_unwritten();
   // Appends one row to the session file in `log_dir` or in the fallback directory.
   bool append_row(const std::string& row);
+  // `log_dir`, then the fallback directory when there is another.
+  std::vector<std::filesystem::path> places() const;
 
   std::optional<std::filesystem::path> fallback_dir_;
   LocalClock clock_;

@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -495,6 +496,66 @@ TEST_F(SessionLoggerTest, AWriteThatFailsPartWayLeavesNoTornLine) {
                   ",stopped,2024-05-02T10:00:00,2024-05-02T10:00:00,0,ko,0,0,0,0,0,0\r\n");
   }
 }
+
+TEST_F(SessionLoggerTest, ARowIsOnTheDiskBeforeItCountsAsWritten) {
+  SessionLogger log = logger(logs());
+  run_session(log, 0);
+  EXPECT_GE(env_.flushes, 1) << "the new file, with its header and first row";
+  env_.flushes = 0;
+  run_session(log, 1'000'000);
+  EXPECT_EQ(env_.flushes, 1) << "one flush per row appended";
+
+  // A disk that cannot confirm the row takes it back, so that the retry leaves one copy.
+  env_.fault = testing::FaultySessionEnv::Fault::flush_fails;
+  env_.faulty_dir = logs();
+  const std::string before = testing::read_file(session_file());
+  run_session(log, 2'000'000, "completed");
+  EXPECT_EQ(testing::read_file(session_file()), before);
+  ASSERT_EQ(log.unwritten_rows.size(), 1u);
+  env_.fault = testing::FaultySessionEnv::Fault::none;
+  log.write_unwritten();
+  EXPECT_EQ(split(testing::read_file(session_file()), "\r\n").size(), 5u)
+      << "the header, three rows and what follows the last line break";
+}
+
+TEST_F(SessionLoggerTest, ASideFileIsReplacedWholeAndReadBackOnlyWhenItIsOurs) {
+  const fs::path fallback = dir_ / "fallback";
+  SessionLogger log = logger(logs(), fallback);
+  EXPECT_FALSE(log.read_side_file("progress.txt", 64)) << "nothing written yet";
+  log.write_side_file("progress.txt", "level 3\n");
+  EXPECT_EQ(log.read_side_file("progress.txt", 64), "level 3\n");
+  log.write_side_file("progress.txt", "level 4\n");
+  EXPECT_EQ(testing::read_file(logs() / "progress.txt"), "level 4\n");
+  EXPECT_EQ(std::distance(fs::directory_iterator(logs()), fs::directory_iterator()), 1)
+      << "no draft left behind";
+  EXPECT_FALSE(log.read_side_file("progress.txt", 7)) << "larger than allowed";
+
+  // The session directory refuses files: the fallback takes them and gives them back.
+  env_.fault = testing::FaultySessionEnv::Fault::refuse_files;
+  env_.faulty_dir = dir_ / "elsewhere";
+  SessionLogger refused = logger(dir_ / "elsewhere", fallback);
+  refused.write_side_file("settings.txt", "on\n");
+  EXPECT_EQ(testing::read_file(fallback / "settings.txt"), "on\n");
+  EXPECT_EQ(refused.read_side_file("settings.txt", 64), "on\n");
+
+  env_.faulty_dir = dir_;
+  EXPECT_THROW(refused.write_side_file("settings.txt", "off\n"), std::system_error);
+  EXPECT_EQ(testing::read_file(fallback / "settings.txt"), "on\n") << "the old file stays";
+}
+
+#if !defined(_WIN32)
+TEST_F(SessionLoggerTest, ASideFileThatIsNotARegularFileReadsAsNone) {
+  SessionLogger log = logger(logs());
+  fs::create_directories(logs());
+  testing::write_file(dir_ / "notes.txt", "someone's notes\n");
+  fs::create_symlink(dir_ / "notes.txt", logs() / "link.txt");
+  ASSERT_EQ(::mkfifo((logs() / "fifo.txt").c_str(), 0600), 0);
+  fs::create_directory(logs() / "dir.txt");
+  for (const char* name : {"link.txt", "fifo.txt", "dir.txt"}) {
+    EXPECT_FALSE(log.read_side_file(name, 64)) << name;
+  }
+}
+#endif
 
 TEST_F(SessionLoggerTest, StartFallsBackWhenTheSessionDirectoryCannotBeUsed) {
   testing::write_file(dir_ / "plain_file", "not a directory");

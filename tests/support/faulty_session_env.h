@@ -16,12 +16,14 @@ class FaultySessionEnv : public SessionFileEnv {
  public:
   // disk_fills: writes under `faulty_dir` take `room` more bytes in all, then fail as on a
   // full disk.
-  enum class Fault { none, full_disk, refuse_files, disk_fills };
+  // flush_fails: the disk takes the bytes but cannot confirm them (an I/O error on fsync).
+  enum class Fault { none, full_disk, refuse_files, disk_fills, flush_fails };
 
   Fault fault = Fault::none;
   std::filesystem::path faulty_dir;                   // the fault hits paths under it only
   std::optional<std::filesystem::path> password_dir;  // the password database's home
   int writes = 0;                                     // write calls that reached the system
+  int flushes = 0;                                    // flushes of files to the disk
   std::size_t room = 0;                               // what disk_fills still takes
 
   std::unique_ptr<SessionFile> open_append(const std::filesystem::path& path,
@@ -66,6 +68,11 @@ class FaultySessionEnv : public SessionFileEnv {
     std::error_code last_byte(std::optional<char>& byte) override { return real_->last_byte(byte); }
     std::error_code truncate(std::uint64_t size) override { return real_->truncate(size); }
     std::error_code lock() override { return real_->lock(); }
+    std::error_code flush() override {
+      ++env_.flushes;
+      return env_.hits(path_, Fault::flush_fails) ? std::make_error_code(std::errc::io_error)
+                                                  : real_->flush();
+    }
     std::error_code close() override { return real_->close(); }
 
    private:

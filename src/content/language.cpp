@@ -22,7 +22,7 @@ constexpr std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-constexpr std::array<Translation, 44> TRANSLATIONS{{
+constexpr std::array<Translation, 48> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -72,14 +72,26 @@ constexpr std::array<Translation, 44> TRANSLATIONS{{
     {"prompt_after", PROMPT_AFTER},
     // The line that a finished session's record waits unsaved.
     {"record_unsaved", "기록을 아직 저장하지 못했습니다. 다음에 다시 저장해 보겠습니다."},
+    // How far the game has come, on the level summary.
+    {"level_progress", "{} / {} 단계"},
+    // The menu's way back to the level a player stopped at, and its line about today.
+    {"continue_open", "C: 이어서 하기 ({}단계부터)"},
+    {"continue_button", "이어서 하기 ({}단계부터)"},
+    {"menu_today", "오늘 {}문제 · 맞힌 비율 {}%"},
 }};
 
-constexpr std::array<Translation, 33> RECORDS_TEXTS{{
+constexpr std::array<Translation, 39> RECORDS_TEXTS{{
     {"records_title", "기록"},
     {"records_open", "R: 기록 보기"},
     {"records_chart", "날마다 맞힌 비율"},
     {"records_latest", "최근에 하신 게임"},
     {"records_totals", "모두 {}번 · {}일 동안 · 답 {}개"},
+    {"records_totals_recent", "최근 {}번 · {}일 동안 · 답 {}개"},
+    {"records_totals_without_empty", " · 답 없는 {}번 빼고"},
+    {"records_no_answers", "답 없음"},
+    {"records_page", "{}~{}번째 / 모두 {}번"},
+    {"records_previous_page", "이전 쪽"},
+    {"records_next_page", "다음 쪽"},
     {"records_empty", "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 나옵니다."},
     {"records_unreadable", "기록 파일을 읽지 못했습니다. 잠시 뒤에 다시 열어 주세요."},
     {"records_skipped", "읽을 수 없는 줄 {}개는 빼고 보여 드립니다."},

@@ -7,6 +7,7 @@
 
 #include "platform/sdl_libraries.h"
 #include "platform/utf8.h"
+#include "presentation/records_view.h"
 
 namespace ramondi {
 
@@ -76,6 +77,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
                               IS_WEB_PLATFORM ? 0 : SDL_WINDOW_RESIZABLE)),
       clock(std::move(options.frame_clock)),
       level_manager(std::move(options.content)),
+      local_clock(options.clock),
       session_logger(std::string(settings.SESSION_NAME),
                      options.log_dir.value_or(resource_base() / "session_logs"),
                      options.log_dir ? std::nullopt : user_session_dir(session_env(options)),
@@ -104,6 +106,8 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       records_files.push_back(file);
     }
   }
+  continue_level = read_progress(session_logger, level_manager->get_total_levels());
+  _refresh_today();
 }
 
 ChoiceGame::~ChoiceGame() = default;
@@ -274,13 +278,18 @@ void ChoiceGame::_advance_after_feedback() {
     return;
   }
   const LevelInfo info = level_manager->get_level_info();
+  const int total_levels = level_manager->get_total_levels();
   summary_lines = {language_manager.get_text("level_score") + " " + std::to_string(info.score) +
-                   " / " + std::to_string(info.total_questions)};
+                       " / " + std::to_string(info.total_questions),
+                   fill_text(language_manager.get_text("level_progress"),
+                             {std::to_string(info.level), std::to_string(total_levels)})};
   if (level_manager->is_last_level()) {
     state = GameState::GAME_COMPLETE;
+    _keep_progress(std::nullopt);
     _finish_session("completed");
   } else {
     state = GameState::LEVEL_COMPLETE;
+    _keep_progress(std::min(info.level + 1, total_levels));
   }
 }
 
@@ -306,6 +315,7 @@ void ChoiceGame::_finish_session(std::string_view status) {
   if (session_active) {
     session_logger.finish(status);
     session_active = false;
+    _refresh_today();
   }
 }
 
@@ -314,6 +324,26 @@ void ChoiceGame::_leave_game() {
   feedback_timer = 0;
   feedback_text.clear();
   state = GameState::MENU;
+}
+
+bool ChoiceGame::can_continue() const {
+  return continue_level && *continue_level >= 2;
+}
+
+void ChoiceGame::_continue_game() {
+  total_score = 0;
+  total_trials = 0;
+  start_level(*continue_level - 1);
+}
+
+void ChoiceGame::_keep_progress(std::optional<int> level) {
+  continue_level = level;
+  try {
+    write_progress(session_logger, level);
+  } catch (const std::exception&) {
+    // Only the way back to this level is lost, and only once the program ends; the game and
+    // its rows go on.
+  }
 }
 
 // ---- Layout --------------------------------------------------------------------------------

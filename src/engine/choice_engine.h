@@ -26,6 +26,7 @@
 #include "presentation/draw.h"
 #include "presentation/frame_fit.h"
 #include "presentation/ui.h"
+#include "session_log/progress_file.h"
 #include "session_log/session_records.h"
 #include "session_log/shared_session_logger.h"
 
@@ -155,11 +156,18 @@ class ChoiceGame {
   bool study_phase = false;
   std::vector<StudyScreen> study_screens;
   int study_index = 0;
+  LocalClock local_clock;  // the logger's clock, for what "today" is
   SessionLogger session_logger;
   bool session_active = false;
+  // The level (1 to the number of levels) a new game can continue from, as kept beside the
+  // session file; the menu offers it from level 2 on.
+  std::optional<int> continue_level;
   // The session files the records screen reads: the logger's own and its fallback's.
   std::vector<std::filesystem::path> records_files;
   SessionRecords records;
+  int records_first_row = 0;  // the newest session the records screen's page shows
+  // The newest day with answers in the session files, for the menu's line about today.
+  std::optional<DayShare> newest_day;
   std::vector<ContentBlock> _web_content_blocks;
   std::unique_ptr<FrameOverlay> overlay;
   // The window keeps showing the last frame; it is drawn again only when what it shows changed,
@@ -200,12 +208,33 @@ class ChoiceGame {
   void _go_next_level();
   void _ensure_session_started();
   void _finish_session(std::string_view status);
-  // Leaves a question or its feedback for the menu, closing the session as "stopped".
+  // Leaves a question, its feedback or a summary for the menu, closing the session as
+  // "stopped" when it is still open.
   void _leave_game();
-  // Reads the session files afresh and shows what they hold.
+  // Whether the menu offers to continue: a kept level of 2 or more.
+  bool can_continue() const;
+  // A new game from the kept level's study screen, both totals at 0.
+  void _continue_game();
+  // Keeps the level to continue from (none: the game was finished); a place that refuses it
+  // leaves the level kept for this run alone.
+  void _keep_progress(std::optional<int> level);
+  // Reads the session files afresh and shows what they hold, from the newest session on.
   void _open_records();
+  // Moves the records screen's page by `rows` sessions (below 0: toward the newest), within
+  // the list.
+  void _scroll_records(int rows);
+  // A press on the records screen's page buttons turns the page; false when it hit neither.
+  bool _records_page_press(PointerPos pointer);
+  // Reads the newest day with answers afresh, for the menu.
+  void _refresh_today();
+  // The menu's line about today's answers; empty when there are none today.
+  std::string _today_line() const;
+  // The desktop menu's continue button's text; empty when there is nothing to continue.
+  std::string _continue_label() const;
   // The menu's button to the records screen.
   Rect _records_button() const;
+  // The menu's button to continue; empty when there is none.
+  Rect _continue_button() const;
 
   // ---- Layout ----
   void _layout(int option_count);

@@ -137,6 +137,8 @@ void ChoiceGame::_draw_frame() {
   fill_surface(screen, COLORS.BACKGROUND);
   switch (state) {
     case GameState::MENU:
+      ui_renderer->menu_continue_label = _continue_label();
+      ui_renderer->menu_today_line = _today_line();
       ui_renderer->draw_menu();
       break;
     case GameState::PLAYING:

@@ -1,21 +1,24 @@
 // Input dispatch: what each key, press, wheel turn and quit event does in each state.
 //
 // clang-format off
-// | State              | I          | R          | Escape         | arrows     | Space, Enter       | press              | wheel  |
-// |--------------------|------------|------------|----------------|------------|--------------------|--------------------|--------|
-// | MENU               | to LICENSE | to RECORDS | -              | -          | new game           | new game (*)       | -      |
-// | LICENSE            | -          | -          | to MENU        | -          | -                  | to MENU            | scroll |
-// | RECORDS            | -          | -          | to MENU        | -          | -                  | to MENU            | -      |
-// | PLAYING, study     | -          | -          | leave the game | -          | next study screen  | next study screen  | -      |
-// | PLAYING, panel     | -          | -          | leave the game | -          | hide the panel     | hide the panel     | -      |
-// | PLAYING, answering | -          | -          | leave the game | move focus | choose the focused | choose the one hit | -      |
-// | FEEDBACK           | -          | -          | leave the game | -          | -                  | -                  | -      |
-// | LEVEL_COMPLETE     | -          | -          | -              | -          | next level         | next level         | -      |
-// | GAME_COMPLETE      | -          | -          | -              | -          | to MENU            | to MENU            | -      |
+// | State              | I          | R          | C           | Escape         | arrows            | PageUp, PageDown | Space, Enter       | press              | wheel       |
+// |--------------------|------------|------------|-------------|----------------|-------------------|------------------|--------------------|--------------------|-------------|
+// | MENU               | to LICENSE | to RECORDS | continue(*) | -              | -                 | -                | new game           | new game (**)      | -           |
+// | LICENSE            | -          | -          | -           | to MENU        | -                 | -                | -                  | to MENU            | scroll      |
+// | RECORDS            | -          | -          | -           | to MENU        | Up, Down: one row | a page           | -                  | to MENU (***)      | one row     |
+// | PLAYING, study     | -          | -          | -           | leave the game | -                 | -                | next study screen  | next study screen  | -           |
+// | PLAYING, panel     | -          | -          | -           | leave the game | -                 | -                | hide the panel     | hide the panel     | -           |
+// | PLAYING, answering | -          | -          | -           | leave the game | move focus        | -                | choose the focused | choose the one hit | -           |
+// | FEEDBACK           | -          | -          | -           | leave the game | -                 | -                | -                  | -                  | -           |
+// | LEVEL_COMPLETE     | -          | -          | -           | leave the game | -                 | -                | next level         | next level         | -           |
+// | GAME_COMPLETE      | -          | -          | -           | to MENU        | -                 | -                | to MENU            | to MENU            | -           |
 // clang-format on
 //
-// (*) A press on the menu's records button opens RECORDS instead. The browser build has neither
-// the button nor the R key here: its host page opens the records in a dialog of its own.
+// (*) A new game from the level kept to continue from, when that is level 2 or later.
+// (**) A press on the menu's records button opens RECORDS instead, one on its continue button
+// continues. The browser build has neither the buttons nor the R key here: its host page has
+// buttons of its own and opens the records in a dialog.
+// (***) A press on a page button shows the page of newer or older sessions instead.
 // A quit event closes the session as "stopped" in every state and drops the frame's later events.
 // Window events change no state; they only have the next frame drawn again. On the desktop, F11
 // and Alt+Enter toggle full screen and do nothing else.
@@ -28,6 +31,7 @@
 
 #include "engine/choice_engine.h"
 #include "presentation/keyboard_nav.h"
+#include "presentation/layout.h"
 
 namespace ramondi {
 
@@ -90,6 +94,8 @@ bool ChoiceGame::handle_events() {
       case SDL_MOUSEWHEEL:
         if (state == GameState::LICENSE) {
           license_scroll_offset = std::max(0, license_scroll_offset - e.wheel.y);
+        } else if (state == GameState::RECORDS) {
+          _scroll_records(-e.wheel.y);
         }
         break;
       case SDL_WINDOWEVENT:
@@ -129,12 +135,22 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
     if (state == GameState::MENU && !IS_WEB_PLATFORM) {
       _open_records();
     }
+  } else if (key == SDLK_c) {
+    if (state == GameState::MENU && can_continue()) {
+      _continue_game();
+    }
   } else if (key == SDLK_ESCAPE) {
     if (state == GameState::LICENSE || state == GameState::RECORDS) {
       state = GameState::MENU;
-    } else if (playing || state == GameState::FEEDBACK) {
+    } else if (playing || state == GameState::FEEDBACK || state == GameState::LEVEL_COMPLETE ||
+               state == GameState::GAME_COMPLETE) {
       _leave_game();
     }
+  } else if (state == GameState::RECORDS && (key == SDLK_UP || key == SDLK_DOWN)) {
+    _scroll_records(key == SDLK_DOWN ? 1 : -1);
+  } else if (state == GameState::RECORDS && (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN)) {
+    _scroll_records(key == SDLK_PAGEDOWN ? RECORDS_LAYOUT.latest_rows
+                                         : -RECORDS_LAYOUT.latest_rows);
   } else if (is_arrow(key)) {
     if (playing && !study_phase && !level_study_active()) {
       keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
@@ -153,11 +169,13 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
   if (state == GameState::MENU) {
     if (!IS_WEB_PLATFORM && pointer && _records_button().contains(pointer->x, pointer->y)) {
       _open_records();
+    } else if (!IS_WEB_PLATFORM && pointer && _continue_button().contains(pointer->x, pointer->y)) {
+      _continue_game();
     } else {
       _start_new_game();
     }
   } else if (state == GameState::LICENSE || state == GameState::RECORDS) {
-    if (pointer) {
+    if (pointer && !(state == GameState::RECORDS && _records_page_press(*pointer))) {
       state = GameState::MENU;
     }
   } else if (playing && level_study_active()) {

@@ -1,12 +1,73 @@
-// The records screen: the session files read once each time it opens, and its drawing.
+// The records screen: the session files read once each time it opens, its pages and its
+// drawing; and what the menu shows of the records and of the kept progress.
+#include <algorithm>
+#include <cmath>
+
 #include "engine/choice_engine.h"
 #include "presentation/records_screen.h"
 
 namespace ramondi {
 
+namespace {
+
+constexpr std::int64_t MICROS_PER_DAY = std::int64_t{86'400} * 1'000'000;
+
+std::int64_t day_of(LocalDateTime when) {
+  return when.micros / MICROS_PER_DAY - (when.micros % MICROS_PER_DAY < 0 ? 1 : 0);
+}
+
+}  // namespace
+
 void ChoiceGame::_open_records() {
   records = read_session_records(records_files, session_logger.game_key);
+  records_first_row = 0;
   state = GameState::RECORDS;
+}
+
+void ChoiceGame::_scroll_records(int rows) {
+  const int count = static_cast<int>(records.latest.size());
+  const int last_first = std::max(0, count - RECORDS_LAYOUT.latest_rows);
+  records_first_row = std::clamp(records_first_row + rows, 0, last_first);
+}
+
+bool ChoiceGame::_records_page_press(PointerPos pointer) {
+  const int rows = RECORDS_LAYOUT.latest_rows;
+  if (static_cast<int>(records.latest.size()) <= rows) {
+    return false;  // one page: no buttons
+  }
+  const RecordsBoxes boxes = records_boxes(metrics, ui_renderer->font_small);
+  if (boxes.previous.contains(pointer.x, pointer.y)) {
+    _scroll_records(-rows);
+    return true;
+  }
+  if (boxes.next.contains(pointer.x, pointer.y)) {
+    _scroll_records(rows);
+    return true;
+  }
+  return false;
+}
+
+void ChoiceGame::_refresh_today() {
+  const SessionRecords read = read_session_records(records_files, session_logger.game_key,
+                                                   {.chart_days = 1, .latest_sessions = 0});
+  newest_day = read.days.empty() ? std::nullopt : std::optional<DayShare>(read.days.back());
+}
+
+std::string ChoiceGame::_today_line() const {
+  if (!newest_day || newest_day->day != day_of(local_clock())) {
+    return {};
+  }
+  const auto percent = static_cast<int>(std::lround(newest_day->share() * 100));
+  return fill_text(
+      language_manager.get_text("menu_today"),
+      {std::to_string(newest_day->correct + newest_day->wrong), std::to_string(percent)});
+}
+
+std::string ChoiceGame::_continue_label() const {
+  if (!can_continue()) {
+    return {};
+  }
+  return fill_text(language_manager.get_text("continue_open"), {std::to_string(*continue_level)});
 }
 
 Rect ChoiceGame::_records_button() const {
@@ -14,8 +75,14 @@ Rect ChoiceGame::_records_button() const {
                              language_manager.get_text("records_open"));
 }
 
+Rect ChoiceGame::_continue_button() const {
+  const std::string label = _continue_label();
+  return label.empty() ? Rect{} : continue_button_rect(metrics, ui_renderer->font_small, label);
+}
+
 void ChoiceGame::_draw_records() {
-  draw_records(*ui_renderer, make_records_view(records, language_manager));
+  draw_records(*ui_renderer, make_records_view(records, language_manager, records_first_row,
+                                               RECORDS_LAYOUT.latest_rows));
 }
 
 }  // namespace ramondi

@@ -6,10 +6,13 @@
 
 namespace ramondi {
 
-// The start menu: five lines centred across the screen, and the records button.
+// The start menu: five lines centred across the screen, and the records button; when there is
+// something to say, today's line and the continue button.
 struct MenuLayout {
   int title_y = 120;       // centre of the title
   int subtitle_y = 190;    // centre of the subtitle
+  int today_y = 270;       // centre of today's line
+  int continue_dy = 390;   // the continue button's centre, this far above the bottom
   int start_dy = 170;      // the start line's centre, this far above the bottom
   int controls_dy = 120;   // the controls line's centre, this far above the bottom
   int guide_hint_dy = 85;  // the guide hint's centre, this far above the bottom
@@ -75,22 +78,25 @@ inline constexpr NoticeLayout NOTICE_LAYOUT{};
 
 // The records screen: the chart of the day shares above the latest sessions.
 struct RecordsLayout {
-  int title_y = 54;     // centre of the title, as on the guide screen
-  int hint_dy = 26;     // the way back's line, this far above the bottom
-  int side = 60;        // left and right of the panels
-  int top = 100;        // top of the chart panel
-  int gap = 16;         // between the two panels
-  int hint_room = 56;   // below the sessions panel
-  int padding = 14;     // inside a panel
-  int radius = 20;      // of a panel's corners
-  int border = 2;       // of a panel's outline
-  int axis_room = 110;  // left of the plot, for "100%"
-  int grid_width = 2;   // of the 0, 50 and 100 % lines
-  int line_width = 5;   // of the chart's line
-  int dot_radius = 11;  // of a day's point
-  int label_gap = 16;   // least room between two labels under or over the points
-  int row_gap = 8;      // between session rows, beyond the font's line
-  int latest_rows = 4;  // session rows the panel has room for
+  int title_y = 54;             // centre of the title, as on the guide screen
+  int hint_dy = 26;             // the way back's line, this far above the bottom
+  int side = 60;                // left and right of the panels
+  int top = 100;                // top of the chart panel
+  int gap = 16;                 // between the two panels
+  int hint_room = 56;           // below the sessions panel
+  int padding = 14;             // inside a panel
+  int radius = 20;              // of a panel's corners
+  int border = 2;               // of a panel's outline
+  int axis_room = 110;          // left of the plot, for "100%"
+  int grid_width = 2;           // of the 0, 50 and 100 % lines
+  int line_width = 5;           // of the chart's line
+  int dot_radius = 11;          // of a day's point
+  int label_gap = 16;           // least room between two labels under or over the points
+  int row_gap = 8;              // between session rows, beyond the font's line
+  int latest_rows = 4;          // session rows the panel has room for: one page
+  int page_button_width = 180;  // of each page button, at the right of the sessions' header
+  int page_pad_y = 4;           // a page button's room above and below its text
+  int page_gap = 16;            // between the page buttons, and left of them to the page line
   // Where each column of a session row starts, in thousandths of the row's width.
   int columns[5] = {0, 470, 620, 770, 900};
 };

@@ -139,17 +139,48 @@ void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxe
   }
 }
 
-void draw_sessions(const UIRenderer& ui, const RecordsView& view, Rect box) {
+void draw_button(SDL_Surface* screen, const Font& font, Rect button, const std::string& text,
+                 Color color) {
+  draw_fill_rounded_rect(screen, button, COLORS.WHITE, button.height / 2);
+  draw_rounded_outline(screen, button, COLORS.PANEL_BORDER, button.height / 2, MENU.button_border);
+  put_centred(screen, font, text, color, button.centerx(), button.centery());
+}
+
+// The page line and the buttons to newer and older sessions; a button that leads nowhere is
+// drawn in grey.
+void draw_pages(const UIRenderer& ui, const RecordsView& view, const RecordsBoxes& boxes) {
+  const Font& font = ui.font_small;
+  const bool newer = view.first_row > 0;
+  const bool older = view.first_row + view.rows.size() < view.session_count;
+  draw_button(ui.screen, font, boxes.previous, view.previous_page,
+              newer ? COLORS.BLACK : COLORS.LIGHT_GRAY);
+  draw_button(ui.screen, font, boxes.next, view.next_page,
+              older ? COLORS.BLACK : COLORS.LIGHT_GRAY);
+  put_text(ui.screen, font, view.page, COLORS.DARK_GRAY, boxes.previous.x - L.page_gap,
+           boxes.previous.centery() - font.text_height() / 2, Align::right);
+}
+
+int header_height(const Font& font) {
+  return font.text_height() + 2 * L.page_pad_y;
+}
+
+void draw_sessions(const UIRenderer& ui, const RecordsView& view, const RecordsBoxes& boxes) {
   SDL_Surface* screen = ui.screen;
   const Font& font = ui.font_small;
+  const Rect box = boxes.sessions;
   draw_box(screen, box);
   const int inner_x = box.x + 2 * L.padding;
   const int inner_w = box.width - 4 * L.padding;
-  put_text(screen, font, view.latest_title, COLORS.HEADER, inner_x, box.y + L.padding, Align::left);
-  put_text(screen, font, view.notice, COLORS.DARK_GRAY, box.right() - 2 * L.padding,
-           box.y + L.padding, Align::right);
+  const int header_text = box.y + L.padding + L.page_pad_y;
+  put_text(screen, font, view.latest_title, COLORS.HEADER, inner_x, header_text, Align::left);
+  if (view.page.empty()) {
+    put_text(screen, font, view.notice, COLORS.DARK_GRAY, box.right() - 2 * L.padding, header_text,
+             Align::right);
+  } else {
+    draw_pages(ui, view, boxes);
+  }
   const int step = font.text_height() + L.row_gap;
-  int top = box.y + L.padding + font.text_height() + L.row_gap / 2;
+  int top = box.y + L.padding + header_height(font) + L.row_gap / 2;
   for (std::size_t i = 0; i < view.rows.size() && i < static_cast<std::size_t>(L.latest_rows);
        ++i) {
     const RecordsRow& row = view.rows[i];
@@ -161,9 +192,10 @@ void draw_sessions(const UIRenderer& ui, const RecordsView& view, Rect box) {
     const int text_top = top + L.row_gap / 2;
     const std::string* cells[] = {&row.when, &row.minutes, &row.right, &row.wrong, &row.result};
     for (std::size_t c = 0; c < std::size(cells); ++c) {
-      const Color color = c == 4   ? (row.completed ? COLORS.SUCCESS : COLORS.DARK_GRAY)
-                          : c == 3 ? COLORS.ERROR
-                                   : COLORS.BLACK;
+      const Color color = c == 4           ? (row.completed ? COLORS.SUCCESS : COLORS.DARK_GRAY)
+                          : row.no_answers ? COLORS.DARK_GRAY
+                          : c == 3         ? COLORS.ERROR
+                                           : COLORS.BLACK;
       put_text(screen, font, *cells[c], color, inner_x + inner_w * L.columns[c] / 1000, text_top,
                Align::left);
     }
@@ -176,17 +208,26 @@ void draw_sessions(const UIRenderer& ui, const RecordsView& view, Rect box) {
 RecordsBoxes records_boxes(const ScreenMetrics& metrics, const Font& font_small) {
   const int line = font_small.text_height();
   const int width = metrics.SCREEN_WIDTH - 2 * L.side;
+  const int header = header_height(font_small);
   const int sessions_height =
-      2 * L.padding + line + L.row_gap / 2 + L.latest_rows * (line + L.row_gap);
+      2 * L.padding + header + L.row_gap / 2 + L.latest_rows * (line + L.row_gap);
   const Rect sessions{L.side, metrics.SCREEN_HEIGHT - L.hint_room - sessions_height, width,
                       sessions_height};
+  const Rect next{sessions.right() - L.padding - L.page_button_width, sessions.y + L.padding,
+                  L.page_button_width, header};
+  const Rect previous{next.x - L.page_gap - L.page_button_width, next.y, L.page_button_width,
+                      header};
   const Rect chart{L.side, L.top, width, sessions.y - L.gap - L.top};
   // Room above the plot for the header, below it for the date.
   const int plot_top = chart.y + L.padding + line + L.padding + L.dot_radius;
   const int plot_bottom = chart.bottom() - L.padding - line - L.padding;
   const int plot_left = chart.x + L.axis_room;
   const int plot_right = chart.right() - 2 * L.padding;
-  return {chart, {plot_left, plot_top, plot_right - plot_left, plot_bottom - plot_top}, sessions};
+  return {chart,
+          {plot_left, plot_top, plot_right - plot_left, plot_bottom - plot_top},
+          sessions,
+          previous,
+          next};
 }
 
 std::pair<double, double> records_point(Rect plot, std::size_t index, std::size_t count,
@@ -207,26 +248,49 @@ void draw_records(const UIRenderer& ui, const RecordsView& view) {
   } else {
     const RecordsBoxes boxes = records_boxes(ui.metrics, ui.font_small);
     draw_chart(ui, view, boxes);
-    draw_sessions(ui, view, boxes.sessions);
+    draw_sessions(ui, view, boxes);
   }
-  put_centred(ui.screen, ui.font_small, ui.lang->get_text("press_esc"), COLORS.DARK_GRAY, cx,
-              h - L.hint_dy);
+  // The header has no room for a notice beside the page buttons; it takes the hint's place.
+  const bool notice_below = !view.empty && !view.page.empty() && !view.notice.empty();
+  put_centred(ui.screen, ui.font_small, notice_below ? view.notice : ui.lang->get_text("press_esc"),
+              COLORS.DARK_GRAY, cx, h - L.hint_dy);
 }
 
-Rect records_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text) {
+namespace {
+
+Rect menu_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text,
+                      int centre_dy) {
   const int width = font.text_width(text) + 2 * MENU.button_pad_x;
   const int height = font.text_height() + 2 * MENU.button_pad_y;
-  return Rect::centered_at(metrics.SCREEN_WIDTH / 2, metrics.SCREEN_HEIGHT - MENU.button_dy, width,
+  return Rect::centered_at(metrics.SCREEN_WIDTH / 2, metrics.SCREEN_HEIGHT - centre_dy, width,
                            height);
 }
 
-void draw_records_button(SDL_Surface* screen, const ScreenMetrics& metrics, const Font& font,
-                         const std::string& text) {
-  const Rect button = records_button_rect(metrics, font, text);
+void draw_menu_button(SDL_Surface* screen, Rect button, const Font& font, const std::string& text) {
   draw_fill_rounded_rect(screen, button, COLORS.WHITE, button.height / 2);
   draw_rounded_outline(screen, button, COLORS.PANEL_BORDER, button.height / 2, MENU.button_border);
   put_text(screen, font, text, COLORS.BLACK, button.centerx(), button.y + MENU.button_pad_y,
            Align::centre);
+}
+
+}  // namespace
+
+Rect records_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text) {
+  return menu_button_rect(metrics, font, text, MENU.button_dy);
+}
+
+void draw_records_button(SDL_Surface* screen, const ScreenMetrics& metrics, const Font& font,
+                         const std::string& text) {
+  draw_menu_button(screen, records_button_rect(metrics, font, text), font, text);
+}
+
+Rect continue_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text) {
+  return menu_button_rect(metrics, font, text, MENU.continue_dy);
+}
+
+void draw_continue_button(SDL_Surface* screen, const ScreenMetrics& metrics, const Font& font,
+                          const std::string& text) {
+  draw_menu_button(screen, continue_button_rect(metrics, font, text), font, text);
 }
 
 }  // namespace ramondi

@@ -16,6 +16,8 @@ struct RecordsBoxes {
   Rect chart;     // the chart's panel
   Rect plot;      // 0 % at its bottom edge, 100 % at its top, the days spread over its width
   Rect sessions;  // the latest sessions' panel
+  Rect previous;  // its buttons to the page of newer and of older sessions, under its rows
+  Rect next;
 };
 RecordsBoxes records_boxes(const ScreenMetrics& metrics, const Font& font_small);
 
@@ -30,5 +32,9 @@ void draw_records(const UIRenderer& ui, const RecordsView& view);
 Rect records_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text);
 void draw_records_button(SDL_Surface* screen, const ScreenMetrics& metrics, const Font& font,
                          const std::string& text);
+// The menu's button to continue a game, above the records button, sized to its text.
+Rect continue_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text);
+void draw_continue_button(SDL_Surface* screen, const ScreenMetrics& metrics, const Font& font,
+                          const std::string& text);
 
 }  // namespace ramondi

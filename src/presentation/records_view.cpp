@@ -1,5 +1,6 @@
 #include "presentation/records_view.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace ramondi {
@@ -49,16 +50,31 @@ std::string played_time(std::int64_t seconds, const LanguageManager& lang) {
                    {std::to_string(minutes / 60), std::to_string(minutes % 60)});
 }
 
-RecordsView make_records_view(const SessionRecords& records, const LanguageManager& lang) {
+RecordsView make_records_view(const SessionRecords& records, const LanguageManager& lang,
+                              std::size_t first_row, std::size_t row_count) {
   RecordsView view;
   view.title = lang.get_text("records_title");
   view.chart_title = lang.get_text("records_chart");
   view.latest_title = lang.get_text("records_latest");
   view.totals =
-      fill_text(lang.get_text("records_totals"),
+      fill_text(lang.get_text(records.partial ? "records_totals_recent" : "records_totals"),
                 {std::to_string(records.totals.sessions), std::to_string(records.totals.days),
                  std::to_string(records.totals.answers)});
-  view.empty = records.totals.sessions == 0;
+  if (records.totals.empty_sessions > 0) {
+    view.totals += fill_text(lang.get_text("records_totals_without_empty"),
+                             {std::to_string(records.totals.empty_sessions)});
+  }
+  view.session_count = records.latest.size();
+  view.first_row = std::min(first_row, view.session_count);
+  view.previous_page = lang.get_text("records_previous_page");
+  view.next_page = lang.get_text("records_next_page");
+  const std::size_t shown = std::min(row_count, view.session_count - view.first_row);
+  if (view.session_count > row_count) {
+    view.page = fill_text(lang.get_text("records_page"), {std::to_string(view.first_row + 1),
+                                                          std::to_string(view.first_row + shown),
+                                                          std::to_string(view.session_count)});
+  }
+  view.empty = view.session_count == 0 && records.totals.sessions == 0;
   if (view.empty) {
     view.notice = lang.get_text(records.unreadable ? "records_unreadable" : "records_empty");
   } else if (records.unreadable) {
@@ -79,15 +95,19 @@ RecordsView make_records_view(const SessionRecords& records, const LanguageManag
                          fill_text(lang.get_text("records_month"), {std::to_string(date.month)}),
                          day.correct, day.wrong});
   }
-  for (const RecordedSession& session : records.latest) {
+  for (std::size_t i = view.first_row; i < view.first_row + shown; ++i) {
+    const RecordedSession& session = records.latest[i];
     const CivilTime started = civil_time(session.started_at);
+    const bool no_answers = session.correct + session.wrong == 0;
     view.rows.push_back(
         {korean_date(started, lang) + " " + korean_time(started, lang),
          played_time(session.duration_seconds, lang),
-         fill_text(lang.get_text("records_right"), {std::to_string(session.correct)}),
-         fill_text(lang.get_text("records_wrong"), {std::to_string(session.wrong)}),
+         no_answers ? lang.get_text("records_no_answers")
+                    : fill_text(lang.get_text("records_right"), {std::to_string(session.correct)}),
+         no_answers ? std::string()
+                    : fill_text(lang.get_text("records_wrong"), {std::to_string(session.wrong)}),
          lang.get_text(session.completed ? "records_completed" : "records_stopped"),
-         session.completed});
+         session.completed, no_answers});
   }
   return view;
 }

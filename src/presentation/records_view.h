@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +31,7 @@ struct RecordsRow {
   std::string wrong;    // "틀림 2"
   std::string result;   // "완료" or "중단"
   bool completed = false;
+  bool no_answers = false;  // `right` then says so and `wrong` is empty
 };
 
 struct RecordsView {
@@ -39,11 +41,20 @@ struct RecordsView {
   std::string latest_title;
   std::string notice;  // the empty state's line, or the one about unreadable rows or files
   std::vector<RecordsChartDay> days;  // oldest first
-  std::vector<RecordsRow> rows;       // newest first
-  bool empty = true;                  // no session to show
+  std::vector<RecordsRow> rows;       // newest first, the page's
+  std::size_t first_row = 0;          // the page's first session among all, newest first
+  std::size_t session_count = 0;      // sessions in the list, with or without answers
+  std::string page;                   // "5~8번째 / 모두 37번"; empty while one page holds all
+  std::string previous_page;          // the buttons' texts
+  std::string next_page;
+  bool empty = true;  // no session to show
 };
 
-RecordsView make_records_view(const SessionRecords& records, const LanguageManager& lang);
+// The view with the sessions from `first_row` on, at most `row_count` of them (the page); the
+// page line counts pages of `row_count`.
+RecordsView make_records_view(const SessionRecords& records, const LanguageManager& lang,
+                              std::size_t first_row = 0,
+                              std::size_t row_count = std::numeric_limits<std::size_t>::max());
 
 // `pattern` with each "{}" replaced by the next value, in order; spare marks stay as they are.
 std::string fill_text(std::string_view pattern, std::initializer_list<std::string> values);

@@ -85,6 +85,12 @@ void UIRenderer::draw_menu() {
   draw_centered(screen, font_small, lang->get_text("press_i"), COLORS.DARK_GRAY, cx,
                 h - layout.guide_hint_dy);
   draw_records_button(screen, metrics, font_small, lang->get_text("records_open"));
+  if (!menu_continue_label.empty()) {
+    draw_continue_button(screen, metrics, font_small, menu_continue_label);
+  }
+  if (!menu_today_line.empty()) {
+    draw_centered(screen, font_small, menu_today_line, COLORS.HEADER, cx, layout.today_y);
+  }
 }
 
 void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,

@@ -25,6 +25,10 @@ class UIRenderer {
   Font font_large;
   Font font_medium;
   Font font_small;
+  // What the menu shows besides its fixed lines, set before it is drawn: the continue button's
+  // text and today's line, each empty for none.
+  std::string menu_continue_label;
+  std::string menu_today_line;
 
   // Takes a play area of another size, opening the three fonts at its sizes.
   void set_metrics(const ScreenMetrics& new_metrics);

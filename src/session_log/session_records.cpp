@@ -198,8 +198,7 @@ bool parse_row(const Fields& fields, RecordedSession& out) {
 }
 
 // What the records keep of the rows as they are read: per day the sessions and answers, and
-// the newest sessions. A file of any length costs memory for its days alone, and rows in any
-// order give the same result.
+// every session. Rows in any order give the same result.
 struct Tally {
   struct Day {
     std::int64_t sessions = 0, correct = 0, wrong = 0;
@@ -212,13 +211,22 @@ struct Tally {
 
   std::map<std::int64_t, Day> days;
   std::map<std::int64_t, Day>::iterator last_day = days.end();
-  std::vector<RecordedSession> latest;  // newest first; of equal times, the one read later
+  std::vector<RecordedSession> sessions_read;  // in the order read
   std::size_t latest_limit;
   std::int64_t sessions = 0;
   std::int64_t answers = 0;
+  std::int64_t empty_sessions = 0;
   std::int64_t skipped = 0;
 
   void add(const RecordedSession& row) {
+    if (latest_limit > 0) {
+      sessions_read.push_back(row);
+    }
+    // A session left before its first answer says nothing of how the player did.
+    if (row.correct + row.wrong == 0) {
+      ++empty_sessions;
+      return;
+    }
     ++sessions;
     answers += row.correct + row.wrong;
     const std::int64_t micros_per_day = SECONDS_PER_DAY * MICROS_PER_SECOND;
@@ -232,15 +240,18 @@ struct Tally {
     ++tally.sessions;
     tally.correct += row.correct;
     tally.wrong += row.wrong;
-    const auto place = std::find_if(latest.begin(), latest.end(), [&](const RecordedSession& kept) {
-      return kept.started_at.micros <= row.started_at.micros;
-    });
-    if (static_cast<std::size_t>(place - latest.begin()) < latest_limit) {
-      latest.insert(place, row);
-      if (latest.size() > latest_limit) {
-        latest.pop_back();
-      }
-    }
+  }
+
+  // Newest first; of equal times, the one read later first.
+  std::vector<RecordedSession> newest_first() const {
+    std::vector<RecordedSession> list = sessions_read;
+    std::stable_sort(list.begin(), list.end(),
+                     [](const RecordedSession& a, const RecordedSession& b) {
+                       return a.started_at.micros < b.started_at.micros;
+                     });
+    std::reverse(list.begin(), list.end());
+    list.resize(std::min(list.size(), latest_limit));
+    return list;
   }
 };
 
@@ -342,8 +353,9 @@ bool is_header_line(std::string_view line) {
 
 SessionRecords summarize(const Tally& tally, const RecordsLimits& limits) {
   SessionRecords records;
-  records.totals = {tally.sessions, static_cast<std::int64_t>(tally.days.size()), tally.answers};
-  records.latest = tally.latest;
+  records.totals = {tally.sessions, static_cast<std::int64_t>(tally.days.size()), tally.answers,
+                    tally.empty_sessions};
+  records.latest = tally.newest_first();
   records.skipped_rows = tally.skipped;
   const auto chart_days = static_cast<std::size_t>(std::max(0, limits.chart_days));
   for (auto day = tally.days.rbegin(); day != tally.days.rend() && records.days.size() < chart_days;
@@ -370,6 +382,7 @@ SessionRecords read_session_records(const std::vector<std::filesystem::path>& fi
                                     std::string_view game_key, const RecordsLimits& limits) {
   Tally tally(limits);
   bool unreadable = false;
+  bool partial = false;
   for (const std::filesystem::path& file : files) {
     std::string text;
     std::optional<std::string> head;
@@ -385,6 +398,7 @@ SessionRecords read_session_records(const std::vector<std::filesystem::path>& fi
       unreadable = true;  // out of memory or a stream failure: the other files still count
       continue;
     }
+    partial = partial || head.has_value();
     if (!head) {
       collect_rows(text, true, game_key, tally);
     } else if (is_header_line(*head)) {
@@ -398,6 +412,7 @@ SessionRecords read_session_records(const std::vector<std::filesystem::path>& fi
   }
   SessionRecords records = summarize(tally, limits);
   records.unreadable = unreadable;
+  records.partial = partial;
   return records;
 }
 

@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <limits>
 #include <string_view>
 #include <vector>
 
@@ -33,23 +34,26 @@ struct DayShare {
   }
 };
 
+// What the sessions with at least one answer add up to; those without are only counted.
 struct RecordTotals {
   std::int64_t sessions = 0;
-  std::int64_t days = 0;     // days with at least one session
-  std::int64_t answers = 0;  // right and wrong
+  std::int64_t days = 0;            // days with at least one such session
+  std::int64_t answers = 0;         // right and wrong
+  std::int64_t empty_sessions = 0;  // sessions left before their first answer
 };
 
 struct SessionRecords {
   std::vector<DayShare> days;           // the latest days with answers, oldest first
-  std::vector<RecordedSession> latest;  // newest first
+  std::vector<RecordedSession> latest;  // newest first, with or without answers
   RecordTotals totals;
   std::int64_t skipped_rows = 0;  // damaged, torn, under another header or of another game
   bool unreadable = false;        // a session file exists but could not be read
+  bool partial = false;           // a file was too large and only its end was read
 };
 
 struct RecordsLimits {
   int chart_days = 30;
-  int latest_sessions = 4;
+  int latest_sessions = std::numeric_limits<int>::max();
   // A larger file is read from its end: this many bytes of it, from the first whole row on.
   std::size_t max_bytes = std::size_t{64} << 20;
 };

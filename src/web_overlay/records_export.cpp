@@ -32,7 +32,8 @@ JsonObject records_json(const RecordsView& view, const LanguageManager& lang) {
                                  {"right", row.right},
                                  {"wrong", row.wrong},
                                  {"result", row.result},
-                                 {"completed", row.completed}});
+                                 {"completed", row.completed},
+                                 {"noAnswers", row.no_answers}});
   }
   JsonObject columns;
   for (const auto& [name, key] : {std::pair{"date", "records_column_date"},
@@ -54,7 +55,10 @@ JsonObject records_json(const RecordsView& view, const LanguageManager& lang) {
           {"tableCaption", lang.get_text("records_table_caption")},
           {"columns", std::move(columns)},
           {"days", std::move(days)},
-          {"rows", std::move(rows)}};
+          {"rows", std::move(rows)},
+          {"previousPage", view.previous_page},
+          {"nextPage", view.next_page},
+          {"pagePattern", lang.get_text("records_page")}};
 }
 
 std::string records_json_text(const std::vector<std::filesystem::path>& files,

@@ -11,6 +11,7 @@
 #include "engine/game.h"
 #include "engine/main.h"
 #include "platform/default_font.h"
+#include "presentation/records_view.h"
 #include "presentation/ui.h"
 
 namespace ramondi {
@@ -172,7 +173,7 @@ JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
     }
   }
 
-  return {
+  JsonObject payload{
       {"menuVisible", state == GameState::MENU},
       {"hudVisible", active},
       {"modalVisible", has_dialog},
@@ -191,6 +192,18 @@ JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
       {"secondaryAction", modal.secondaryAction},
       {"secondaryLabel", modal.secondaryLabel},
   };
+  // The menu's continue button and today's line, only while they have something to say.
+  if (state == GameState::MENU) {
+    if (game.can_continue()) {
+      payload.push_back(
+          {"continueLabel", fill_text(game.language_manager.get_text("continue_button"),
+                                      {std::to_string(*game.continue_level)})});
+    }
+    if (const std::string today = game._today_line(); !today.empty()) {
+      payload.push_back({"todayLine", today});
+    }
+  }
+  return payload;
 }
 
 // ---- Beside the payload ----------------------------------------------------------------------
@@ -408,7 +421,7 @@ ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle) {
 
 namespace {
 
-enum class ActionEffect { START, NEXT, MENU, GUIDE };
+enum class ActionEffect { START, CONTINUE, NEXT, MENU, GUIDE };
 
 struct ActionRule {
   std::string_view word;
@@ -418,8 +431,9 @@ struct ActionRule {
 
 // The host page also knows "restart", accepted only in a "game_over" state that this engine
 // does not have, so it is ignored like any other unknown word.
-constexpr std::array<ActionRule, 4> ACTION_RULES{{
+constexpr std::array<ActionRule, 5> ACTION_RULES{{
     {"start", {"menu"}, ActionEffect::START},
+    {"continue", {"menu"}, ActionEffect::CONTINUE},
     {"next", {"level_complete"}, ActionEffect::NEXT},
     {"menu", {"level_complete", "game_complete", "license"}, ActionEffect::MENU},
     {"guide", {"menu"}, ActionEffect::GUIDE},
@@ -441,13 +455,18 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
   const auto rule =
       std::find_if(ACTION_RULES.begin(), ACTION_RULES.end(),
                    [&](const ActionRule& r) { return accepts(r, *action, game.state); });
-  if (rule == ACTION_RULES.end()) {
+  if (rule == ACTION_RULES.end() ||
+      (rule->effect == ActionEffect::CONTINUE && !game.can_continue())) {
     return;
   }
   switch (rule->effect) {
     case ActionEffect::START:
       _reset_start_fields(game);
       game.start_level(0);
+      break;
+    case ActionEffect::CONTINUE:
+      _reset_start_fields(game);
+      game._continue_game();
       break;
     case ActionEffect::NEXT:
       _advance_level(game);

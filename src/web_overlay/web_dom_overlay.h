@@ -59,7 +59,9 @@ ModalRecord _capture_level_complete(const std::vector<std::string>& summary_line
 // One content block as a JSON object: x, y, w, h, text, then its style values in order.
 JsonObject content_block_json(const ContentBlock& block);
 
-// Everything the host page shows for the frame, in the payload's seventeen keys.
+// Everything the host page shows for the frame, in the payload's seventeen keys; on the menu,
+// while there is something to continue or answers today, "continueLabel" and "todayLine" after
+// them.
 JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture);
 
 // ---- Beside the payload ----------------------------------------------------------------------
@@ -160,7 +162,8 @@ ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle);
 // Carries out one action word of the host page, when the state accepts it, notes the screen
 // change (the canvas then drops presses for DOUBLE_PRESS_MS) and gives the canvas the focus;
 // anything else changes nothing. Besides the dialogs' words, the menu's guide button sends
-// "guide", which opens the guide as the I key does.
+// "guide", which opens the guide as the I key does, and its continue button "continue", which
+// starts a game at the level kept to continue from, as the C key does.
 void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
                     BrowserOverlayBridge& bridge);
 // The fields a game started from the host page begins with: no totals, guide scroll, summary

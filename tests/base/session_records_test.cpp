@@ -65,10 +65,10 @@ TEST(SessionRecords, ReadsTheRowsOfATableOfFiles) {
        0,
        {{d18, 7, 5}}},
       {"rows out of order", HEADER + b + a, 2, 2, 8, 0, {{d17, 3, 1}, {d18, 2, 2}}},
-      {"a session without answers counts but has no share",
+      {"a session without answers is neither counted nor shared",
        HEADER + a + session_row("2026-12-18T10:00:00", 0, 0, "stopped"),
-       2,
-       2,
+       1,
+       1,
        4,
        0,
        {{d17, 3, 1}}},
@@ -149,7 +149,7 @@ TEST(SessionRecords, ReadsTheRowsOfATableOfFiles) {
   }
 }
 
-TEST(SessionRecords, KeepsTheLatestThirtyDaysAndTheNewestSessionsFirst) {
+TEST(SessionRecords, KeepsTheLatestThirtyDaysAndEverySessionNewestFirst) {
   std::string text = HEADER;
   // 40 days, one session each, written newest first; the last day also has a later session.
   for (int i = 39; i >= 0; --i) {
@@ -170,10 +170,13 @@ TEST(SessionRecords, KeepsTheLatestThirtyDaysAndTheNewestSessionsFirst) {
     EXPECT_LT(records.days[i - 1].day, records.days[i].day);
   }
   EXPECT_DOUBLE_EQ(records.days.back().share(), 4.0 / 5.0);  // i = 39: 4 right, 1 wrong
-  EXPECT_EQ(records.totals.sessions, 41);
+  EXPECT_EQ(records.totals.sessions, 40) << "the session without answers is not counted";
+  EXPECT_EQ(records.totals.empty_sessions, 1);
   EXPECT_EQ(records.totals.days, 40);
+  EXPECT_EQ(records.latest.size(), 41u) << "but listed";
+  EXPECT_EQ(summarize_session_text(text, GAME, {.latest_sessions = 4}).latest.size(), 4u);
 
-  ASSERT_EQ(records.latest.size(), 4u);
+  ASSERT_GE(records.latest.size(), 3u);
   EXPECT_EQ(civil_time(records.latest[0].started_at).hour, 21) << "the later session of the day";
   EXPECT_FALSE(records.latest[0].completed);
   EXPECT_EQ(records.latest[0].correct + records.latest[0].wrong, 0);
@@ -237,6 +240,7 @@ TEST_F(SessionRecordFiles, AHugeFileIsReadFromItsEnd) {
   EXPECT_EQ(whole.totals.days, (ROWS + 299) / 300);
   EXPECT_EQ(whole.skipped_rows, 0);
   EXPECT_EQ(whole.days.back().day, first_day + (ROWS - 1) / 300);
+  EXPECT_FALSE(whole.partial);
 
   // A window of 1000 rows and a half from the end: the half row is not counted as damage.
   const std::size_t row_bytes = session_row("2026-01-01T08:00:00", 3, 1).size();
@@ -245,6 +249,7 @@ TEST_F(SessionRecordFiles, AHugeFileIsReadFromItsEnd) {
   EXPECT_EQ(tail.totals.sessions, 1000);
   EXPECT_EQ(tail.skipped_rows, 0);
   EXPECT_EQ(tail.latest.front().started_at, whole.latest.front().started_at);
+  EXPECT_TRUE(tail.partial) << "the totals then say they count the latest sessions";
 
   const auto foreign = write("foreign.csv", "other,header\r\n" + text.substr(HEADER.size()));
   const SessionRecords other = read_session_records({foreign}, GAME, limits);

@@ -140,6 +140,7 @@ const std::vector<Input>& inputs() {
   static const std::vector<Input> all = {
       {"i", [] { push_key(SDLK_i); }},
       {"r", [] { push_key(SDLK_r); }},
+      {"c", [] { push_key(SDLK_c); }},
       {"shift+i", [] { push_key(SDLK_i, false, KMOD_LSHIFT); }},
       {"escape", [] { push_key(SDLK_ESCAPE); }},
       {"down", [] { push_key(SDLK_DOWN); }},
@@ -163,7 +164,8 @@ struct DispatchCase {
   Where to;
 };
 
-// Every (state, input) pair not listed leaves the phase unchanged.
+// Every (state, input) pair not listed leaves the phase unchanged. The menu is tried first, before
+// any level was finished, so C finds no level to continue from.
 const std::vector<DispatchCase> kChanges = {
     {Where::menu, "i", Where::license},
     {Where::menu, "shift+i", Where::license},
@@ -200,6 +202,8 @@ const std::vector<DispatchCase> kChanges = {
     {Where::answering, "left click on option 1", Where::feedback},
     {Where::answering, "touch on option 1", Where::feedback},
     {Where::feedback, "escape", Where::menu},
+    {Where::level_complete, "escape", Where::menu},
+    {Where::game_complete, "escape", Where::menu},
     // The last level has no study screen.
     {Where::level_complete, "space", Where::answering},
     {Where::level_complete, "ctrl+return", Where::answering},

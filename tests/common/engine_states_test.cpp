@@ -86,17 +86,17 @@ TEST_F(EngineStatesTest, RightAndWrongAnswersAreCountedAndShown) {
   EXPECT_EQ(game->session_logger.metrics.at("score"), 1);
   finish_feedback();
   EXPECT_EQ(game->state, GameState::LEVEL_COMPLETE) << "a wrong answer moves on as a right one";
-  EXPECT_EQ(game->summary_lines, std::vector<std::string>{"이번 단계 점수 1 / 2"});
+  EXPECT_EQ(game->summary_lines, (std::vector<std::string>{"이번 단계 점수 1 / 2", "1 / 2 단계"}));
 }
 
-TEST_F(EngineStatesTest, LevelSummaryCountsThreeOfFour) {
+TEST_F(EngineStatesTest, LevelSummaryCountsThreeOfFourAndSaysHowFarTheGameIs) {
   make(small_content(4));
   start_and_skip_study();
   for (int answer : {0, 0, 1, 0}) {
     game->_handle_choice(answer);
     finish_feedback();
   }
-  EXPECT_EQ(game->summary_lines, std::vector<std::string>{"이번 단계 점수 3 / 4"});
+  EXPECT_EQ(game->summary_lines, (std::vector<std::string>{"이번 단계 점수 3 / 4", "1 / 2 단계"}));
 }
 
 TEST_F(EngineStatesTest, ChoicesOutsideAnsweringOrOutOfRangeCountNothing) {

@@ -78,7 +78,8 @@ int FakeContent::get_total_levels() const {
 CountingContent::CountingContent(std::unique_ptr<LevelContent> inner) : inner_(std::move(inner)) {}
 
 void CountingContent::start_level(int level_index) {
-  games_started += level_index == 0 ? 1 : 0;
+  games_started += advanced_ ? 0 : 1;
+  advanced_ = false;
   inner_->start_level(level_index);
   sync();
 }
@@ -106,6 +107,7 @@ bool CountingContent::is_last_level() const {
 }
 
 void CountingContent::next_level() {
+  advanced_ = true;
   inner_->next_level();
   sync();
 }

@@ -42,7 +42,8 @@ class FakeContent : public LevelContent {
   const FakeLevel& level() const;
 };
 
-// Any content, with the games it was asked to open counted: a game opens at level 0.
+// Any content, with the games it was asked to open counted: a game opens at every level start
+// that does not follow next_level (level 1, or a continued level).
 class CountingContent : public LevelContent {
  public:
   explicit CountingContent(std::unique_ptr<LevelContent> inner);
@@ -61,6 +62,7 @@ class CountingContent : public LevelContent {
   // The contract's public fields mirror the inner content's after every change.
   void sync();
   std::unique_ptr<LevelContent> inner_;
+  bool advanced_ = false;  // next_level was called since the last level start
 };
 
 }  // namespace ramondi::testing

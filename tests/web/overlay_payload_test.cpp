@@ -63,7 +63,7 @@ void expect_payload(const JsonObject& p, const ExpectedPayload& e) {
 const ModalRecord LEVEL_DIALOG{"ROUND CLEAR",
                                "단계를 마쳤습니다",
                                "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
-                               {"이번 단계 점수 1 / 2"},
+                               {"이번 단계 점수 1 / 2", "1 / 2 단계"},
                                "next",
                                "다음 단계",
                                "menu",

@@ -27,18 +27,20 @@ std::string row(const char* started, int right, int wrong, const char* status) {
   return session_row(started, right, wrong, status, "quarlo_65_temporal_order", 125);
 }
 
-TEST(RecordsExport, TwoSessionsOnTwoDaysAsTheStoredFileHoldsThem) {
+TEST(RecordsExport, SessionsOnTwoDaysAsTheStoredFileHoldsThem) {
   const TempResourceBase base;
   write_file(base.prepare("session_logs/quarlo_65_temporal_order_sessions.csv"),
              session_header() + row("2026-12-17T09:30:00", 3, 1, "stopped") + "torn,row\r\n" +
-                 row("2026-12-18T15:05:00", 4, 0, "completed"));
+                 row("2026-12-18T15:05:00", 4, 0, "completed") +
+                 row("2026-12-18T16:00:00", 0, 0, "stopped"));
   const std::optional<JsonNode> json = read_json(ramondi_records_json());
   ASSERT_TRUE(json);
-  EXPECT_EQ(json->keys, (std::vector<std::string>{"title", "chartTitle", "totals", "latestTitle",
-                                                  "notice", "empty", "close", "tableCaption",
-                                                  "columns", "days", "rows"}));
+  EXPECT_EQ(json->keys,
+            (std::vector<std::string>{"title", "chartTitle", "totals", "latestTitle", "notice",
+                                      "empty", "close", "tableCaption", "columns", "days", "rows",
+                                      "previousPage", "nextPage", "pagePattern"}));
   EXPECT_EQ(member(*json, "title").text, "기록");
-  EXPECT_EQ(member(*json, "totals").text, "모두 2번 · 2일 동안 · 답 8개");
+  EXPECT_EQ(member(*json, "totals").text, "모두 2번 · 2일 동안 · 답 8개 · 답 없는 1번 빼고");
   EXPECT_EQ(member(*json, "notice").text, "읽을 수 없는 줄 1개는 빼고 보여 드립니다.");
   EXPECT_FALSE(member(*json, "empty").boolean);
   EXPECT_EQ(member(member(*json, "columns"), "share").text, "맞힌 비율");
@@ -51,13 +53,21 @@ TEST(RecordsExport, TwoSessionsOnTwoDaysAsTheStoredFileHoldsThem) {
   EXPECT_EQ(member(days.items[1], "dayLabel").text, "18일");
   EXPECT_EQ(member(days.items[1], "right").number, "4");
 
-  const JsonNode& rows = member(*json, "rows");
-  ASSERT_EQ(rows.items.size(), 2u);
-  EXPECT_EQ(member(rows.items[0], "when").text, "2026년 12월 18일 오후 3시 5분");
-  EXPECT_EQ(member(rows.items[0], "minutes").text, "2분");
-  EXPECT_EQ(member(rows.items[0], "result").text, "완료");
-  EXPECT_EQ(member(rows.items[1], "result").text, "중단");
-  EXPECT_EQ(member(rows.items[1], "wrong").text, "틀림 1");
+  // Every session, newest first; the page pages them with the program's texts.
+  const JsonNode& all = member(*json, "rows");
+  ASSERT_EQ(all.items.size(), 3u);
+  EXPECT_EQ(member(all.items[0], "right").text, "답 없음");
+  EXPECT_EQ(member(all.items[0], "wrong").text, "");
+  EXPECT_TRUE(member(all.items[0], "noAnswers").boolean);
+  const JsonNode* rows = &all.items[1];
+  EXPECT_EQ(member(rows[0], "when").text, "2026년 12월 18일 오후 3시 5분");
+  EXPECT_EQ(member(rows[0], "minutes").text, "2분");
+  EXPECT_EQ(member(rows[0], "result").text, "완료");
+  EXPECT_FALSE(member(rows[0], "noAnswers").boolean);
+  EXPECT_EQ(member(rows[1], "result").text, "중단");
+  EXPECT_EQ(member(rows[1], "wrong").text, "틀림 1");
+  EXPECT_EQ(member(*json, "pagePattern").text, "{}~{}번째 / 모두 {}번");
+  EXPECT_EQ(member(*json, "nextPage").text, "다음 쪽");
 }
 
 TEST(RecordsExport, NoFileGivesTheEmptyStateAndTheFileIsLeftAlone) {

@@ -56,7 +56,8 @@ struct SummaryLayout {
   int line_step;      // from one summary line's centre to the next
   int hint_dy;        // the hint's centre, from the middle
 };
-inline constexpr SummaryLayout LEVEL_SUMMARY_LAYOUT{215, -80, -20, 42, 110};
+// The level summary has two lines: its score and how far the game has come.
+inline constexpr SummaryLayout LEVEL_SUMMARY_LAYOUT{215, -100, -30, 64, 110};
 inline constexpr SummaryLayout GAME_SUMMARY_LAYOUT{225, -70, -10, 42, 115};
 
 // The guide screen: the title, the guide's lines in a window that scrolls, the way back's line.

@@ -274,3 +274,135 @@ TEST(RecordsOnTheDesktop, TheLoggersFileAndItsFallbackAreRead) {
 
 }  // namespace
 }  // namespace ramondi::testing
+
+namespace ramondi::testing {
+namespace {
+
+// A session file of `count` sessions a day apart, the oldest first; every third has no answer.
+std::string sessions_file(int count) {
+  std::string text = session_header();
+  for (int i = 0; i < count; ++i) {
+    char started[32];
+    const CivilTime day = civil_day(20'000 + i);
+    std::snprintf(started, sizeof started, "%04d-%02d-%02dT10:00:00", day.year, day.month, day.day);
+    text += i % 3 == 2 ? session_row(started, 0, 0, "stopped") : session_row(started, 3, 1);
+  }
+  return text;
+}
+
+TEST(RecordsOnTheDesktop, EverySessionIsReachedPageByPageNewestFirst) {
+  const struct {
+    int sessions;
+    std::vector<SDL_Keycode> keys;
+    std::size_t first_row;
+    const char* page;  // empty: one page holds all, no buttons
+  } cases[] = {
+      {0, {SDLK_DOWN}, 0, ""},
+      {3, {SDLK_PAGEDOWN}, 0, ""},
+      {4, {SDLK_DOWN, SDLK_PAGEDOWN}, 0, ""},
+      {5, {}, 0, "1~4번째 / 모두 5번"},
+      {5, {SDLK_DOWN}, 1, "2~5번째 / 모두 5번"},
+      {5, {SDLK_DOWN, SDLK_DOWN}, 1, "2~5번째 / 모두 5번"},
+      {9, {SDLK_PAGEDOWN}, 4, "5~8번째 / 모두 9번"},
+      {9, {SDLK_PAGEDOWN, SDLK_PAGEDOWN}, 5, "6~9번째 / 모두 9번"},
+      {9, {SDLK_PAGEDOWN, SDLK_PAGEUP}, 0, "1~4번째 / 모두 9번"},
+      {9, {SDLK_UP}, 0, "1~4번째 / 모두 9번"},
+      {41, {SDLK_PAGEDOWN, SDLK_PAGEDOWN, SDLK_DOWN}, 9, "10~13번째 / 모두 41번"},
+  };
+  for (const auto& c : cases) {
+    TempDir dir;
+    write_file(dir.path() / "quarlo_65_temporal_order_sessions.csv", sessions_file(c.sessions));
+    Game game(test_options(dir.path()));
+    push_key(SDLK_r);
+    run_frame(game);
+    for (const SDL_Keycode key : c.keys) {
+      push_key(key);
+    }
+    run_frame(game);
+    ASSERT_EQ(game.state, GameState::RECORDS) << c.sessions;
+    EXPECT_EQ(game.records_first_row, static_cast<int>(c.first_row)) << c.sessions;
+    const RecordsView view = make_records_view(game.records, game.language_manager,
+                                               game.records_first_row, RECORDS_LAYOUT.latest_rows);
+    EXPECT_EQ(view.page, c.page) << c.sessions;
+    EXPECT_EQ(view.rows.size(), std::min<std::size_t>(4, static_cast<std::size_t>(c.sessions)));
+    if (c.sessions > 0) {
+      // Newest first: session i of the file started on day 20'000 + i.
+      const std::int64_t newest_shown =
+          20'000 + c.sessions - 1 - static_cast<std::int64_t>(c.first_row);
+      EXPECT_EQ(civil_time(game.records.latest[c.first_row].started_at).day,
+                civil_day(newest_shown).day)
+          << c.sessions;
+    }
+    drain_events();
+  }
+}
+
+TEST(RecordsOnTheDesktop, ThePageButtonsTheWheelAndAPressElsewhere) {
+  TempDir dir;
+  write_file(dir.path() / "quarlo_65_temporal_order_sessions.csv", sessions_file(9));
+  Game game(test_options(dir.path()));
+  game._open_records();
+  run_frame(game);
+  const RecordsBoxes boxes = records_boxes(game.metrics, game.ui_renderer->font_small);
+  EXPECT_TRUE(has_ink(game.screen, boxes.next, COLORS.WHITE)) << "the buttons are drawn";
+  push_click(boxes.next.centerx(), boxes.next.centery());
+  run_frame(game);
+  EXPECT_EQ(game.records_first_row, 4);
+  push_finger(static_cast<float>(boxes.next.centerx()) / 1440.0f,
+              static_cast<float>(boxes.next.centery()) / 900.0f);
+  run_frame(game);
+  EXPECT_EQ(game.records_first_row, 5) << "a touch pages too, up to the oldest";
+  push_click(boxes.next.centerx(), boxes.next.centery());
+  run_frame(game);
+  EXPECT_EQ(game.records_first_row, 5) << "the grey button at the end does nothing";
+  EXPECT_EQ(game.state, GameState::RECORDS);
+  push_wheel(2);
+  run_frame(game);
+  EXPECT_EQ(game.records_first_row, 3) << "the wheel away from the user goes to newer sessions";
+  push_click(boxes.previous.centerx(), boxes.previous.centery());
+  run_frame(game);
+  EXPECT_EQ(game.records_first_row, 0);
+  push_click(10, 10);
+  run_frame(game);
+  EXPECT_EQ(game.state, GameState::MENU) << "a press elsewhere goes back";
+  drain_events();
+}
+
+TEST(RecordsOnTheDesktop, TotalsSayWhatTheyCount) {
+  const auto with = [](std::int64_t sessions, std::int64_t empty, bool partial) {
+    SessionRecords records;
+    records.totals = {sessions, 2, sessions * 4, empty};
+    records.partial = partial;
+    for (std::int64_t i = 0; i < sessions + empty; ++i) {
+      records.latest.push_back(
+          {{(20'000 + i) * 86'400'000'000}, 60, i < sessions ? 3 : 0, i < sessions ? 1 : 0, false});
+    }
+    return records;
+  };
+  const struct {
+    const char* name;
+    SessionRecords records;
+    const char* totals;
+  } cases[] = {
+      {"every session answered", with(3, 0, false), "모두 3번 · 2일 동안 · 답 12개"},
+      {"two without answers", with(3, 2, false),
+       "모두 3번 · 2일 동안 · 답 12개 · 답 없는 2번 빼고"},
+      {"the end of a large file", with(3, 0, true), "최근 3번 · 2일 동안 · 답 12개"},
+      {"only sessions without answers", with(0, 2, false),
+       "모두 0번 · 2일 동안 · 답 0개 · 답 없는 2번 빼고"},
+  };
+  const LanguageManager lang;
+  for (const auto& c : cases) {
+    const RecordsView view = make_records_view(c.records, lang);
+    EXPECT_EQ(view.totals, c.totals) << c.name;
+    EXPECT_FALSE(view.empty) << c.name << ": its sessions are listed";
+    const RecordsRow& oldest = view.rows.front();
+    const bool answered = c.records.totals.empty_sessions == 0;
+    EXPECT_EQ(view.rows.back().no_answers, !answered) << c.name;
+    EXPECT_EQ(view.rows.back().right, answered ? "맞힘 3" : "답 없음") << c.name;
+    EXPECT_NE(oldest.when.find("년"), std::string::npos) << "dates keep their year";
+  }
+}
+
+}  // namespace
+}  // namespace ramondi::testing

@@ -1,0 +1,171 @@
+// Practice over weeks: the level a player stopped at is kept beside the session file, a new
+// program offers to continue there, the summaries let the player leave, and the menu says what
+// was answered today.
+#include <gtest/gtest.h>
+
+#include "support/engine_fixture.h"
+#include "support/fake_content.h"
+#include "support/files.h"
+
+namespace ramondi::testing {
+namespace {
+
+constexpr const char* PROGRESS = "quarlo_65_temporal_order_progress.txt";
+
+class ProgressTest : public ::testing::Test {
+ protected:
+  void TearDown() override { drain_events(); }
+  std::unique_ptr<Game> program(std::unique_ptr<LevelContent> content = nullptr) {
+    return std::make_unique<Game>(test_options(dir.path(), 1440, 900, std::move(content)));
+  }
+  // From the level's study screen to its summary, every answer right.
+  static void play_level(Game& game) {
+    while (game.level_study_active()) {
+      game._advance_study();
+    }
+    const GameState before = game.state;
+    ASSERT_EQ(before, GameState::PLAYING);
+    while (game.state == GameState::PLAYING || game.state == GameState::FEEDBACK) {
+      if (game.state == GameState::PLAYING) {
+        game.study_phase = false;
+        game._handle_choice(correct_option(game));
+      }
+      run_frame(game, false);
+    }
+  }
+  static void key(Game& game, SDL_Keycode code) {
+    push_key(code);
+    run_frame(game, false);
+  }
+  std::string progress() const { return read_file(dir.path() / PROGRESS); }
+  int level_shown(const Game& game) const { return game.level_manager->get_level_info().level; }
+
+  TempDir dir;
+};
+
+TEST_F(ProgressTest, ALevelFinishedIsContinuedByTheNextProgramFromTheNextLevel) {
+  {
+    const auto first = program();
+    EXPECT_FALSE(first->can_continue()) << "nothing kept yet";
+    key(*first, SDLK_c);
+    EXPECT_EQ(first->state, GameState::MENU) << "C does nothing without a kept level";
+    key(*first, SDLK_SPACE);
+    ASSERT_NO_FATAL_FAILURE(play_level(*first));
+    ASSERT_EQ(first->state, GameState::LEVEL_COMPLETE);
+    EXPECT_EQ(first->summary_lines.at(1), "1 / 20 단계") << "below the score";
+    EXPECT_EQ(progress(), "quarlo_65_temporal_order progress 1\ncontinue_level=2\n");
+    key(*first, SDLK_ESCAPE);
+    EXPECT_EQ(first->state, GameState::MENU) << "Escape leaves the level summary";
+    EXPECT_FALSE(first->session_active);
+  }
+  {
+    const auto second = program();
+    ASSERT_EQ(second->continue_level, 2);
+    EXPECT_EQ(second->_continue_label(), "C: 이어서 하기 (2단계부터)");
+    key(*second, SDLK_c);
+    ASSERT_EQ(second->state, GameState::PLAYING);
+    EXPECT_TRUE(second->level_study_active()) << "at the level's study screen";
+    EXPECT_EQ(level_shown(*second), 2);
+    EXPECT_EQ(second->total_trials, 0);
+    EXPECT_TRUE(second->session_active) << "a session of its own";
+    // Left during level 2: the next program continues at the start of level 2 again.
+    key(*second, SDLK_ESCAPE);
+    EXPECT_EQ(progress(), "quarlo_65_temporal_order progress 1\ncontinue_level=2\n");
+    key(*second, SDLK_SPACE);
+    EXPECT_EQ(level_shown(*second), 1) << "Space still starts level 1";
+    key(*second, SDLK_ESCAPE);
+  }
+  const std::vector<std::string> lines =
+      session_lines(dir.path() / "quarlo_65_temporal_order_sessions.csv");
+  ASSERT_EQ(lines.size(), 4u) << "the header and one row per session";
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = split_fields(lines[i]);
+    ASSERT_EQ(fields.size(), 12u);
+    EXPECT_EQ(fields[1], "stopped");
+    EXPECT_EQ(fields[6], "0") << "levels_cleared stays as it was";
+  }
+  EXPECT_EQ(split_fields(lines[1])[7], "4") << "level 1's four answers";
+}
+
+TEST_F(ProgressTest, EscapeOnTheGameSummaryGoesToTheMenuAndTheFinishedGameKeepsNoLevel) {
+  const auto game = program(std::make_unique<FakeContent>(
+      std::vector<FakeLevel>{{{}, {make_trial("q", 2, 0), make_trial("r", 2, 0)}}}, 2));
+  key(*game, SDLK_SPACE);
+  ASSERT_NO_FATAL_FAILURE(play_level(*game));
+  ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+  EXPECT_EQ(game->continue_level, 2);
+  key(*game, SDLK_SPACE);
+  ASSERT_NO_FATAL_FAILURE(play_level(*game));
+  ASSERT_EQ(game->state, GameState::GAME_COMPLETE);
+  EXPECT_EQ(progress(), "quarlo_65_temporal_order progress 1\n") << "nothing left to continue";
+  EXPECT_FALSE(game->can_continue());
+  key(*game, SDLK_ESCAPE);
+  EXPECT_EQ(game->state, GameState::MENU);
+  const std::vector<std::string> lines = session_lines(*game);
+  ASSERT_EQ(lines.size(), 2u) << "the completed row alone: Escape writes no second";
+  EXPECT_EQ(split_fields(lines[1])[1], "completed");
+}
+
+TEST_F(ProgressTest, ADamagedOrUnwritableProgressFileNeverStopsTheGame) {
+  for (const char* text : {"", "junk", "quarlo_65_temporal_order progress 1\ncontinue_level=1\n",
+                           "quarlo_65_temporal_order progress 1\ncontinue_level=44\n"}) {
+    write_file(dir.path() / PROGRESS, text);
+    const auto game = program();
+    EXPECT_FALSE(game->can_continue()) << text;
+    EXPECT_EQ(game->_continue_label(), "") << text;
+    key(*game, SDLK_c);
+    EXPECT_EQ(game->state, GameState::MENU) << text;
+  }
+  // A directory where the file belongs: the write fails, the level stays offered for this run.
+  std::filesystem::remove(dir.path() / PROGRESS);
+  std::filesystem::create_directory(dir.path() / PROGRESS);
+  const auto game = program();
+  key(*game, SDLK_SPACE);
+  ASSERT_NO_FATAL_FAILURE(play_level(*game));
+  EXPECT_EQ(game->state, GameState::LEVEL_COMPLETE);
+  EXPECT_EQ(game->continue_level, 2);
+  key(*game, SDLK_SPACE);
+  EXPECT_EQ(level_shown(*game), 2) << "the game goes on";
+}
+
+TEST_F(ProgressTest, TheMenuSaysWhatWasAnsweredTodayAndNothingWithoutAnswers) {
+  // The test clock reads 2023-11-14, 22:13.
+  write_file(dir.path() / "quarlo_65_temporal_order_sessions.csv",
+             session_header() + session_row("2023-11-13T10:00:00", 9, 0) +
+                 session_row("2023-11-14T09:00:00", 0, 0, "stopped"));
+  const auto game = program();
+  EXPECT_EQ(game->_today_line(), "") << "yesterday's answers and today's empty session";
+  key(*game, SDLK_SPACE);
+  game->_advance_study();
+  game->_handle_choice(correct_option(*game));
+  run_until_state_changes(*game);
+  game->_handle_choice((correct_option(*game) + 1) % static_cast<int>(game->option_rects.size()));
+  key(*game, SDLK_ESCAPE);
+  EXPECT_EQ(game->_today_line(), "오늘 2문제 · 맞힌 비율 50%");
+}
+
+TEST_F(ProgressTest, AClickOnTheContinueButtonContinuesAndElsewhereStartsLevelOne) {
+  if (IS_WEB_PLATFORM) {
+    GTEST_SKIP() << "the browser's menu buttons are the host page's";
+  }
+  write_file(dir.path() / PROGRESS, "quarlo_65_temporal_order progress 1\ncontinue_level=12\n");
+  for (const bool on_button : {true, false}) {
+    const auto game = program();
+    run_frame(*game);
+    const Rect button = game->_continue_button();
+    ASSERT_GT(button.width, 0);
+    EXPECT_LT(button.bottom(), game->_records_button().y) << "above the records button";
+    if (on_button) {
+      push_click(button.centerx(), button.centery());
+    } else {
+      push_click(button.centerx(), button.bottom() + 200);
+    }
+    run_frame(*game, false);
+    ASSERT_EQ(game->state, GameState::PLAYING);
+    EXPECT_EQ(level_shown(*game), on_button ? 12 : 1);
+    key(*game, SDLK_ESCAPE);
+  }
+}
+
+}  // namespace
+}  // namespace ramondi::testing

@@ -246,6 +246,12 @@
 
   function render(state) {
     byId("menu").hidden = !state.menuVisible;
+    // Sent only while there is a level to continue from, or answers today.
+    var continueButton = byId("continue");
+    continueButton.textContent = state.continueLabel || "";
+    continueButton.hidden = !state.continueLabel;
+    byId("today").textContent = state.todayLine || "";
+    byId("today").hidden = !state.todayLine;
     byId("hud").hidden = !state.hudVisible;
     fillLines(byId("hud-left"), "div", state.leftLines);
     byId("hud-center").textContent = state.centerLine;

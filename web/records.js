@@ -1,7 +1,8 @@
 // The records dialog of the host page, opened from the menu by its button or the R key. The
 // program reads the session file and makes every text (window.Module._ramondi_records_json);
 // this file only places them: the chart as SVG, the same figures as a table for screen readers,
-// the latest sessions as large rows. Every text goes in through textContent.
+// every session as large rows, a page of them at a time (its buttons, PageDown and PageUp turn
+// the page). Every text goes in through textContent.
 "use strict";
 
 (function () {
@@ -21,6 +22,10 @@
 
   var dialog = null;
   var opener = document.getElementById("records-open");
+  // Sessions on one page of the dialog, newest first, and the page shown.
+  var PAGE_ROWS = 10;
+  var shown = null;
+  var firstRow = 0;
 
   function element(tag, className, text) {
     var node = document.createElement(tag);
@@ -192,19 +197,80 @@
       var top = sessions.appendChild(element("div", "records-header"));
       top.appendChild(element("h3", "", records.latestTitle));
       top.appendChild(element("p", "records-notice-small", records.notice));
-      sessions.appendChild(table("records-sessions", "",
-        [c.when, c.minutes, c.right, c.wrong, c.result],
-        records.rows.map(function (row) {
-          return [{ text: row.when }, { text: row.minutes }, { text: row.right },
-                  { text: row.wrong, className: "records-wrong" },
-                  { text: row.result, className: row.completed ? "records-done" : "records-stopped" }];
-        })));
+      sessions.appendChild(element("div", "records-page"));
     }
     var close = card.appendChild(element("button", "primary", records.close));
     close.type = "button";
     close.id = "records-close";
     close.addEventListener("click", closeRecords);
     return close;
+  }
+
+  // "{}~{}번째 / 모두 {}번" with the page's first and last session and their number.
+  function pageLine(pattern, values) {
+    var i = 0;
+    return String(pattern || "").replace(/\{\}/g, function (mark) {
+      return i < values.length ? String(values[i++]) : mark;
+    });
+  }
+
+  function pageButton(text, enabled, rows) {
+    var button = element("button", "secondary records-page-button", text);
+    button.type = "button";
+    button.disabled = !enabled;
+    button.addEventListener("click", function () {
+      turnPage(rows);
+    });
+    return button;
+  }
+
+  // The sessions of the page from `firstRow` on, and under them the buttons to the pages of
+  // newer and older sessions while there is more than one page.
+  function renderPage() {
+    var room = dialog && dialog.querySelector(".records-page");
+    if (!room || !shown) {
+      return;
+    }
+    var c = shown.columns;
+    var rows = shown.rows.slice(firstRow, firstRow + PAGE_ROWS);
+    room.replaceChildren(table("records-sessions", "",
+      [c.when, c.minutes, c.right, c.wrong, c.result],
+      rows.map(function (row) {
+        return [{ text: row.when }, { text: row.minutes },
+                { text: row.right, className: row.noAnswers ? "records-none" : "" },
+                { text: row.wrong, className: "records-wrong" },
+                { text: row.result, className: row.completed ? "records-done" : "records-stopped" }];
+      })));
+    if (shown.rows.length <= PAGE_ROWS) {
+      return;
+    }
+    var pager = room.appendChild(element("div", "records-pager"));
+    pager.appendChild(pageButton(shown.previousPage, firstRow > 0, -PAGE_ROWS));
+    pager.appendChild(element("p", "records-page-line",
+      pageLine(shown.pagePattern, [firstRow + 1, firstRow + rows.length, shown.rows.length])));
+    pager.appendChild(pageButton(shown.nextPage, firstRow + PAGE_ROWS < shown.rows.length,
+      PAGE_ROWS));
+  }
+
+  function turnPage(rows) {
+    if (!shown) {
+      return;
+    }
+    var last = Math.max(0, shown.rows.length - PAGE_ROWS);
+    var next = Math.min(last, Math.max(0, firstRow + rows));
+    if (next === firstRow) {
+      return;
+    }
+    var focused = document.activeElement;
+    var keepFocus = focused && focused.classList.contains("records-page-button");
+    var older = rows > 0;
+    firstRow = next;
+    renderPage();
+    if (keepFocus) {
+      var buttons = dialog.querySelectorAll(".records-page-button");
+      var again = buttons[older ? 1 : 0];
+      (again && !again.disabled ? again : buttons[older ? 0 : 1]).focus({ preventScroll: true });
+    }
   }
 
   function makeDialog() {
@@ -233,7 +299,10 @@
     if (!dialog) {
       makeDialog();
     }
+    shown = records;
+    firstRow = 0;
     var close = fill(records);
+    renderPage();
     if (!dialog.open) {
       dialog.showModal();
     }
@@ -269,6 +338,9 @@
       if (event.key === "Escape") {
         event.preventDefault();
         closeRecords();
+      } else if (event.key === "PageDown" || event.key === "PageUp") {
+        event.preventDefault();
+        turnPage(event.key === "PageDown" ? PAGE_ROWS : -PAGE_ROWS);
       }
       event.stopPropagation();
       return;

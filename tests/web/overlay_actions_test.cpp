@@ -36,7 +36,8 @@ TEST_F(OverlayActionsTest, EachWordActsOnlyInTheStatesThatAcceptIt) {
       {Screen::GAME_COMPLETE, GameState::GAME_COMPLETE, "menu", GameState::MENU},
       {Screen::LICENSE, GameState::LICENSE, "menu", GameState::MENU},
   };
-  const char* words[] = {"start", "next", "menu", "guide", "restart", "Start"};
+  // No level is kept yet when the menu is tried, so "continue" finds nothing to continue.
+  const char* words[] = {"start", "next", "menu", "guide", "continue", "restart", "Start"};
   for (const auto& s : screens) {
     for (const char* word : words) {
       const auto accepts = [&word](const auto& row) {
@@ -67,6 +68,33 @@ TEST_F(OverlayActionsTest, EachWordActsOnlyInTheStatesThatAcceptIt) {
       }
     }
   }
+}
+
+TEST_F(OverlayActionsTest, ContinueStartsAtTheKeptLevelWhichTheMenuPayloadOffers) {
+  make(small_content(20));
+  EXPECT_FALSE(json_find(payload(), "continueLabel")) << "nothing to continue, no key";
+  EXPECT_FALSE(json_find(payload(), "todayLine")) << "no answers today, no key";
+  go_to(Screen::LEVEL_COMPLETE);
+  EXPECT_EQ(game->summary_lines.at(1), "1 / 20 단계");
+  EXPECT_FALSE(json_find(payload(), "continueLabel")) << "only on the menu";
+  press("menu");
+  ASSERT_EQ(game->state, GameState::MENU);
+  const JsonObject menu = payload();
+  EXPECT_EQ(keys_of(menu).size(), 19u);
+  EXPECT_EQ(at(menu, "continueLabel"), JsonValue("이어서 하기 (2단계부터)"));
+  EXPECT_EQ(at(menu, "todayLine"), JsonValue("오늘 2문제 · 맞힌 비율 50%"));
+
+  // A new program in the same place: the page's button continues there.
+  make(small_content(20));
+  const int focus_before = host.count("focusCanvas");
+  press("continue");
+  ASSERT_EQ(game->state, GameState::PLAYING);
+  EXPECT_EQ(game->level_manager->get_level_info().level, 2);
+  EXPECT_TRUE(game->level_study_active()) << "from the level's study screen";
+  EXPECT_EQ(game->total_trials, 0);
+  EXPECT_EQ(host.count("focusCanvas") - focus_before, 1);
+  press("menu");
+  EXPECT_EQ(game->state, GameState::PLAYING) << "\"menu\" during a level is ignored, as before";
 }
 
 TEST_F(OverlayActionsTest, NoActionValuesAndAFailingPollChangeNothing) {

@@ -256,20 +256,19 @@
     if (!shown) {
       return;
     }
-    var last = Math.max(0, shown.rows.length - PAGE_ROWS);
-    var next = Math.min(last, Math.max(0, firstRow + rows));
-    if (next === firstRow) {
+    var next = Math.max(0, firstRow + rows);
+    if (next === firstRow || next >= shown.rows.length) {
       return;
     }
     var focused = document.activeElement;
     var keepFocus = focused && focused.classList.contains("records-page-button");
-    var older = rows > 0;
     firstRow = next;
     renderPage();
     if (keepFocus) {
+      // The focus stays on the button pressed, or on the other one where that one ends.
       var buttons = dialog.querySelectorAll(".records-page-button");
-      var again = buttons[older ? 1 : 0];
-      (again && !again.disabled ? again : buttons[older ? 0 : 1]).focus({ preventScroll: true });
+      var pressed = buttons[rows > 0 ? 1 : 0];
+      (pressed.disabled ? buttons[rows > 0 ? 0 : 1] : pressed).focus({ preventScroll: true });
     }
   }
 

@@ -25,8 +25,8 @@ struct ScreenCase {
 };
 
 constexpr ScreenCase SCREENS[] = {
-    {1440, 900, 730, 780, 815, 370, 430, 560, 380, 440, 565, 848, 874},
-    {1100, 740, 570, 620, 655, 290, 350, 480, 300, 360, 485, 688, 714},
+    {1440, 900, 730, 780, 815, 350, 420, 560, 380, 440, 565, 848, 874},
+    {1100, 740, 570, 620, 655, 270, 340, 480, 300, 360, 485, 688, 714},
 };
 
 void PrintTo(const ScreenCase& s, std::ostream* out) {
@@ -198,7 +198,8 @@ TEST_P(UiRender, FeedbackBoxAroundTheText) {
 }
 
 TEST_P(UiRender, LevelSummary) {
-  ui.draw_level_complete({"맞은 문항 3 / 4", "둘째 줄"}, false);
+  // Two lines, the score and how far the game has come, a line of the medium font apart.
+  ui.draw_level_complete({"맞은 문항 3 / 4", "1 / 20 단계"}, false);
   const Color veiled{static_cast<Uint8>(blended(255, BG.r, 215)),
                      static_cast<Uint8>(blended(255, BG.g, 215)),
                      static_cast<Uint8>(blended(255, BG.b, 215))};
@@ -209,14 +210,15 @@ TEST_P(UiRender, LevelSummary) {
 
   draw_white_veil(reference.get(), 215, s.width, s.height);
   const int cy = s.height / 2;
-  put_centered(reference.get(), ui.font_large, "단계를 마쳤습니다.", COLORS.SUCCESS, cx, cy - 80);
+  put_centered(reference.get(), ui.font_large, "단계를 마쳤습니다.", COLORS.SUCCESS, cx, cy - 100);
   put_centered(reference.get(), ui.font_medium, "맞은 문항 3 / 4", COLORS.BLACK, cx,
                s.level_first_y);
-  put_centered(reference.get(), ui.font_medium, "둘째 줄", COLORS.BLACK, cx, s.level_first_y + 42);
+  put_centered(reference.get(), ui.font_medium, "1 / 20 단계", COLORS.BLACK, cx,
+               s.level_first_y + 64);
   put_centered(reference.get(), ui.font_small, lang.get_text("next_level"), COLORS.DARK_GRAY, cx,
                s.level_hint_y);
   expect_as_reference();
-  for (int y : {s.level_title_y, s.level_first_y, s.level_first_y + 42, s.level_hint_y}) {
+  for (int y : {s.level_title_y, s.level_first_y, s.level_first_y + 64, s.level_hint_y}) {
     expect_ink_at(cx, y);
   }
   EXPECT_TRUE(has_color(screen.get(), {cx - 200, s.level_title_y - 20, 400, 40}, COLORS.SUCCESS));

@@ -9,6 +9,7 @@
 // game's name, a number out of range) reads as no level: a wrong level is worse than none.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>

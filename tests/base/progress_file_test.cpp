@@ -6,6 +6,7 @@
 
 #include <atomic>
 #include <string>
+#include <system_error>
 #include <thread>
 
 #include "support/faulty_session_env.h"

@@ -167,8 +167,9 @@ TEST(RandomInputTest, InvariantsHoldAndEverySessionGetsOneRow) {
   };
   new_game(3);
   std::mt19937 random(12345);
-  const SDL_Keycode keys[] = {SDLK_i,    SDLK_ESCAPE, SDLK_LEFT,   SDLK_RIGHT, SDLK_UP,
-                              SDLK_DOWN, SDLK_SPACE,  SDLK_RETURN, SDLK_a,     SDLK_KP_ENTER};
+  const SDL_Keycode keys[] = {SDLK_i,  SDLK_ESCAPE,   SDLK_LEFT,  SDLK_RIGHT,
+                              SDLK_UP, SDLK_DOWN,     SDLK_SPACE, SDLK_RETURN,
+                              SDLK_a,  SDLK_KP_ENTER, SDLK_c,     SDLK_PAGEDOWN};
   int quits = 0;
   auto check = [&](int sequence) {
     const Game& game = *current;
@@ -191,7 +192,7 @@ TEST(RandomInputTest, InvariantsHoldAndEverySessionGetsOneRow) {
         case 1:
         case 2:
         case 3:
-          push_key(keys[std::uniform_int_distribution<int>(0, 9)(random)],
+          push_key(keys[std::uniform_int_distribution<int>(0, std::size(keys) - 1)(random)],
                    std::uniform_int_distribution<int>(0, 5)(random) == 0);
           break;
         case 4:

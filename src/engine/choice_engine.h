@@ -166,8 +166,8 @@ class ChoiceGame {
   std::vector<std::filesystem::path> records_files;
   SessionRecords records;
   int records_first_row = 0;  // the newest session the records screen's page shows
-  // The newest day with answers in the session files, for the menu's line about today.
-  std::optional<DayShare> newest_day;
+  // The latest days with answers in the session files, for the menu's line about today.
+  std::vector<DayShare> recent_days;
   std::vector<ContentBlock> _web_content_blocks;
   std::unique_ptr<FrameOverlay> overlay;
   // The window keeps showing the last frame; it is drawn again only when what it shows changed,
@@ -225,7 +225,7 @@ class ChoiceGame {
   void _scroll_records(int rows);
   // A press on the records screen's page buttons turns the page; false when it hit neither.
   bool _records_page_press(PointerPos pointer);
-  // Reads the newest day with answers afresh, for the menu.
+  // Reads the latest days with answers afresh, for the menu.
   void _refresh_today();
   // The menu's line about today's answers; empty when there are none today.
   std::string _today_line() const;

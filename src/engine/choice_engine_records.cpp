@@ -48,19 +48,20 @@ bool ChoiceGame::_records_page_press(PointerPos pointer) {
 }
 
 void ChoiceGame::_refresh_today() {
-  const SessionRecords read = read_session_records(records_files, session_logger.game_key,
-                                                   {.chart_days = 1, .latest_sessions = 0});
-  newest_day = read.days.empty() ? std::nullopt : std::optional<DayShare>(read.days.back());
+  recent_days =
+      read_session_records(records_files, session_logger.game_key, {.latest_sessions = 0}).days;
 }
 
 std::string ChoiceGame::_today_line() const {
-  if (!newest_day || newest_day->day != day_of(local_clock())) {
+  const std::int64_t today = day_of(local_clock());
+  const auto found = std::find_if(recent_days.begin(), recent_days.end(),
+                                  [today](const DayShare& day) { return day.day == today; });
+  if (found == recent_days.end()) {
     return {};
   }
-  const auto percent = static_cast<int>(std::lround(newest_day->share() * 100));
-  return fill_text(
-      language_manager.get_text("menu_today"),
-      {std::to_string(newest_day->correct + newest_day->wrong), std::to_string(percent)});
+  const auto percent = static_cast<int>(std::lround(found->share() * 100));
+  return fill_text(language_manager.get_text("menu_today"),
+                   {std::to_string(found->correct + found->wrong), std::to_string(percent)});
 }
 
 std::string ChoiceGame::_continue_label() const {

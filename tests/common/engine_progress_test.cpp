@@ -132,9 +132,11 @@ TEST_F(ProgressTest, TheMenuSaysWhatWasAnsweredTodayAndNothingWithoutAnswers) {
   // The test clock reads 2023-11-14, 22:13.
   write_file(dir.path() / "quarlo_65_temporal_order_sessions.csv",
              session_header() + session_row("2023-11-13T10:00:00", 9, 0) +
-                 session_row("2023-11-14T09:00:00", 0, 0, "stopped"));
+                 session_row("2023-11-14T09:00:00", 0, 0, "stopped") +
+                 session_row("2023-11-15T09:00:00", 5, 5));
   const auto game = program();
-  EXPECT_EQ(game->_today_line(), "") << "yesterday's answers and today's empty session";
+  EXPECT_EQ(game->_today_line(), "")
+      << "yesterday's answers, today's empty session, a row of a clock set ahead";
   key(*game, SDLK_SPACE);
   game->_advance_study();
   game->_handle_choice(correct_option(*game));

@@ -26,18 +26,22 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const RecordsLimits limits{.chart_days = 1 + data[0] % 7, .latest_sessions = data[0] % 5};
   const SessionRecords records = summarize_session_text(text, "quarlo_65_temporal_order", limits);
 
-  check(records.totals.sessions >= 0 && records.skipped_rows >= 0, "counts are not negative");
+  check(records.totals.sessions >= 0 && records.totals.empty_sessions >= 0 &&
+            records.skipped_rows >= 0,
+        "counts are not negative");
   check(records.days.size() <= static_cast<std::size_t>(limits.chart_days), "too many days");
   check(records.latest.size() <= static_cast<std::size_t>(limits.latest_sessions),
         "too many sessions");
-  check(static_cast<std::int64_t>(records.latest.size()) <= records.totals.sessions,
+  // The list holds the sessions without answers too, which the totals leave out.
+  const std::int64_t listed = records.totals.sessions + records.totals.empty_sessions;
+  check(static_cast<std::int64_t>(records.latest.size()) <= listed,
         "more latest sessions than sessions");
   check(records.totals.days <= records.totals.sessions, "more days than sessions");
   check(static_cast<std::int64_t>(records.days.size()) <= records.totals.days,
         "more chart days than days");
   // Every row is a line of its own, or a quoted field's line break made two lines one.
   const std::int64_t lines = static_cast<std::int64_t>(std::count(text.begin(), text.end(), '\n'));
-  check(records.totals.sessions + records.skipped_rows <= lines + 1, "more rows than lines");
+  check(listed + records.skipped_rows <= lines + 1, "more rows than lines");
   std::int64_t shown = 0;
   for (std::size_t i = 0; i < records.days.size(); ++i) {
     const DayShare& day = records.days[i];

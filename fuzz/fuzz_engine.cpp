@@ -3,8 +3,9 @@
 // overlay on a fake host page, which adds the page's action words, failing host calls and a
 // viewport that turns the play area between landscape and portrait. After
 // every frame the engine's invariants must hold, and a payload handed to the page must be JSON
-// of seventeen keys; at the end of an input the clean-up closes what is open, and the session
-// file must hold one header and one well-formed row for every session that was opened.
+// of seventeen keys (and the menu's two of its own); at the end of an input the clean-up closes
+// what is open, and the session file must hold one header and one well-formed row for every
+// session that was opened.
 //
 // One Game lives for the whole process and is set back to its first state before each input,
 // as a new run of the program would find it. A quit ends the input's game, as it ends the loop.
@@ -128,6 +129,9 @@ struct Harness {
     g.study_screens.clear();
     g.study_index = 0;
     g._web_content_blocks.clear();
+    g.continue_level.reset();  // its file went with the session directory
+    g.recent_days.clear();
+    g.records_first_row = 0;
   }
 };
 
@@ -157,14 +161,20 @@ void check_invariants(const Game& game) {
         "keyboard_focus_index off the options");
 }
 
-// Every payload handed to the host page since the last check is JSON of the seventeen keys.
+// Every payload handed to the host page since the last check is JSON of the seventeen keys,
+// followed on the menu by the continue button's text and today's line when they are there.
 void check_payloads(Harness& h) {
   for (; h.payloads_checked < h.host.states.size(); ++h.payloads_checked) {
     const auto payload = read_json(h.host.states[h.payloads_checked]);
-    check(payload && payload->kind == JsonNode::Kind::object && payload->keys.size() == 17,
+    check(payload && payload->kind == JsonNode::Kind::object && payload->keys.size() >= 17 &&
+              payload->keys.size() <= 19,
           "a payload that is not JSON of seventeen keys");
     check(payload->keys[0] == "menuVisible" && payload->keys[16] == "secondaryLabel",
           "payload keys out of order");
+    for (std::size_t i = 17; i < payload->keys.size(); ++i) {
+      check(payload->keys[i] == "continueLabel" || payload->keys[i] == "todayLine",
+            "an unknown payload key");
+    }
   }
 }
 
@@ -198,6 +208,7 @@ const HostValue ACTIONS[] = {std::string("start"),
                              std::string("next"),
                              std::string("menu"),
                              std::string("guide"),
+                             std::string("continue"),
                              std::string("restart"),
                              std::string(""),
                              std::string("Start"),

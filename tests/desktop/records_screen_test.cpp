@@ -227,8 +227,10 @@ TEST(RecordsOnTheDesktop, TwoSessionsPlayedShowAsTwoRows) {
   EXPECT_EQ(pixel(game.screen, static_cast<int>(x), static_cast<int>(y)), COLORS.HEADER);
   // Two tinted rows would be rows 1 and 3; with two sessions only the first is tinted.
   const int step = game.ui_renderer->font_small.text_height() + RECORDS_LAYOUT.row_gap;
+  // Under the header, whose page buttons make it a little taller than its line.
   const int first_row = boxes.sessions.y + RECORDS_LAYOUT.padding +
-                        game.ui_renderer->font_small.text_height() + RECORDS_LAYOUT.row_gap / 2;
+                        game.ui_renderer->font_small.text_height() + 2 * RECORDS_LAYOUT.page_pad_y +
+                        RECORDS_LAYOUT.row_gap / 2;
   const Rect row_area{boxes.sessions.x + 20, first_row, boxes.sessions.width - 40, step};
   EXPECT_TRUE(has_color(game.screen, row_area, COLORS.SOFT_BLUE));
   EXPECT_TRUE(

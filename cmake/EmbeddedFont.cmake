@@ -1,5 +1,6 @@
 # The default UI font, compiled into the program: NanumGothic cut down to the characters the
-# game can show (printable ASCII and every character of the sources), embedded as a byte array.
+# game can show (printable ASCII and every character of the sources), renamed Ramondi Gothic
+# (cmake/rename_font.py), embedded as a byte array.
 #
 # Included from the project, it sets RAMONDI_EMBEDDED_FONT_SOURCE, the generated .cpp that
 # defines ramondi::default_font_data().
@@ -116,7 +117,11 @@ add_custom_command(
           --no-hinting --desubroutinize --notdef-outline
           # Hinting sources that --no-hinting would drop anyway, named to keep the build quiet.
           "--drop-tables+=TSI0,TSI1,TSI2,TSI3,TSI5"
+  # A modified copy may not carry the Reserved Font Name of the OFL: the family gets our own.
+  COMMAND "${RAMONDI_PYTHON3}" "${CMAKE_CURRENT_LIST_DIR}/rename_font.py"
+          "${RAMONDI_SUBSET_FONT_FILE}"
   DEPENDS "${_ramondi_font_text}" "${RAMONDI_DEFAULT_FONT_ORIGIN}"
+          "${CMAKE_CURRENT_LIST_DIR}/rename_font.py"
   COMMENT "Cutting the default font down to the game's characters"
   VERBATIM)
 

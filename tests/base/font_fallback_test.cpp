@@ -9,9 +9,11 @@
 
 #include <filesystem>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
+#include "platform/default_font.h"
 #include "platform/platform_utils.h"
 #include "support/env_guard.h"
 #include "support/files.h"
@@ -294,10 +296,46 @@ TEST(DefaultFontTest, OpensAtEveryUsedSize) {
   EXPECT_GT(previous_height, TTF_FontHeight(load_default_font(25).ttf()));
 }
 
-TEST(DefaultFontTest, IsNanumGothic) {
+// The texts of the name records of a TrueType file, UTF-16 code units as they are stored.
+std::vector<std::u16string> name_records(std::span<const unsigned char> font) {
+  const auto u16 = [&](std::size_t at) {
+    return static_cast<unsigned>(font[at] << 8 | font[at + 1]);
+  };
+  const auto u32 = [&](std::size_t at) { return u16(at) << 16 | u16(at + 2); };
+  std::vector<std::u16string> texts;
+  for (unsigned table = 0; table < u16(4); ++table) {
+    const std::size_t entry = 12 + 16 * std::size_t{table};
+    if (std::string(font.begin() + entry, font.begin() + entry + 4) != "name") {
+      continue;
+    }
+    const std::size_t name = u32(entry + 8);
+    const std::size_t strings = name + u16(name + 4);
+    for (unsigned record = 0; record < u16(name + 2); ++record) {
+      const std::size_t at = name + 6 + 12 * std::size_t{record};
+      std::u16string text;
+      for (unsigned i = 0; i + 1 < u16(at + 8); i += 2) {
+        text += static_cast<char16_t>(u16(strings + u16(at + 10) + i));
+      }
+      texts.push_back(text);
+    }
+  }
+  return texts;
+}
+
+// "Nanum" is a Reserved Font Name of the OFL, which a cut-down copy may not carry.
+TEST(DefaultFontTest, CarriesAFamilyNameOfItsOwn) {
   const Font font = load_default_font(30);
-  EXPECT_EQ(family_of(font), "NanumGothic");
+  EXPECT_EQ(family_of(font), "Ramondi Gothic");
   EXPECT_GT(TTF_GlyphIsProvided32(font.ttf(), U'라'), 0);
+  const std::vector<std::u16string> texts = name_records(default_font_data());
+  ASSERT_GE(texts.size(), 6U);
+  bool has_copyright = false;
+  for (const std::u16string& text : texts) {
+    EXPECT_EQ(text.find(u"Nanum"), std::u16string::npos);
+    EXPECT_EQ(text.find(u"나눔"), std::u16string::npos);
+    has_copyright = has_copyright || text.find(u"Copyright") != std::u16string::npos;
+  }
+  EXPECT_TRUE(has_copyright) << "the copyright notice stays";
 }
 
 }  // namespace

@@ -13,9 +13,36 @@ target_link_libraries(ramondi_sdl INTERFACE
   SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static SDL2::SDL2-static)
 add_link_options(-static)
 
-# The game alone gets SDL's WinMain and the GUI subsystem (no console window beside it); the
-# test programs keep their own main and their console output.
+find_program(RAMONDI_ICOTOOL icotool)
+if(NOT RAMONDI_ICOTOOL)
+  message(FATAL_ERROR "The exe's icon is made with icotool: install the Debian package icoutils.")
+endif()
+
+# The game alone gets SDL's WinMain and the GUI subsystem (no console window beside it), the
+# icon and the version resource, and release.nsh for the installer (scripts/windows.d); the test
+# programs keep their own main and their console output.
 function(ramondi_windows_program target)
   set_target_properties(${target} PROPERTIES WIN32_EXECUTABLE ON)
   target_link_libraries(${target} PRIVATE SDL2::SDL2main)
+  # The sizes Explorer and the task bar ask for; 256 px is kept as PNG, as Windows expects.
+  set(pngs "")
+  foreach(size 16 24 32 48 64 256)
+    ramondi_icon_png(${size} "${RAMONDI_ICON_DIR}/ramondi-${size}.png")
+    list(APPEND pngs "${RAMONDI_ICON_DIR}/ramondi-${size}.png")
+  endforeach()
+  list(POP_BACK pngs large)
+  set(RAMONDI_ICO "${RAMONDI_ICON_DIR}/ramondi.ico")
+  add_custom_command(
+    OUTPUT "${RAMONDI_ICO}"
+    COMMAND "${RAMONDI_ICOTOOL}" -c -o "${RAMONDI_ICO}" ${pngs} -r "${large}"
+    DEPENDS ${pngs} "${large}"
+    VERBATIM)
+  set(RAMONDI_RC_VERSION
+      "${PROJECT_VERSION_MAJOR},${PROJECT_VERSION_MINOR},${PROJECT_VERSION_PATCH},0")
+  set(rc "${CMAKE_BINARY_DIR}/${target}.rc")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/windows/ramondi.rc.in" "${rc}" @ONLY)
+  set_source_files_properties("${rc}" PROPERTIES OBJECT_DEPENDS "${RAMONDI_ICO}")
+  target_sources(${target} PRIVATE "${rc}")
+  configure_file("${PROJECT_SOURCE_DIR}/cmake/windows/release.nsh.in"
+                 "${CMAKE_BINARY_DIR}/release.nsh" @ONLY)
 endfunction()

@@ -40,19 +40,24 @@ take_turns() {
 }
 
 DESKTOP_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev
-  libfontconfig-dev fonts-noto-cjk fonts-nanum python3-fonttools)
+  libfontconfig-dev fonts-noto-cjk fonts-nanum python3-fonttools librsvg2-bin)
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang xvfb xdotool
   libclang-rt-14-dev)
 # The Windows cross-build (scripts/windows): mingw-w64 with POSIX threads, the installer maker,
 # dpkg-source for the libraries' Debian sources, and wine with Xvfb for its tests.
 WINDOWS_PACKAGES=(cmake make dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
-  mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 nsis zip python3-fonttools fonts-nanum)
-WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool)
+  mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 nsis zip python3-fonttools fonts-nanum
+  librsvg2-bin icoutils)
+WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool icoutils)
 # The browser build (emscripten, with dpkg-source for the libraries' Debian sources) and its
 # end-to-end tests; Weston for the Wayland start.
-WEB_PACKAGES=(emscripten cmake make dpkg-dev python3 python3-fonttools fonts-nanum)
+WEB_PACKAGES=(emscripten cmake make dpkg-dev python3 python3-fonttools fonts-nanum librsvg2-bin)
 WEB_TEST_PACKAGES=(chromium)
 WAYLAND_PACKAGES=(weston xvfb xdotool)
+# The Debian package (scripts/linux): its Depends from dpkg-shlibdeps, and the checks of its
+# files; its test installs it with apt and plays it on Xvfb.
+LINUX_PACKAGES=(dpkg-dev lintian appstream desktop-file-utils man-db)
+LINUX_TEST_PACKAGES=(xvfb xdotool)
 
 # Configures and builds the desktop game in build/ (or the directory given).
 build_desktop() {

@@ -7,6 +7,7 @@
 
 #include "platform/sdl_libraries.h"
 #include "platform/utf8.h"
+#include "platform/window_icon.h"
 #include "presentation/records_view.h"
 
 namespace ramondi {
@@ -91,6 +92,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     throw std::invalid_argument("ChoiceGame needs a content module");
   }
   if constexpr (!IS_WEB_PLATFORM) {
+    set_window_icon(window.get());
     _window_room = std::move(options.window_room);
     _fit_window();
   }

@@ -251,11 +251,24 @@ void treat_hangup_as_terminate() {
 
 // ---- Resource paths ----------------------------------------------------------------------
 
+std::filesystem::path resource_base_of(const std::filesystem::path& program_dir) {
+  std::error_code error;
+  if (std::filesystem::is_directory(program_dir / "assets", error)) {
+    return program_dir;
+  }
+  const std::filesystem::path installed =
+      (program_dir / path_from_utf8(INSTALLED_RESOURCE_DIR)).lexically_normal();
+  if (std::filesystem::is_directory(installed / "assets", error)) {
+    return installed;
+  }
+  return program_dir;
+}
+
 std::filesystem::path resource_base() {
   if (!resource_base_override().empty()) {
     return resource_base_override();
   }
-  static const std::filesystem::path own = executable_directory();
+  static const std::filesystem::path own = resource_base_of(executable_directory());
   return own;
 }
 

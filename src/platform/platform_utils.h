@@ -51,7 +51,15 @@ void choose_window_framebuffer();
 
 // ---- Resource paths ----------------------------------------------------------------------
 
-// The directory that holds the program's own files (the executable's directory), absolute.
+// Where an installed program's files lie, relative to its directory: bin/ramondi (`cmake
+// --install`) or games/ramondi (the Debian package) beside share/ramondi.
+inline constexpr std::string_view INSTALLED_RESOURCE_DIR = "../share/ramondi";
+// The resource base of a program in `program_dir`: that directory when it holds assets/ (a build
+// directory, an unpacked Windows folder), else `program_dir`/INSTALLED_RESOURCE_DIR when that
+// does, else `program_dir` itself.
+std::filesystem::path resource_base_of(const std::filesystem::path& program_dir);
+// The directory that holds the program's own files (resource_base_of the executable's
+// directory), absolute.
 std::filesystem::path resource_base();
 // Replaces the resource base, for tests; an empty path restores the program's own.
 void set_resource_base(const std::filesystem::path& base);

@@ -3,15 +3,18 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/platform_utils.h"
 #include "support/env_guard.h"
 #include "support/events.h"
 #include "support/fake_web_host.h"
 #include "support/pixels.h"
+#include "support/temp_dir.h"
 
 #if defined(__linux__)
 #include <sched.h>
@@ -98,6 +101,32 @@ TEST(WindowFramebufferTest, AsksForItAfterInitUnlessTheUserChose) {
   choose_window_framebuffer();
   EXPECT_STREQ(SDL_GetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION), "0");
   SDL_QuitSubSystem(SDL_INIT_VIDEO);
+}
+
+TEST(ResourceBaseTest, AnInstalledProgramFindsItsFilesApartFromIt) {
+  struct Case {
+    const char* name;
+    std::vector<const char*> dirs;  // made under the temporary root
+    const char* program;
+    const char* base;
+  };
+  const Case cases[] = {
+      {"build tree", {"build/assets"}, "build", "build"},
+      {"installed", {"usr/bin", "usr/share/ramondi/assets"}, "usr/bin", "usr/share/ramondi"},
+      {"assets beside it win",
+       {"usr/bin/assets", "usr/share/ramondi/assets"},
+       "usr/bin",
+       "usr/bin"},
+      {"share without assets", {"usr/bin", "usr/share/ramondi"}, "usr/bin", "usr/bin"},
+      {"nothing anywhere", {"usr/bin"}, "usr/bin", "usr/bin"},
+  };
+  for (const Case& c : cases) {
+    const testing::TempDir root;
+    for (const char* dir : c.dirs) {
+      std::filesystem::create_directories(root.path() / dir);
+    }
+    EXPECT_EQ(resource_base_of(root.path() / c.program), root.path() / c.base) << c.name;
+  }
 }
 
 TEST(PointerDesktopTest, IgnoresAnInstalledHost) {

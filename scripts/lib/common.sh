@@ -22,12 +22,16 @@ ensure_packages() {
   done
   ((${#missing[@]})) || return 0
   echo "Installing: ${missing[*]}" >&2
-  # The steps of scripts/test run side by side and apt takes one caller at a time: they queue.
+  apt_get update
+  apt_get install --no-install-recommends "${missing[@]}"
+}
+
+# apt-get as root, without questions. The steps of scripts/test run side by side and apt takes
+# one caller at a time: they queue.
+apt_get() {
   (
     flock 9
-    as_root apt-get update -qq
-    as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
-      "${missing[@]}"
+    as_root env DEBIAN_FRONTEND=noninteractive apt-get -y -qq "$@"
   ) 9>"${TMPDIR:-/tmp}/ramondi-apt.lock"
 }
 
@@ -57,7 +61,7 @@ WAYLAND_PACKAGES=(weston xvfb xdotool)
 # The Debian package (scripts/linux): its Depends from dpkg-shlibdeps, and the checks of its
 # files; its test installs it with apt and plays it on Xvfb.
 LINUX_PACKAGES=(dpkg-dev lintian appstream desktop-file-utils man-db)
-LINUX_TEST_PACKAGES=(xvfb xdotool)
+LINUX_TEST_PACKAGES=(xvfb xdotool x11-utils)
 
 # Configures and builds the desktop game in build/ (or the directory given).
 build_desktop() {

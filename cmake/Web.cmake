@@ -7,11 +7,10 @@
 # Configure it with -DCMAKE_BUILD_TYPE=MinSizeRel, as scripts/web does: the default build type
 # would ship debug information with the program.
 
-set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js offline.js manifest.webmanifest records.css
-  records.js)
+set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js offline.js records.css records.js)
 # Every file the game needs to start, as the page names them: the packing step (web-pack.mjs)
 # hashes them for the service worker and compresses them, reading this list beside the page.
-set(RAMONDI_WEB_START_FILES ${RAMONDI_WEB_PAGE_FILES} ramondi.js ramondi.wasm
+set(RAMONDI_WEB_START_FILES ${RAMONDI_WEB_PAGE_FILES} manifest.webmanifest ramondi.js ramondi.wasm
   RESEARCH_BASIS.md icon.svg icon-192.png icon-512.png icon-maskable.png)
 list(JOIN RAMONDI_WEB_START_FILES "\n" _ramondi_start_list)
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/page-files.txt" CONTENT "${_ramondi_start_list}\n")
@@ -63,10 +62,26 @@ add_custom_command(
   DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/RESEARCH_BASIS.md"
   VERBATIM)
 list(APPEND _ramondi_page_outputs "${CMAKE_BINARY_DIR}/RESEARCH_BASIS.md")
+# The manifest carries the release's version, from which web-pack.mjs names the offline cache.
+configure_file("${CMAKE_CURRENT_SOURCE_DIR}/web/manifest.webmanifest"
+               "${CMAKE_BINARY_DIR}/manifest.webmanifest" @ONLY)
+list(APPEND _ramondi_page_outputs "${CMAKE_BINARY_DIR}/manifest.webmanifest")
+# The page's icons: the program's own, drawn from art/icon.svg; the maskable one fills its
+# square with the icon's green, its shapes inside the middle 80 % that every launcher keeps.
+ramondi_icon_png(192 "${CMAKE_BINARY_DIR}/icon-192.png")
+ramondi_icon_png(512 "${CMAKE_BINARY_DIR}/icon-512.png")
+ramondi_icon_png(512 "${CMAKE_BINARY_DIR}/icon-maskable.png" BACKGROUND "#5c8e64")
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/icon.svg"
+  COMMAND "${CMAKE_COMMAND}" -E copy "${RAMONDI_ICON_SVG}" "${CMAKE_BINARY_DIR}/icon.svg"
+  DEPENDS "${RAMONDI_ICON_SVG}"
+  VERBATIM)
+list(APPEND _ramondi_page_outputs "${CMAKE_BINARY_DIR}/icon.svg" "${CMAKE_BINARY_DIR}/icon-192.png"
+  "${CMAKE_BINARY_DIR}/icon-512.png" "${CMAKE_BINARY_DIR}/icon-maskable.png")
 add_custom_target(ramondi_web_page ALL DEPENDS ${_ramondi_page_outputs})
 
 # ---- An app that starts offline, sent compressed ----
-# The home-screen icons, the service worker with the content hash of every file the page needs,
+# The service worker with the content hash of every file the page needs,
 # and a gzip and a brotli copy beside each file they make smaller (scripts/lib/web-server.mjs
 # sends those where the browser accepts them). Node.js is there already: emcc runs on it.
 find_program(RAMONDI_NODE NAMES node nodejs REQUIRED)
@@ -74,8 +89,6 @@ set(_ramondi_pack_tool "${CMAKE_CURRENT_SOURCE_DIR}/scripts/lib/web-pack.mjs")
 set(_ramondi_worker_template "${CMAKE_CURRENT_SOURCE_DIR}/web/sw.js")
 add_custom_command(
   OUTPUT "${CMAKE_BINARY_DIR}/sw.js"
-  BYPRODUCTS "${CMAKE_BINARY_DIR}/icon.svg" "${CMAKE_BINARY_DIR}/icon-192.png"
-             "${CMAKE_BINARY_DIR}/icon-512.png" "${CMAKE_BINARY_DIR}/icon-maskable.png"
   COMMAND "${RAMONDI_NODE}" "${_ramondi_pack_tool}" "${CMAKE_BINARY_DIR}"
           "${_ramondi_worker_template}"
   DEPENDS ramondi ${_ramondi_page_outputs}

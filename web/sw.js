@@ -1,12 +1,15 @@
 // The service worker: keeps every file of the game in the browser's cache, so that after one
 // visit the game starts without a network. The build writes the files' content hashes above
-// (self.RAMONDI_FILES); a new build changes them, so its worker is installed at the next visit,
-// takes over at once and keeps only its own files. A file whose hash did not change is not
+// (self.RAMONDI_FILES) and the release's cache name (self.RAMONDI_CACHE); a new build changes
+// them, so its worker is installed at the next visit, takes over at once and keeps only its own
+// files. A file whose hash did not change is not
 // fetched again.
 "use strict";
 
 const FILES = self.RAMONDI_FILES;
-const CACHE = "ramondi";
+// One cache per release, "ramondi-<version>"; the release's files are keyed by hash inside it.
+const CACHE = self.RAMONDI_CACHE;
+const OWN_CACHES = /^ramondi(-|$)/;
 
 // The cache key of a file: its name with its content hash, relative to the worker's scope.
 function keyOf(file) {
@@ -36,6 +39,12 @@ async function install() {
     if (await cache.match(keyOf(file))) {
       return;
     }
+    // A file that an earlier release's cache holds with the same hash is not fetched again.
+    const earlier = await caches.match(keyOf(file));
+    if (earlier) {
+      await cache.put(keyOf(file), earlier);
+      return;
+    }
     const response = await fetch(new URL(file, self.registration.scope), { cache: "no-cache" });
     if (!response.ok || (await sha256(response)) !== FILES[file]) {
       throw new Error(`${file} is not the file of this build`);
@@ -44,7 +53,13 @@ async function install() {
   }));
 }
 
+// Keeps only this release's cache, and in it only this build's files.
 async function activate() {
+  for (const name of await caches.keys()) {
+    if (OWN_CACHES.test(name) && name !== CACHE) {
+      await caches.delete(name);
+    }
+  }
   const cache = await caches.open(CACHE);
   const keep = new Set(Object.keys(FILES).map(keyOf));
   for (const request of await cache.keys()) {

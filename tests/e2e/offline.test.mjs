@@ -2,7 +2,16 @@
 // visit, and a new build that replaces the old at the next visit.
 import assert from "node:assert/strict";
 import { spawn } from "node:child_process";
-import { copyFileSync, mkdtempSync, readdirSync, rmSync, statSync, appendFileSync } from "node:fs";
+import {
+  appendFileSync,
+  copyFileSync,
+  mkdtempSync,
+  readFileSync,
+  readdirSync,
+  rmSync,
+  statSync,
+  writeFileSync,
+} from "node:fs";
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
@@ -34,12 +43,19 @@ function servedByWorker(page) {
   });
 }
 
-// The cache keys the worker holds, relative to the page.
-function cachedKeys(page) {
-  return page.evaluate(async () => {
-    const cache = await caches.open("ramondi");
-    return (await cache.keys()).map((request) => request.url.slice(location.origin.length + 1));
-  });
+// The release's version, from the one place that names it.
+const VERSION = readFileSync(join(ROOT, "CMakeLists.txt"), "utf8")
+  .match(/^project\(ramondi VERSION ([0-9.]+) /m)[1];
+
+// The caches of the page's origin, and the keys of release `version`'s own, relative to the page.
+function cachedKeys(page, version = VERSION) {
+  return page.evaluate(async (name) => {
+    const cache = await caches.open(name);
+    return {
+      caches: await caches.keys(),
+      keys: (await cache.keys()).map((request) => request.url.slice(location.origin.length + 1)),
+    };
+  }, `ramondi-${version}`);
 }
 
 test("the manifest names the app in Korean with icons of its own", async (t) => {
@@ -48,6 +64,7 @@ test("the manifest names the app in Korean with icons of its own", async (t) => 
   const href = await page.getAttribute("link[rel=manifest]", "href");
   const manifest = await (await page.request.get(new URL(href, GAME_URL).href)).json();
   assert.equal(manifest.name, "라몬디");
+  assert.equal(manifest.version, VERSION);
   assert.equal(manifest.lang, "ko");
   assert.equal(manifest.display, "standalone");
   const sizes = [];
@@ -133,34 +150,45 @@ async function buildMark(page, expected) {
   return mark;
 }
 
-test("a new build replaces the old at the next visit", async (t) => {
-  const copy = await servedCopy();
-  t.after(() => copy.stop());
-  const context = await browser().newContext();
-  t.after(() => context.close());
-  const page = await context.newPage();
-  await page.goto(copy.url);
-  await servedByWorker(page);
-  const before = await cachedKeys(page);
+// A new build of the same release (a changed style sheet), and a new release with it.
+const NEW_BUILDS = [
+  { name: "a new build", version: VERSION, changed: ["host.css"] },
+  { name: "a new release", version: "99.0.0", changed: ["host.css", "manifest.webmanifest"] },
+];
 
-  // The new build: a changed style sheet, packed again.
-  appendFileSync(join(copy.dir, "host.css"), "\n:root { --build: 2; }\n");
-  await new Promise((resolve, reject) => {
-    spawn("node", [join(ROOT, "scripts/lib/web-pack.mjs"), copy.dir, join(ROOT, "web/sw.js")], {
-      stdio: "inherit",
-    }).on("exit", (code) => (code === 0 ? resolve() : reject(new Error(`pack: ${code}`))));
+for (const build of NEW_BUILDS) {
+  test(`${build.name} replaces the old at the next visit, in a cache of its release`, async (t) => {
+    const copy = await servedCopy();
+    t.after(() => copy.stop());
+    const context = await browser().newContext();
+    t.after(() => context.close());
+    const page = await context.newPage();
+    await page.goto(copy.url);
+    await servedByWorker(page);
+    const before = await cachedKeys(page);
+    assert.deepEqual(before.caches, [`ramondi-${VERSION}`]);
+
+    appendFileSync(join(copy.dir, "host.css"), "\n:root { --build: 2; }\n");
+    const manifest = join(copy.dir, "manifest.webmanifest");
+    writeFileSync(manifest, readFileSync(manifest, "utf8").replace(VERSION, build.version));
+    await new Promise((resolve, reject) => {
+      spawn("node", [join(ROOT, "scripts/lib/web-pack.mjs"), copy.dir, join(ROOT, "web/sw.js")], {
+        stdio: "inherit",
+      }).on("exit", (code) => (code === 0 ? resolve() : reject(new Error(`pack: ${code}`))));
+    });
+
+    await page.reload();
+    assert.equal(await buildMark(page, "2"), "2", "the visit after the new build shows it");
+    await page.locator("#menu").waitFor({ state: "visible" });
+    const now = await cachedKeys(page, build.version);
+    assert.deepEqual(now.caches, [`ramondi-${build.version}`], "only the new release's cache");
+    const changed = now.keys.filter((key) => !before.keys.includes(key));
+    assert.deepEqual(changed.map((key) => key.split("?")[0]).sort(), build.changed);
+    assert.equal(now.keys.length, before.keys.length, "the old build's copies are gone");
+
+    await context.setOffline(true);
+    await page.reload();
+    assert.equal(await buildMark(page, "2"), "2", "offline, the new build");
+    await page.locator("#menu").waitFor({ state: "visible" });
   });
-
-  await page.reload();
-  assert.equal(await buildMark(page, "2"), "2", "the visit after the new build shows it");
-  await page.locator("#menu").waitFor({ state: "visible" });
-  const now = await cachedKeys(page);
-  const changed = now.filter((key) => !before.includes(key));
-  assert.deepEqual(changed.map((key) => key.split("?")[0]).sort(), ["host.css"]);
-  assert.equal(now.length, before.length, "the old build's copies are gone");
-
-  await context.setOffline(true);
-  await page.reload();
-  assert.equal(await buildMark(page, "2"), "2", "offline, the new build");
-  await page.locator("#menu").waitFor({ state: "visible" });
-});
+}

@@ -61,7 +61,7 @@ WAYLAND_PACKAGES=(weston xvfb xdotool)
 # The Debian package (scripts/linux): its Depends from dpkg-shlibdeps, and the checks of its
 # files; its test installs it with apt and plays it on Xvfb.
 LINUX_PACKAGES=(dpkg-dev lintian appstream desktop-file-utils man-db)
-LINUX_TEST_PACKAGES=(xvfb xdotool x11-utils)
+LINUX_TEST_PACKAGES=(xvfb xdotool x11-utils file)
 
 # Configures and builds the desktop game in build/ (or the directory given).
 build_desktop() {

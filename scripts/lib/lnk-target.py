@@ -42,5 +42,7 @@ for bit, name in [(0x4, "Name"), (0x8, "RelativePath"), (0x10, "WorkingDir"),
         count = struct.unpack_from("<H", data, at)[0]
         width = 2 if flags & UNICODE else 1
         raw = data[at + 2:at + 2 + count * width]
-        print(f"{name}={raw.decode('utf-16-le' if width == 2 else 'latin-1')}")
+        # Some writers (wine) count a closing NUL that the format does not ask for.
+        text = raw.decode("utf-16-le" if width == 2 else "latin-1").rstrip("\0")
+        print(f"{name}={text}")
         at += 2 + count * width

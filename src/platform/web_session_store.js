@@ -1,15 +1,24 @@
 // The session directory of the browser build. The program appends its rows to files in memory
 // (/session_logs); every row it adds there is kept in IndexedDB as a record of its own, so pages
 // open side by side each add their rows and none writes over another's, and a reload finds
-// every row in the order the sessions ended. Runs before the program: the files are filled from
-// the records before main starts, and ramondiPersistSessions (called by the frame loop after
-// every frame and after its end) stores what the program appended.
+// every row in the order the sessions ended. Every other file there (the program's side files:
+// its settings, progress and the open session's journal) is kept whole, as a record of its own
+// in the same database; of two pages the later write wins. Runs before the program: the files
+// are filled from the records before main starts, and ramondiPersistSessions (called by the
+// frame loop after every frame and after its end) stores what the program changed.
+//
+// The open session's journal belongs to its page: it is stored under the page's own key, and a
+// page holds a Web Lock as long as it is open. A journal whose page is gone (closed or reloaded
+// mid-session) is taken over by the next page to start, in one transaction, so only one page
+// finds it in its files, as the journal left behind that the program turns into its row.
 //
 // Storage may fail: no IndexedDB at all (blocked storage, some private windows), an open that
 // fails or never answers, a write over quota or an aborted transaction. The game then starts
 // all the same (after OPEN_TIMEOUT_MS at most), a row that could not be stored stays in memory,
-// is stored with the next session's row and downloads meanwhile, and the page is told through
-// ramondiSessionsAtRisk(true) so that it can say so.
+// is stored with the next change and downloads meanwhile, and the page is told through
+// ramondiSessionsAtRisk(true) so that it can say so. A database deleted or closed under a page
+// (the site's data cleared) is opened again, and a failed write is tried once more on a new
+// connection before the page is told.
 //
 // The resource base of the browser build is "/", so the session directory is /session_logs.
 Module['ramondiSessionDir'] = '/session_logs';
@@ -17,17 +26,31 @@ Module['ramondiSessionDir'] = '/session_logs';
 (function () {
   var dir = Module['ramondiSessionDir'];
   var DB_NAME = 'ramondi';
-  var DB_VERSION = 1;
+  // 2: the side files' store beside the rows.
+  var DB_VERSION = 2;
   var STORE = 'session_rows';
+  var SIDE_STORE = 'side_files';
+  var SESSION_SUFFIX = '_sessions.csv';
+  // Side files with this in their name belong to the page that wrote them.
+  var JOURNAL_MARK = '_journal';
   // Earlier builds kept the whole directory through Emscripten's IDBFS, under these names.
   var OLD_DB_NAME = '/session_logs';
   var OLD_STORE = 'FILE_DATA';
   var OPEN_TIMEOUT_MS = 3000;
+  var PAGE = Date.now().toString(36) + '.' + Math.random().toString(36).slice(2);
+  var PAGE_LOCK_PREFIX = 'ramondi-page:';
 
   var db = null;
-  var taken = {};    // file name -> bytes of the file in memory already taken up
-  var headers = {};  // file name -> its first line
-  var pending = [];  // records not stored yet, oldest first
+  var usable = false;   // IndexedDB answered once: a connection that closes is opened again
+  var opening = [];     // callbacks waiting for a connection being opened
+  var taken = {};       // session file name -> bytes of the file in memory already taken up
+  var headers = {};     // session file name -> its first line
+  var pending = [];     // row records not stored yet, oldest first
+  var sides = {};       // side file name -> its bytes as last taken
+  var sideWaiting = {}; // side record key -> the record to store, or null to remove it
+  var seen = {};        // file name -> "size:mtime" as last looked at
+  var dirSeen = null;   // the directory's mtime as last looked at
+  var lookedAt = 0;     // Date.now() at the last look
   var writing = false;
   var failed = false;
   var atRisk = null;
@@ -42,8 +65,28 @@ Module['ramondiSessionDir'] = '/session_logs';
     return end < 0 ? text : text.slice(0, end + 1);
   }
 
+  function isSessionFile(name) {
+    return name.slice(-SESSION_SUFFIX.length) === SESSION_SUFFIX;
+  }
+
+  function sideKey(name) {
+    return name.indexOf(JOURNAL_MARK) >= 0 ? PAGE + '/' + name : name;
+  }
+
+  function sameBytes(a, b) {
+    if (a.length !== b.length) {
+      return false;
+    }
+    for (var i = 0; i < a.length; i++) {
+      if (a[i] !== b[i]) {
+        return false;
+      }
+    }
+    return true;
+  }
+
   function tellPage() {
-    var now = db === null || failed;
+    var now = !usable || failed;
     if (now !== atRisk) {
       atRisk = now;
       if (Module['ramondiSessionsAtRisk']) {
@@ -66,6 +109,15 @@ Module['ramondiSessionDir'] = '/session_logs';
             id: Date.now().toString(36) + '.' + Math.random().toString(36).slice(2) + '.' + serial};
   }
 
+  // A side file whole; a journal with the page it belongs to.
+  function sideRecord(name, bytes) {
+    var entry = {key: sideKey(name), file: name, bytes: bytes, savedAt: Date.now()};
+    if (entry.key !== name) {
+      entry.page = PAGE;
+    }
+    return entry;
+  }
+
   // In the order the sessions ended: a row stored late, after a failed write, goes back before
   // the rows that other pages stored meanwhile. Records of earlier builds come first.
   function inOrder(records) {
@@ -74,52 +126,91 @@ Module['ramondiSessionDir'] = '/session_logs';
     });
   }
 
+  function waitingNothing() {
+    return pending.length === 0 && Object.keys(sideWaiting).length === 0;
+  }
+
   function flush() {
-    if (db === null || writing || pending.length === 0) {
+    if (writing || waitingNothing()) {
       tellPage();
       return;
     }
-    var batch = pending.slice();
     writing = true;
-    var settle = function (stored) {
-      writing = false;
-      failed = !stored;
-      if (stored) {
-        pending.splice(0, batch.length);
-        flush();
-      } else {
-        tellPage();
-      }
-    };
-    try {
-      var transaction = db.transaction(STORE, 'readwrite');
-      var store = transaction.objectStore(STORE);
-      batch.forEach(function (entry) {
-        store.add(entry);
-      });
-      transaction.oncomplete = function () {
-        settle(true);
-      };
-      transaction.onabort = function () {
-        settle(false);
-      };
-    } catch (e) {
-      settle(false);
-    }
+    write(false);
   }
 
-  // Calls done(records) with every stored record in the order stored, or done(null).
+  // Stores the waiting rows and side files in one transaction, so a journal goes only with the
+  // row it became. A failed write is tried once more on a new connection: the database may have
+  // been deleted or closed under this page.
+  function write(retried) {
+    withDatabase(function (database) {
+      var rows = pending.slice();
+      var changes = Object.keys(sideWaiting).map(function (key) {
+        return [key, sideWaiting[key]];
+      });
+      var settle = function (stored) {
+        if (stored) {
+          pending.splice(0, rows.length);
+          changes.forEach(function (change) {
+            if (sideWaiting[change[0]] === change[1]) {
+              delete sideWaiting[change[0]];
+            }
+          });
+          writing = false;
+          failed = false;
+          return flush();
+        }
+        if (!retried && usable) {
+          dropDatabase();
+          return write(true);
+        }
+        writing = false;
+        failed = true;
+        tellPage();
+      };
+      if (database === null) {
+        return settle(false);
+      }
+      try {
+        var transaction = database.transaction([STORE, SIDE_STORE], 'readwrite');
+        var store = transaction.objectStore(STORE);
+        var sideStore = transaction.objectStore(SIDE_STORE);
+        rows.forEach(function (entry) {
+          store.add(entry);
+        });
+        changes.forEach(function (change) {
+          if (change[1] === null) {
+            sideStore.delete(change[0]);
+          } else {
+            sideStore.put(change[1]);
+          }
+        });
+        transaction.oncomplete = function () {
+          settle(true);
+        };
+        transaction.onabort = function () {
+          settle(false);
+        };
+      } catch (e) {
+        settle(false);
+      }
+    });
+  }
+
+  // Calls done(rows, sides) with every stored row record and side record, or done(null, null).
   function readRecords(database, done) {
     try {
-      var request = database.transaction(STORE).objectStore(STORE).getAll();
-      request.onsuccess = function () {
-        done(request.result);
+      var transaction = database.transaction([STORE, SIDE_STORE]);
+      var rows = transaction.objectStore(STORE).getAll();
+      var sideFiles = transaction.objectStore(SIDE_STORE).getAll();
+      transaction.oncomplete = function () {
+        done(rows.result, sideFiles.result);
       };
-      request.onerror = function () {
-        done(null);
+      transaction.onabort = function () {
+        done(null, null);
       };
     } catch (e) {
-      done(null);
+      done(null, null);
     }
   }
 
@@ -177,57 +268,185 @@ Module['ramondiSessionDir'] = '/session_logs';
     }
   }
 
-  // Calls done(database, records), or done(null, null) when IndexedDB cannot be used.
-  function openStore(done) {
+  // Calls done(database, made) with a connection, `made` when the database had to be made
+  // (with oldRecords as its first rows), or done(null) when IndexedDB cannot be used.
+  function openDatabase(oldRecords, done) {
     try {
-      readOldFiles(function (oldRecords) {
-        try {
-          var request = indexedDB.open(DB_NAME, DB_VERSION);
-          request.onupgradeneeded = function () {
-            var store = request.result.createObjectStore(STORE, {autoIncrement: true});
-            oldRecords.forEach(function (entry) {
-              store.add(entry);
-            });
-          };
-          request.onsuccess = function () {
-            var database = request.result;
-            readRecords(database, function (records) {
-              if (records === null) {
-                database.close();
-                return done(null, null);
-              }
-              done(database, records);
-            });
-          };
-          request.onerror = function () {
-            done(null, null);
-          };
-        } catch (e) {
-          done(null, null);
+      var made = false;
+      var request = indexedDB.open(DB_NAME, DB_VERSION);
+      request.onupgradeneeded = function (event) {
+        var database = request.result;
+        made = event.oldVersion === 0;
+        if (!database.objectStoreNames.contains(STORE)) {
+          var store = database.createObjectStore(STORE, {autoIncrement: true});
+          oldRecords.forEach(function (entry) {
+            store.add(entry);
+          });
         }
-      });
+        if (!database.objectStoreNames.contains(SIDE_STORE)) {
+          database.createObjectStore(SIDE_STORE, {keyPath: 'key'});
+        }
+      };
+      request.onsuccess = function () {
+        done(request.result, made);
+      };
+      request.onerror = function () {
+        done(null, false);
+      };
     } catch (e) {
-      done(null, null);
+      done(null, false);
     }
   }
 
   function useDatabase(database) {
     db = database;
-    // Another page deleting the database, or the browser clearing the site's data.
+    usable = true;
+    // Another page deleting the database or upgrading it, or the browser clearing the site's
+    // data: the next write opens it again.
     database.onversionchange = function () {
-      database.close();
-      db = null;
-      tellPage();
+      if (db === database) {
+        dropDatabase();
+      }
     };
     database.onclose = function () {
-      db = null;
-      tellPage();
+      if (db === database) {
+        db = null;
+      }
     };
+  }
+
+  function dropDatabase() {
+    if (db !== null) {
+      try {
+        db.close();
+      } catch (e) {
+        // Closed already.
+      }
+      db = null;
+    }
+  }
+
+  // Calls done(database) with the open connection, opening it again when it was closed, or
+  // done(null) when there is none.
+  function withDatabase(done) {
+    if (db !== null || !usable) {
+      return done(db);
+    }
+    opening.push(done);
+    if (opening.length > 1) {
+      return;
+    }
+    var answered = false;
+    var answer = function () {
+      answered = true;
+      clearTimeout(timer);
+      opening.splice(0).forEach(function (waiting) {
+        waiting(db);
+      });
+    };
+    var timer = setTimeout(answer, OPEN_TIMEOUT_MS);
+    openDatabase([], function (database, made) {
+      if (answered) {
+        if (database !== null) {
+          database.close();
+        }
+        return;
+      }
+      if (database !== null) {
+        useDatabase(database);
+        // A database made anew under a running page (its site data cleared) gets the page's
+        // side files as they stand: the page goes on with them. The rows cleared stay cleared.
+        if (made) {
+          Object.keys(sides).forEach(function (name) {
+            sideWaiting[sideKey(name)] = sideRecord(name, sides[name]);
+          });
+        }
+      }
+      answer();
+    });
+  }
+
+  // Calls done(claimed) with the journal records of one page that is gone, now this page's own,
+  // or with none. The records change keys in one transaction: a second page taking them at the
+  // same time finds them gone.
+  function claimJournals(database, sideRecords, done) {
+    var left = sideRecords.filter(function (entry) {
+      return entry.page && entry.page !== PAGE;
+    });
+    if (left.length === 0 || !navigator.locks) {
+      // Without Web Locks no page can tell whether a journal's page is still open.
+      return done([]);
+    }
+    navigator.locks.query().then(function (state) {
+      var open = {};
+      state.held.concat(state.pending).forEach(function (lock) {
+        open[lock.name] = true;
+      });
+      var gone = left.filter(function (entry) {
+        return !open[PAGE_LOCK_PREFIX + entry.page];
+      }).sort(function (a, b) {
+        return a.savedAt - b.savedAt;
+      });
+      if (gone.length === 0) {
+        return done([]);
+      }
+      var theirs = gone.filter(function (entry) {
+        return entry.page === gone[0].page;
+      });
+      var claimed = [];
+      var transaction;
+      try {
+        transaction = database.transaction(SIDE_STORE, 'readwrite');
+      } catch (e) {
+        return done([]);
+      }
+      var store = transaction.objectStore(SIDE_STORE);
+      theirs.forEach(function (entry) {
+        var request = store.get(entry.key);
+        request.onsuccess = function () {
+          if (request.result) {
+            var mine = sideRecord(request.result.file, request.result.bytes);
+            store.delete(entry.key);
+            store.put(mine);
+            claimed.push(mine);
+          }
+        };
+      });
+      transaction.oncomplete = function () {
+        done(claimed);
+      };
+      transaction.onabort = function () {
+        done([]);
+      };
+    }).catch(function () {
+      done([]);
+    });
+  }
+
+  // Holds this page's lock while it is open, then calls done() once.
+  function holdPageLock(done) {
+    var called = false;
+    var once = function () {
+      if (!called) {
+        called = true;
+        done();
+      }
+    };
+    try {
+      navigator.locks.request(PAGE_LOCK_PREFIX + PAGE, function () {
+        once();
+        return new Promise(function () {});
+      }).catch(once);
+    } catch (e) {
+      once();
+    }
   }
 
   // ---- Files in memory -----------------------------------------------------------------------
 
-  function fillFiles(records) {
+  // Writes the stored session files, the side files shared by every page and the journals
+  // claimed into memory, as the files the program starts from.
+  function fillFiles(records, sideRecords) {
     var texts = {};
     inOrder(records).forEach(function (entry) {
       if (!(entry.file in texts)) {
@@ -241,46 +460,123 @@ Module['ramondiSessionDir'] = '/session_logs';
       FS.writeFile(dir + '/' + file, bytes);
       taken[file] = bytes.length;
     });
+    sideRecords.forEach(function (entry) {
+      if (entry.key === sideKey(entry.file)) {
+        FS.writeFile(dir + '/' + entry.file, entry.bytes);
+        sides[entry.file] = entry.bytes;
+      }
+    });
+    look();
   }
 
-  // The rows appended to each file since the last look, as records waiting to be stored. Names
-  // that start with a dot are the program's drafts and probes.
-  function takeNewRows() {
-    var names;
+  // Takes up what the program changed in the directory since the last look: rows appended to a
+  // session file as a record waiting to be stored, a side file written or removed as its record
+  // to store or remove. Names that start with a dot are the program's drafts and probes. A look
+  // with nothing changed costs a stat of the directory and of each file. Gives whether anything
+  // is waiting anew.
+  function look() {
+    var now = Date.now();
+    var since = lookedAt;
+    var stat;
     try {
-      names = FS.readdir(dir);
+      stat = FS.stat(dir);
+    } catch (e) {
+      return false;
+    }
+    lookedAt = now;
+    var names = Object.keys(seen);
+    // An mtime at or after the last look may have changed again within the same millisecond.
+    var dirTime = stat.mtime.getTime();
+    if (dirTime !== dirSeen || dirTime >= since) {
+      dirSeen = dirTime;
+      try {
+        names = FS.readdir(dir).filter(function (name) {
+          return name.charAt(0) !== '.';
+        });
+      } catch (e) {
+        return false;
+      }
+      Object.keys(seen).forEach(function (name) {
+        if (names.indexOf(name) < 0) {
+          forget(name);
+        }
+      });
+    }
+    var before = pending.length + Object.keys(sideWaiting).length;
+    names.forEach(function (name) {
+      var path = dir + '/' + name;
+      var file;
+      try {
+        file = FS.stat(path);
+      } catch (e) {
+        return forget(name);
+      }
+      if (!FS.isFile(file.mode)) {
+        return;
+      }
+      var time = file.mtime.getTime();
+      var state = file.size + ':' + time;
+      if (seen[name] === state && time < since) {
+        return;
+      }
+      seen[name] = state;
+      if (isSessionFile(name)) {
+        takeRows(name, path, file.size);
+      } else {
+        takeSide(name, path);
+      }
+    });
+    return pending.length + Object.keys(sideWaiting).length > before;
+  }
+
+  function forget(name) {
+    if (!(name in seen)) {
+      return;
+    }
+    delete seen[name];
+    if (isSessionFile(name)) {
+      delete taken[name];
+    } else if (name in sides) {
+      delete sides[name];
+      sideWaiting[sideKey(name)] = null;
+    }
+  }
+
+  function takeRows(name, path, size) {
+    var before = taken[name] || 0;
+    if (size === before) {
+      return;
+    }
+    taken[name] = size;
+    if (size < before) {
+      return;
+    }
+    var text = decode(FS.readFile(path).subarray(before));
+    if (before === 0) {
+      headers[name] = firstLine(text);
+      text = text.slice(headers[name].length);
+    }
+    if (text.length > 0) {
+      pending.push(record(name, text));
+    }
+  }
+
+  function takeSide(name, path) {
+    var bytes;
+    try {
+      bytes = FS.readFile(path);
     } catch (e) {
       return;
     }
-    names.forEach(function (name) {
-      if (name.charAt(0) === '.') {
-        return;
-      }
-      var path = dir + '/' + name;
-      var size = FS.stat(path).size;
-      var before = taken[name] || 0;
-      if (size === before) {
-        return;
-      }
-      taken[name] = size;
-      if (size < before) {
-        return;
-      }
-      var text = decode(FS.readFile(path).subarray(before));
-      if (before === 0) {
-        headers[name] = firstLine(text);
-        text = text.slice(headers[name].length);
-      }
-      if (text.length > 0) {
-        pending.push(record(name, text));
-      }
-    });
+    if (sides[name] && sameBytes(sides[name], bytes)) {
+      return;
+    }
+    sides[name] = bytes;
+    sideWaiting[sideKey(name)] = sideRecord(name, bytes);
   }
 
   Module['ramondiPersistSessions'] = function () {
-    var count = pending.length;
-    takeNewRows();
-    if (pending.length > count) {
+    if (look()) {
       flush();
     }
   };
@@ -297,24 +593,26 @@ Module['ramondiSessionDir'] = '/session_logs';
         done(null);
       }
     };
-    if (db === null) {
-      return inMemory();
-    }
-    readRecords(db, function (records) {
-      if (records === null) {
+    withDatabase(function (database) {
+      if (database === null) {
         return inMemory();
       }
-      var stored = {};
-      var text = '';
-      var header = headers[file];
-      inOrder(records.concat(pending)).forEach(function (entry) {
-        if (entry.file === file && !stored[entry.id]) {
-          stored[entry.id] = true;
-          header = header || entry.header;
-          text += entry.rows;
+      readRecords(database, function (records) {
+        if (records === null) {
+          return inMemory();
         }
+        var stored = {};
+        var text = '';
+        var header = headers[file];
+        inOrder(records.concat(pending)).forEach(function (entry) {
+          if (entry.file === file && !stored[entry.id]) {
+            stored[entry.id] = true;
+            header = header || entry.header;
+            text += entry.rows;
+          }
+        });
+        done(text === '' ? null : header + text);
       });
-      done(text === '' ? null : header + text);
     });
   };
 
@@ -337,18 +635,58 @@ Module['ramondiSessionDir'] = '/session_logs';
       tellPage();
       start();
     }, OPEN_TIMEOUT_MS);
-    openStore(function (database, records) {
+    var opened = function (database, records, sideRecords) {
       clearTimeout(timer);
-      if (database !== null) {
-        // An answer after the start finds the program's files already begun: the rows it
-        // stored before stay in IndexedDB, where a download still finds them.
-        if (!started) {
-          fillFiles(records);
-        }
-        useDatabase(database);
+      if (started) {
+        // An answer after the start finds the program's files already begun: what it stored
+        // before stays in IndexedDB, where a download still finds the rows.
+        look();
+      } else {
+        fillFiles(records, sideRecords);
       }
+      useDatabase(database);
       start();
       flush();
-    });
+    };
+    var none = function () {
+      clearTimeout(timer);
+      start();
+      tellPage();
+    };
+    var openStore = function () {
+      try {
+        readOldFiles(fromOldFiles);
+      } catch (e) {
+        none();
+      }
+    };
+    var fromOldFiles = function (oldRecords) {
+      openDatabase(oldRecords, function (database) {
+        if (database === null) {
+          return none();
+        }
+        readRecords(database, function (records, sideRecords) {
+          if (records === null) {
+            database.close();
+            return none();
+          }
+          if (started) {
+            return opened(database, records, sideRecords);
+          }
+          claimJournals(database, sideRecords, function (claimed) {
+            opened(database, records, sideRecords.concat(claimed));
+          });
+        });
+      });
+    };
+    try {
+      if (navigator.locks) {
+        holdPageLock(openStore);
+      } else {
+        openStore();
+      }
+    } catch (e) {
+      none();
+    }
   });
 })();

@@ -244,6 +244,100 @@ test("a failed write is kept, offered and stored at the next session end", async
   }
 });
 
+// Each takes the database from under a page with a session open.
+const CLEARED = [
+  {
+    name: "the site's data cleared",
+    clear: async (page) => {
+      const cdp = await page.context().newCDPSession(page);
+      await cdp.send("Storage.clearDataForOrigin", {
+        origin: new URL(GAME_URL).origin,
+        storageTypes: "indexeddb",
+      });
+      await cdp.detach();
+    },
+  },
+  {
+    name: "the database deleted by another page",
+    clear: async (page) => {
+      const other = await page.context().newPage();
+      await other.route(`${GAME_URL}blank`, (route) =>
+        route.fulfill({ body: "", contentType: "text/html" }));
+      await other.goto(`${GAME_URL}blank`);
+      await other.evaluate(() => new Promise((resolve, reject) => {
+        const request = indexedDB.deleteDatabase("ramondi");
+        request.onsuccess = resolve;
+        request.onerror = () => reject(request.error);
+      }));
+      await other.close();
+    },
+  },
+  {
+    name: "a connection that refuses transactions",
+    clear: (page) => page.evaluate(() => {
+      window.__connectionGone = true;
+    }),
+    init: () => {
+      const transaction = IDBDatabase.prototype.transaction;
+      const gone = new WeakSet();
+      IDBDatabase.prototype.transaction = function (...args) {
+        if (window.__connectionGone && !gone.size) {
+          gone.add(this);
+          window.__connectionGone = false;
+        }
+        if (gone.has(this)) {
+          throw new DOMException("The database connection is closing.", "InvalidStateError");
+        }
+        return transaction.apply(this, args);
+      };
+    },
+  },
+];
+
+test("a database taken away mid-session is made again: every later row is kept", async (t) => {
+  for (const fault of CLEARED) {
+    await t.test(fault.name, async (st) => {
+      const context = await browser().newContext({ acceptDownloads: true });
+      st.after(() => context.close());
+      const { page, errors, dialogs } = await openPage(context, { init: fault.init });
+      await playSession(page, 3);
+      assert.deepEqual(answerCounts(await waitForStored(page, await downloadSessions(page))), [3]);
+
+      // The next session is cleared under between its first and second answers.
+      const from = await payloadCount(page);
+      await settle(page);
+      await page.click("button[data-action=start]");
+      const study = await nextPayload(page, from, isStudy);
+      await page.keyboard.press("Space");
+      let shown = study.index;
+      for (let number = 1; number <= 2; number++) {
+        const asked = await nextPayload(page, shown, isQuestion, number);
+        if (number === 2) {
+          await fault.clear(page);
+        }
+        await page.keyboard.press("Space");
+        const feedback = await nextPayload(page, asked.index, (state) => state.toastText !== "");
+        shown = (await nextPayload(page, feedback.index, (state) => state.toastText === "")).index;
+      }
+      await page.keyboard.press("Escape");
+      await nextPayload(page, shown, (state) => state.menuVisible);
+      await playSession(page, 0);
+      await playSession(page, 1);
+
+      const all = await downloadSessions(page);
+      const kept = fault.name.startsWith("a connection") ? [3, 2, 0, 1] : [2, 0, 1];
+      assert.deepEqual(answerCounts(all), kept);
+      assert.equal(await waitForStored(page, all), all);
+      assert.equal(await noteShown(page), null, "storing works again: no notice");
+      await page.reload();
+      await nextPayload(page, 0, (state) => state.menuVisible);
+      assert.equal(await downloadSessions(page), all);
+      assert.deepEqual(errors, []);
+      assert.deepEqual(dialogs, []);
+    });
+  }
+});
+
 test("rows that an earlier build kept in its IDBFS file are taken over", async (t) => {
   const context = await browser().newContext({ acceptDownloads: true });
   t.after(() => context.close());

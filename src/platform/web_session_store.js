@@ -31,8 +31,8 @@ Module['ramondiSessionDir'] = '/session_logs';
   var STORE = 'session_rows';
   var SIDE_STORE = 'side_files';
   var SESSION_SUFFIX = '_sessions.csv';
-  // Side files with this in their name belong to the page that wrote them.
-  var JOURNAL_MARK = '_journal';
+  // The open session's journal, which belongs to the page that wrote it.
+  var JOURNAL_SUFFIX = '_journal.txt';
   // Earlier builds kept the whole directory through Emscripten's IDBFS, under these names.
   var OLD_DB_NAME = '/session_logs';
   var OLD_STORE = 'FILE_DATA';
@@ -51,6 +51,7 @@ Module['ramondiSessionDir'] = '/session_logs';
   var seen = {};        // file name -> "size:mtime" as last looked at
   var dirSeen = null;   // the directory's mtime as last looked at
   var lookedAt = 0;     // Date.now() at the last look
+  var changed = false;  // the look under way found something to store
   var writing = false;
   var failed = false;
   var atRisk = null;
@@ -70,7 +71,7 @@ Module['ramondiSessionDir'] = '/session_logs';
   }
 
   function sideKey(name) {
-    return name.indexOf(JOURNAL_MARK) >= 0 ? PAGE + '/' + name : name;
+    return name.slice(-JOURNAL_SUFFIX.length) === JOURNAL_SUFFIX ? PAGE + '/' + name : name;
   }
 
   function sameBytes(a, b) {
@@ -484,6 +485,7 @@ Module['ramondiSessionDir'] = '/session_logs';
       return false;
     }
     lookedAt = now;
+    changed = false;
     var names = Object.keys(seen);
     // An mtime at or after the last look may have changed again within the same millisecond.
     var dirTime = stat.mtime.getTime();
@@ -502,7 +504,6 @@ Module['ramondiSessionDir'] = '/session_logs';
         }
       });
     }
-    var before = pending.length + Object.keys(sideWaiting).length;
     names.forEach(function (name) {
       var path = dir + '/' + name;
       var file;
@@ -526,7 +527,7 @@ Module['ramondiSessionDir'] = '/session_logs';
         takeSide(name, path);
       }
     });
-    return pending.length + Object.keys(sideWaiting).length > before;
+    return changed;
   }
 
   function forget(name) {
@@ -539,6 +540,7 @@ Module['ramondiSessionDir'] = '/session_logs';
     } else if (name in sides) {
       delete sides[name];
       sideWaiting[sideKey(name)] = null;
+      changed = true;
     }
   }
 
@@ -558,6 +560,7 @@ Module['ramondiSessionDir'] = '/session_logs';
     }
     if (text.length > 0) {
       pending.push(record(name, text));
+      changed = true;
     }
   }
 
@@ -573,6 +576,7 @@ Module['ramondiSessionDir'] = '/session_logs';
     }
     sides[name] = bytes;
     sideWaiting[sideKey(name)] = sideRecord(name, bytes);
+    changed = true;
   }
 
   Module['ramondiPersistSessions'] = function () {

@@ -1,0 +1,191 @@
+// The program's side files in the browser build: every file beside the session file is kept
+// whole in IndexedDB and is there again before the program starts; the open session's journal
+// belongs to its page, and a journal whose page is gone goes to one page only.
+//
+// The program writes a side file as a draft renamed over the file; these tests write them the
+// same way through the page's Module.FS, and the store takes them up after the next frame.
+import assert from "node:assert/strict";
+import { test } from "node:test";
+
+import { openGame, openPage, sharedBrowser } from "./helpers.mjs";
+
+const browser = sharedBrowser();
+
+const DIR = "/session_logs";
+const SETTINGS = "quarlo_65_temporal_order_settings.txt";
+const PROGRESS = "quarlo_65_temporal_order_progress.txt";
+const JOURNAL = "quarlo_65_temporal_order_journal.txt";
+
+// Every byte value, so that nothing on the way takes the file for text.
+const EVERY_BYTE = Array.from({ length: 256 }, (_, i) => i);
+
+// Writes `bytes` (an array of byte values) to the side file `name` as the program does.
+function writeSide(page, name, bytes) {
+  return page.evaluate(({ dir, name, bytes }) => {
+    const draft = `${dir}/.${name}.1.0.7.tmp`;
+    Module.FS.writeFile(draft, new Uint8Array(bytes));
+    Module.FS.rename(draft, `${dir}/${name}`);
+  }, { dir: DIR, name, bytes });
+}
+
+function removeSide(page, name) {
+  return page.evaluate((path) => Module.FS.unlink(path), `${DIR}/${name}`);
+}
+
+// The file's bytes in the page's memory, or null when it has none.
+function fileInPage(page, name) {
+  return page.evaluate((path) => {
+    try {
+      return Array.from(Module.FS.readFile(path));
+    } catch {
+      return null;
+    }
+  }, `${DIR}/${name}`);
+}
+
+// Every side record in IndexedDB: { key, file, bytes (array), page }.
+function storedSides(page) {
+  return page.evaluate(() => new Promise((resolve, reject) => {
+    const open = indexedDB.open("ramondi");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const all = open.result.transaction("side_files").objectStore("side_files").getAll();
+      all.onsuccess = () => {
+        open.result.close();
+        resolve(all.result.map((entry) => ({ key: entry.key, file: entry.file,
+          bytes: Array.from(entry.bytes), page: entry.page })));
+      };
+      all.onerror = () => reject(all.error);
+    };
+  }));
+}
+
+// The stored side records once `holds(records)` is true (within 5 s).
+async function storedOnce(page, holds, what) {
+  const deadline = Date.now() + 5000;
+  let records = await storedSides(page);
+  while (!holds(records) && Date.now() < deadline) {
+    await page.waitForTimeout(50);
+    records = await storedSides(page);
+  }
+  assert.ok(holds(records), `${what}: ${JSON.stringify(records.map((r) => r.key))}`);
+  return records;
+}
+
+const named = (records, file) => records.filter((record) => record.file === file);
+
+async function reloaded(page) {
+  await page.reload();
+  await page.waitForFunction(() => window.__payloads?.some((state) => state.menuVisible));
+}
+
+test("side files are kept whole across reloads, the later write wins, a removal is kept", async (t) => {
+  const { context, page: first, errors } = await openGame(browser());
+  t.after(() => context.close());
+  const { page: second } = await openPage(context);
+
+  await writeSide(first, SETTINGS, EVERY_BYTE);
+  await writeSide(first, PROGRESS, [0x37]);
+  await storedOnce(first, (r) => named(r, SETTINGS).length === 1 && named(r, PROGRESS).length === 1,
+    "both stored");
+  // The second page writes the progress file later: its bytes win.
+  await writeSide(second, PROGRESS, [0x31, 0x32]);
+  await storedOnce(first, (r) => named(r, PROGRESS)[0]?.bytes.length === 2, "the later write");
+
+  await reloaded(first);
+  assert.deepEqual(await fileInPage(first, SETTINGS), EVERY_BYTE);
+  assert.deepEqual(await fileInPage(first, PROGRESS), [0x31, 0x32]);
+  const drafts = await first.evaluate((dir) => Module.FS.readdir(dir)
+    .filter((name) => name.startsWith(".") && name.endsWith(".tmp")), DIR);
+  assert.deepEqual(drafts, [], "no draft is kept");
+
+  await removeSide(first, SETTINGS);
+  await storedOnce(first, (r) => named(r, SETTINGS).length === 0, "the removal");
+  await reloaded(first);
+  assert.equal(await fileInPage(first, SETTINGS), null);
+  assert.deepEqual(await fileInPage(first, PROGRESS), [0x31, 0x32]);
+  assert.deepEqual(errors, []);
+});
+
+test("a look that finds nothing changed lists no directory and reads no file", async (t) => {
+  const { context, page } = await openGame(browser());
+  t.after(() => context.close());
+  await writeSide(page, PROGRESS, [0x35]);
+  await storedOnce(page, (r) => named(r, PROGRESS).length === 1, "stored");
+  const calls = await page.evaluate(() => {
+    const counted = { readdir: 0, readFile: 0 };
+    const originals = {};
+    for (const name of Object.keys(counted)) {
+      originals[name] = Module.FS[name];
+      Module.FS[name] = (...args) => {
+        counted[name] += 1;
+        return originals[name](...args);
+      };
+    }
+    // As many looks as a minute of frames.
+    for (let frame = 0; frame < 3600; frame++) {
+      Module.ramondiPersistSessions();
+    }
+    Object.assign(Module.FS, originals);
+    return counted;
+  });
+  assert.deepEqual(calls, { readdir: 0, readFile: 0 });
+});
+
+// The page id a page's journal is stored under, once it is stored.
+async function journalPage(page) {
+  const records = await storedOnce(page, (r) => named(r, JOURNAL).length > 0, "a journal");
+  return named(records, JOURNAL)[0].page;
+}
+
+// Waits until no page holds the lock of the page `id`: a closed page lets it go.
+async function lockGone(page, id) {
+  await page.waitForFunction(async (name) =>
+    !(await navigator.locks.query()).held.some((lock) => lock.name === name),
+  `ramondi-page:${id}`, { polling: 50 });
+}
+
+test("a journal stays its page's while it is open, and goes to one later page once", async (t) => {
+  const context = await browser().newContext({ acceptDownloads: true });
+  t.after(() => context.close());
+  const { page: playing } = await openPage(context);
+  await writeSide(playing, JOURNAL, [0x61, 0x0a]);
+  const id = await journalPage(playing);
+
+  // A page opened while the journal's page is open does not take it.
+  const { page: meanwhile } = await openPage(context);
+  assert.equal(await fileInPage(meanwhile, JOURNAL), null);
+  await writeSide(playing, JOURNAL, [0x61, 0x62, 0x0a]);
+  await storedOnce(playing, (r) => named(r, JOURNAL)[0]?.bytes.length === 3, "rewritten");
+
+  await playing.close();
+  await lockGone(meanwhile, id);
+  const opened = await Promise.all([openPage(context), openPage(context), openPage(context)]);
+  const found = [];
+  for (const { page } of opened) {
+    found.push(await fileInPage(page, JOURNAL));
+  }
+  assert.deepEqual(found.filter((bytes) => bytes !== null), [[0x61, 0x62, 0x0a]],
+    "one page finds the journal left behind");
+  assert.equal(await fileInPage(meanwhile, JOURNAL), null);
+  const taker = opened[found.findIndex((bytes) => bytes !== null)].page;
+  const records = named(await storedSides(taker), JOURNAL);
+  assert.equal(records.length, 1, "one journal record");
+  assert.notEqual(records[0].page, id, "now the taking page's own");
+
+  // The program turns it into its row and removes it: nothing is left for a later page.
+  await removeSide(taker, JOURNAL);
+  await storedOnce(taker, (r) => named(r, JOURNAL).length === 0, "removed");
+  const { page: later } = await openPage(context);
+  assert.equal(await fileInPage(later, JOURNAL), null);
+});
+
+test("a page reloaded mid-session finds its own journal", async (t) => {
+  const { context, page } = await openGame(browser());
+  t.after(() => context.close());
+  await writeSide(page, JOURNAL, [0x7a]);
+  await journalPage(page);
+  await reloaded(page);
+  assert.deepEqual(await fileInPage(page, JOURNAL), [0x7a]);
+  assert.equal(named(await storedSides(page), JOURNAL).length, 1);
+});

@@ -30,6 +30,23 @@ const TYPES = {
   // Shown as text by every browser, where text/markdown would be downloaded.
   ".md": "text/plain; charset=utf-8",
 };
+// What the page may load and run: its own files only, the program compiled from its own
+// WebAssembly, and no page may frame it. web/index.html carries the same policy, but for
+// frame-ancestors, which a meta tag cannot give, for servers that send none.
+const POLICY = [
+  "default-src 'none'",
+  "script-src 'self' 'wasm-unsafe-eval'",
+  "style-src 'self'",
+  "img-src 'self'",
+  "font-src 'self'",
+  "connect-src 'self'",
+  "manifest-src 'self'",
+  "worker-src 'self'",
+  "base-uri 'none'",
+  "form-action 'none'",
+  "object-src 'none'",
+  "frame-ancestors 'none'",
+].join("; ");
 // Preferred first.
 const ENCODINGS = [
   ["br", ".br"],
@@ -100,6 +117,7 @@ const server = createServer((request, response) => {
   const headers = {
     "Content-Type": TYPES[extname(path)] || "application/octet-stream",
     "Cache-Control": "no-cache",
+    "Content-Security-Policy": POLICY,
     ETag: etag,
     Vary: "Accept-Encoding",
   };

@@ -1,6 +1,6 @@
 // Shared by the end-to-end tests: the browser, the served page, and the state payloads the
 // program hands to the page, recorded in order.
-import { accessSync, constants } from "node:fs";
+import { accessSync, constants, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { delimiter, join } from "node:path";
 import { after, before } from "node:test";
@@ -114,23 +114,36 @@ export async function openPage(context, { displayHz, init, initArg } = {}) {
 }
 
 // The first payload at or after index `from` for which `predicate(state, arg)` holds, with its
-// index. The predicate runs in the page, so it may use nothing but its two arguments.
+// index. The predicate runs in the page, so it may use nothing but its two arguments. It is
+// polled from here, each look an evaluation of its own text: the page's policy lets an
+// evaluation compile text, where Playwright's polls inside the page could not.
 export async function nextPayload(page, from, predicate, arg) {
-  const handle = await page.waitForFunction(
-    ({ from, source, arg }) => {
-      const test = new Function("state", "arg", `return (${source})(state, arg);`);
-      const payloads = window.__payloads || [];
-      for (let i = from; i < payloads.length; i++) {
-        if (test(payloads[i], arg)) {
-          return { index: i, state: payloads[i] };
-        }
+  const expression = `((test, from, arg) => {
+    const payloads = window.__payloads || [];
+    for (let i = from; i < payloads.length; i++) {
+      if (test(payloads[i], arg)) {
+        return { index: i, state: payloads[i] };
       }
-      return false;
-    },
-    { from, source: predicate.toString(), arg },
-    { timeout: WAIT_MS, polling: 20 },
-  );
-  return handle.jsonValue();
+    }
+    return false;
+  })(${predicate.toString()}, ${from}, ${arg === undefined ? "undefined" : JSON.stringify(arg)})`;
+  const deadline = Date.now() + WAIT_MS;
+  for (;;) {
+    const found = await page.evaluate(expression).catch((error) => {
+      // A page that navigates meanwhile is looked at again once it is there.
+      if (/Execution context was destroyed|navigat/i.test(error.message)) {
+        return false;
+      }
+      throw error;
+    });
+    if (found) {
+      return found;
+    }
+    if (Date.now() >= deadline) {
+      throw new Error(`no payload from ${from} on within ${WAIT_MS} ms for which ${predicate} holds`);
+    }
+    await new Promise((resolve) => setTimeout(resolve, 20));
+  }
 }
 
 // A player's pause after a screen changes: a pointer press sooner is taken for the second half of
@@ -242,7 +255,9 @@ export function storedSessions(page) {
 // axe-core's violations on the page as it is now, each as { id, impact, nodes }.
 export async function axeViolations(page) {
   if (!(await page.evaluate(() => typeof window.axe === "object"))) {
-    await page.addScriptTag({ path: createRequire(import.meta.url).resolve("axe-core/axe.min.js") });
+    // Evaluated rather than added as a script element, which the page's policy refuses.
+    await page.evaluate(readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"),
+      "utf8"));
   }
   return page.evaluate(async () => {
     const result = await window.axe.run(document, { resultTypes: ["violations"] });

@@ -373,6 +373,64 @@
     }
   });
 
+  // A row as the game writes it: the game, its status, two times, the duration, the language and
+  // six counts. No field of it starts a formula but a negative number, which a spreadsheet reads
+  // as the number it is.
+  var GAME_ROW = new RegExp("^" + SESSION_FILE.replace("_sessions.csv", "") +
+    ",(completed|stopped)(,\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d){2},-?\\d+," +
+    "[A-Za-z][A-Za-z0-9_-]*(,-?\\d+){6}$");
+  // A spreadsheet takes a field that starts so for a formula.
+  var FORMULA_START = /^[=+\-@]/;
+
+  // The field's text as a CSV field: quoted where it holds a comma, a quote or a line end.
+  function csvField(value) {
+    return /[",\r\n]/.test(value) ? '"' + value.replace(/"/g, '""') + '"' : value;
+  }
+
+  // The session file with every field of a line the game did not write (the rows of an earlier
+  // build's file, or anything else in the store) that a spreadsheet would run as a formula
+  // turned into text by a leading single quote. The header and the game's rows stay byte for
+  // byte, as does every other field.
+  function spreadsheetSafe(text) {
+    var out = "";
+    var pos = 0;
+    while (pos < text.length) {
+      // A record ends at a line end outside quotes.
+      var end = pos;
+      var quoted = false;
+      while (end < text.length && (quoted || text[end] !== "\n")) {
+        quoted = text[end] === '"' ? !quoted : quoted;
+        end++;
+      }
+      var line = text.slice(pos, end);
+      var ending = end < text.length ? "\n" : "";
+      if (line.slice(-1) === "\r") {
+        line = line.slice(0, -1);
+        ending = "\r" + ending;
+      }
+      pos = end + 1;
+      if (GAME_ROW.test(line)) {
+        out += line + ending;
+        continue;
+      }
+      var fields = [];
+      var start = 0;
+      quoted = false;
+      for (var i = 0; i <= line.length; i++) {
+        if (i === line.length || (line[i] === "," && !quoted)) {
+          var raw = line.slice(start, i);
+          var value = raw[0] === '"' ? raw.replace(/^"|"$/g, "").replace(/""/g, '"') : raw;
+          fields.push(FORMULA_START.test(value) ? csvField("'" + value) : raw);
+          start = i + 1;
+        } else if (line[i] === '"') {
+          quoted = !quoted;
+        }
+      }
+      out += fields.join(",") + ending;
+    }
+    return out;
+  }
+
   function download(text) {
     var note = byId("download-note");
     if (text === null) {
@@ -381,7 +439,8 @@
     }
     note.textContent = "";
     var link = document.createElement("a");
-    link.href = URL.createObjectURL(new Blob([text], { type: "text/csv;charset=utf-8" }));
+    link.href = URL.createObjectURL(new Blob([spreadsheetSafe(text)],
+                                             { type: "text/csv;charset=utf-8" }));
     link.download = SESSION_FILE;
     document.body.appendChild(link);
     link.click();

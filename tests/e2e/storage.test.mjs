@@ -381,3 +381,52 @@ test("rows that an earlier build kept in its IDBFS file are taken over", async (
   assert.deepEqual(answerCounts(csv), [5, 1]);
   assert.equal(await waitForStored(game, csv), csv);
 });
+
+// Lines of a session file that the game did not write, as the download gives them: each field
+// that a spreadsheet would run as a formula turned into text. The game's own rows (a negative
+// duration included, as builds before the steady clock wrote) go out as they are.
+const FOREIGN_LINES = [
+  ["=1+2,plain,@SUM(A1)", "'=1+2,plain,'@SUM(A1)"],
+  ['"=HYPERLINK(""http://x.invalid"",""y"")",note', `"'=HYPERLINK(""http://x.invalid"",""y"")",note`],
+  ["+cmd|' /C calc'!A0,-5,ok", "'+cmd|' /C calc'!A0,'-5,ok"],
+  ['"-1,5",x,', `"'-1,5",x,`],
+  ['"two\nlines",=y', `"two\nlines",'=y`],
+  [
+    "quarlo_65_temporal_order,stopped,2026-01-02T10:00:00,2026-01-02T10:05:00,-3455998,ko,1,3,2,0,0,3",
+    "quarlo_65_temporal_order,stopped,2026-01-02T10:00:00,2026-01-02T10:05:00,-3455998,ko,1,3,2,0,0,3",
+  ],
+  [
+    "quarlo_65_temporal_order,stopped,=2026,2026-01-02T10:05:00,300,ko,1,3,2,0,0,3",
+    "quarlo_65_temporal_order,stopped,'=2026,2026-01-02T10:05:00,300,ko,1,3,2,0,0,3",
+  ],
+];
+
+test("the download turns formulas in lines the game did not write into text", async (t) => {
+  const context = await browser().newContext({ acceptDownloads: true });
+  t.after(() => context.close());
+  const { page } = await openPage(context);
+  await playSession(page, 1);
+  const own = await waitForStored(page, await downloadSessions(page));
+  const [header, ...ownRows] = own.split(/(?<=\r\n)/);
+  await page.evaluate((rows) => new Promise((resolve, reject) => {
+    const open = indexedDB.open("ramondi");
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const transaction = open.result.transaction("session_rows", "readwrite");
+      transaction.objectStore("session_rows").add({
+        file: "quarlo_65_temporal_order_sessions.csv",
+        header: "game,status,started_at,ended_at,duration_seconds,language,levels_cleared," +
+          "correct_actions,wrong_actions,hints_used,restarts,score\r\n",
+        rows, endedAt: 0, id: "by hand",
+      });
+      transaction.oncomplete = () => {
+        open.result.close();
+        resolve();
+      };
+    };
+  }), FOREIGN_LINES.map(([line]) => `${line}\r\n`).join(""));
+
+  const csv = await downloadSessions(page);
+  assert.equal(csv, header + FOREIGN_LINES.map(([, safe]) => `${safe}\r\n`).join("") +
+    ownRows.join(""));
+});

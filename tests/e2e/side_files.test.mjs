@@ -3,7 +3,8 @@
 // belongs to its page, and a journal whose page is gone goes to one page only.
 //
 // The program writes a side file as a draft renamed over the file; these tests write them the
-// same way through the page's Module.FS, and the store takes them up after the next frame.
+// same way through the page's Module.FS, then call the store's look as the frame loop does after
+// the frame that wrote them (a still screen may have no next frame).
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -25,11 +26,15 @@ function writeSide(page, name, bytes) {
     const draft = `${dir}/.${name}.1.0.7.tmp`;
     Module.FS.writeFile(draft, new Uint8Array(bytes));
     Module.FS.rename(draft, `${dir}/${name}`);
+    Module.ramondiPersistSessions();
   }, { dir: DIR, name, bytes });
 }
 
 function removeSide(page, name) {
-  return page.evaluate((path) => Module.FS.unlink(path), `${DIR}/${name}`);
+  return page.evaluate((path) => {
+    Module.FS.unlink(path);
+    Module.ramondiPersistSessions();
+  }, `${DIR}/${name}`);
 }
 
 // The file's bytes in the page's memory, or null when it has none.
@@ -112,7 +117,10 @@ test("a look that finds nothing changed lists no directory and reads no file", a
   t.after(() => context.close());
   await writeSide(page, PROGRESS, [0x35]);
   await storedOnce(page, (r) => named(r, PROGRESS).length === 1, "stored");
-  const calls = await page.evaluate(() => {
+  const calls = await page.evaluate(async () => {
+    // A change in the millisecond of the last look is looked for once more.
+    await new Promise((resolve) => setTimeout(resolve, 10));
+    Module.ramondiPersistSessions();
     const counted = { readdir: 0, readFile: 0 };
     const originals = {};
     for (const name of Object.keys(counted)) {

@@ -15,7 +15,9 @@ const browser = sharedBrowser();
 const DIR = "/session_logs";
 const SETTINGS = "quarlo_65_temporal_order_settings.txt";
 const PROGRESS = "quarlo_65_temporal_order_progress.txt";
-const JOURNAL = "quarlo_65_temporal_order_journal.txt";
+// A file of the journal's kind that the program does not read: what the store does with a journal,
+// whatever the program then does with the game's own.
+const JOURNAL = "store_test_journal.txt";
 
 // Every byte value, so that nothing on the way takes the file for text.
 const EVERY_BYTE = Array.from({ length: 256 }, (_, i) => i);

@@ -149,7 +149,13 @@ Module['ramondiSessionDir'] = '/session_logs';
       var changes = Object.keys(sideWaiting).map(function (key) {
         return [key, sideWaiting[key]];
       });
+      var settled = false;
       var settle = function (stored) {
+        // A request that throws may still abort its transaction afterwards.
+        if (settled) {
+          return;
+        }
+        settled = true;
         if (stored) {
           pending.splice(0, rows.length);
           changes.forEach(function (change) {

@@ -252,7 +252,7 @@ const CLEARED = [
       const cdp = await page.context().newCDPSession(page);
       await cdp.send("Storage.clearDataForOrigin", {
         origin: new URL(GAME_URL).origin,
-        storageTypes: "indexeddb",
+        storageTypes: "all",
       });
       await cdp.detach();
     },

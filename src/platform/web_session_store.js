@@ -281,10 +281,10 @@ Module['ramondiSessionDir'] = '/session_logs';
     try {
       var made = false;
       var request = indexedDB.open(DB_NAME, DB_VERSION);
-      request.onupgradeneeded = function (event) {
+      request.onupgradeneeded = function () {
         var database = request.result;
-        made = event.oldVersion === 0;
         if (!database.objectStoreNames.contains(STORE)) {
+          made = true;
           var store = database.createObjectStore(STORE, {autoIncrement: true});
           oldRecords.forEach(function (entry) {
             store.add(entry);

@@ -114,6 +114,24 @@ test("side files are kept whole across reloads, the later write wins, a removal 
   assert.deepEqual(errors, []);
 });
 
+test("a database cleared under a page gets the page's side files again at its next write", async (t) => {
+  const { context, page } = await openGame(browser());
+  t.after(() => context.close());
+  await writeSide(page, SETTINGS, [0x73]);
+  await writeSide(page, JOURNAL, [0x6a]);
+  await storedOnce(page, (r) => r.length === 2, "both stored");
+  const cdp = await context.newCDPSession(page);
+  await cdp.send("Storage.clearDataForOrigin", {
+    origin: new URL(page.url()).origin,
+    storageTypes: "indexeddb",
+  });
+  await cdp.detach();
+  await writeSide(page, PROGRESS, [0x70]);
+  const records = await storedOnce(page, (r) => r.length === 3, "the page's files stored again");
+  assert.deepEqual(records.map((r) => [r.file, r.bytes]).sort(),
+    [[JOURNAL, [0x6a]], [PROGRESS, [0x70]], [SETTINGS, [0x73]]].sort());
+});
+
 test("a look that finds nothing changed lists no directory and reads no file", async (t) => {
   const { context, page } = await openGame(browser());
   t.after(() => context.close());

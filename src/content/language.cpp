@@ -22,7 +22,7 @@ constexpr std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-constexpr std::array<Translation, 48> TRANSLATIONS{{
+constexpr std::array<Translation, 49> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -78,6 +78,9 @@ constexpr std::array<Translation, 48> TRANSLATIONS{{
     {"continue_open", "C: 이어서 하기 ({}단계부터)"},
     {"continue_button", "이어서 하기 ({}단계부터)"},
     {"menu_today", "오늘 {}문제 · 맞힌 비율 {}%"},
+    // The line that the record went to the user's own folder, the session file's place being
+    // taken by a file that is not the game's.
+    {"record_elsewhere", "기록 파일 자리에 다른 파일이 있어서, 기록은 사용자 폴더에 저장했습니다."},
 }};
 
 constexpr std::array<Translation, 39> RECORDS_TEXTS{{

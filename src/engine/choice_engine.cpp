@@ -82,7 +82,8 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       session_logger(std::string(settings.SESSION_NAME),
                      options.log_dir.value_or(resource_base() / "session_logs"),
                      options.log_dir ? std::nullopt : user_session_dir(session_env(options)),
-                     std::move(options.clock), session_env(options)),
+                     std::move(options.clock), session_env(options),
+                     std::move(options.steady_clock)),
       _window_surface(options.window_surface ? std::move(options.window_surface)
                                              : SDL_GetWindowSurface) {
   if (!window) {
@@ -108,6 +109,8 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       records_files.push_back(file);
     }
   }
+  // The window shows: a session that a killed program left behind becomes its row now.
+  session_logger.recover_journals();
   continue_level = read_progress(session_logger, level_manager->get_total_levels());
   _refresh_today();
 }
@@ -266,6 +269,7 @@ void ChoiceGame::_handle_choice(int option_index) {
     _set_feedback("wrong", COLORS.ERROR);
   }
   session_logger.set_metric("score", total_score);
+  session_logger.write_journal();
   pending_advance = true;
   state = GameState::FEEDBACK;
 }

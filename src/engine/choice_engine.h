@@ -69,6 +69,7 @@ struct EngineOptions {
   std::unique_ptr<LevelContent> content;         // default: the game's own content
   std::optional<std::filesystem::path> log_dir;  // default: session_logs under the resource base
   LocalClock clock = local_now;
+  SteadyClock steady_clock = steady_now;       // the sessions' durations
   FrameClock frame_clock;                      // also times the presses (DOUBLE_PRESS_MS)
   WindowRoom window_room = sdl_window_room;    // the desktop window is made to fit in it
   SessionFileEnv* session_file_env = nullptr;  // default: the system's
@@ -305,8 +306,9 @@ class ChoiceGame {
   std::pair<int, int> _fitted_size{0, 0};
   // Takes the window's current surface; null while it has none.
   void _refresh_screen();
-  // Whether the line that a record is still unsaved belongs on this frame's screen.
-  bool _unsaved_notice_shown() const;
+  // The key of the line about the records that belongs on this frame's screen, if any: a
+  // record still unsaved, or saved elsewhere because the session file is not the game's.
+  std::optional<std::string_view> _record_notice() const;
   // The state's whole screen, without presenting it.
   void _draw_frame();
   void _draw_text_options(const Trial& trial);

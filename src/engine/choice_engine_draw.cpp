@@ -42,10 +42,19 @@ StyleValue color_style(Color color) {
   return std::vector<int>{color.r, color.g, color.b};
 }
 
-bool ChoiceGame::_unsaved_notice_shown() const {
+std::optional<std::string_view> ChoiceGame::_record_notice() const {
   const bool menu_or_summary = state == GameState::MENU || state == GameState::LEVEL_COMPLETE ||
                                state == GameState::GAME_COMPLETE;
-  return menu_or_summary && !session_logger.unwritten_rows.empty();
+  if (!menu_or_summary) {
+    return std::nullopt;
+  }
+  if (!session_logger.unwritten_rows.empty()) {
+    return "record_unsaved";
+  }
+  if (session_logger.foreign_file) {
+    return "record_elsewhere";
+  }
+  return std::nullopt;
 }
 
 bool ChoiceGame::_reuse_summary_picture() {
@@ -163,8 +172,8 @@ void ChoiceGame::_draw_frame() {
       _draw_records();
       break;
   }
-  if (!IS_WEB_PLATFORM && _unsaved_notice_shown()) {
-    ui_renderer->draw_notice(language_manager.get_text("record_unsaved"));
+  if (const std::optional<std::string_view> notice = _record_notice(); !IS_WEB_PLATFORM && notice) {
+    ui_renderer->draw_notice(language_manager.get_text(*notice));
   }
 }
 

@@ -7,6 +7,7 @@
 #include "content/language.h"
 #include "engine/game.h"
 #include "engine/main.h"
+#include "platform/platform_utils.h"
 #include "platform/sdl_libraries.h"
 
 namespace ramondi {
@@ -55,6 +56,7 @@ void shutdown_sdl() {
 }
 
 int run_desktop() {
+  ignore_broken_pipe();  // before the banner, which a closed pipe would otherwise end us on
   // Before SDL first meets the display, so that Windows gives it real pixels, not scaled ones.
   setup_display_environment();
   screen_metrics();  // the play area is fixed before anything else runs

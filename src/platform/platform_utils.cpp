@@ -249,6 +249,12 @@ void treat_hangup_as_terminate() {
 #endif
 }
 
+void ignore_broken_pipe() {
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  std::signal(SIGPIPE, SIG_IGN);
+#endif
+}
+
 // ---- Resource paths ----------------------------------------------------------------------
 
 std::filesystem::path resource_base_of(const std::filesystem::path& program_dir) {
@@ -364,7 +370,10 @@ std::optional<std::pair<std::string, int>> find_system_font(std::string_view fam
 
 Font load_ui_font(int size) {
   start_ttf();
-  if (const auto path = get_font_path()) {
+  // Only a regular file is opened: a FIFO or a device would hold the start for ever.
+  std::error_code error;
+  if (const auto path = get_font_path();
+      path && std::filesystem::is_regular_file(path_from_utf8(*path), error)) {
     FontPtr font(TTF_OpenFont(path->c_str(), size));
     if (font && draws_sample(font.get())) {
       return Font(std::move(font));

@@ -36,6 +36,9 @@ void setup_display_environment();
 // Lets a hang-up (the terminal that started the game closed) end the game as SIGTERM does,
 // which SDL turns into a quit event. A hang-up that the starter ignores (nohup) stays ignored.
 void treat_hangup_as_terminate();
+// Lets a write to a closed pipe (`ramondi | head`, a terminal gone) fail as an error instead of
+// ending the program with SIGPIPE, so that a broken standard output never stops the game.
+void ignore_broken_pipe();
 
 // The logical cores this process may run on, at least 1: on Linux those of its affinity mask
 // (taskset, a container's CPU set), elsewhere all of the machine's.

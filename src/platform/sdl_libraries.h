@@ -4,7 +4,8 @@
 namespace ramondi {
 
 // Starts SDL's video, timer and event subsystems, then SDL_ttf. Calls after the first add to
-// SDL's own counts and leave SDL_ttf as it is. Throws std::runtime_error with SDL's message.
+// SDL's own counts and leave SDL_ttf as it is. Throws std::runtime_error with SDL's message, or
+// naming the display when SDL, asked for no driver, found none that shows a window.
 void start_sdl_libraries();
 // SDL_ttf alone, for fonts opened without a game (font look-ups, tools, tests); quietly does
 // nothing when it fails, as opening the font then fails with the reason.

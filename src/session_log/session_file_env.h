@@ -24,6 +24,8 @@ class SessionFile {
   virtual std::error_code size(std::uint64_t& size) = 0;
   // The file's last byte; none when it is empty.
   virtual std::error_code last_byte(std::optional<char>& byte) = 0;
+  // Up to `count` bytes from `offset` on, fewer at the file's end.
+  virtual std::error_code read_at(std::uint64_t offset, std::size_t count, std::string& bytes) = 0;
   virtual std::error_code truncate(std::uint64_t size) = 0;
   // Keeps the other games' appends off until the file is closed, so that the last byte read
   // is not that of a row half written. Gives up after a moment: a lock that some other
@@ -38,8 +40,10 @@ class SessionFileEnv {
  public:
   virtual ~SessionFileEnv() = default;
   // Opens an existing file for appending without ever waiting on it (a FIFO with no reader).
-  // Fails with no_such_file_or_directory when nothing is there, and with another error when
-  // what is there is not a regular file.
+  // Fails with no_such_file_or_directory when nothing is there, with
+  // too_many_symbolic_link_levels when the path is a symbolic link (a reparse point on
+  // Windows), which is never followed, and with another error when what is there is not a
+  // regular file.
   virtual std::unique_ptr<SessionFile> open_append(const std::filesystem::path& path,
                                                    std::error_code& error);
   // Creates a new file; fails with file_exists when the name is taken.
@@ -64,6 +68,12 @@ class SessionFileEnv {
   virtual std::error_code create_directories(const std::filesystem::path& dir);
   // The home directory of the process's user in the password database, when it has one.
   virtual std::optional<std::filesystem::path> password_home();
+  // Names this process among the machine's, so that another process given its id later (after
+  // a restart) is not taken for it.
+  virtual std::string process_identity();
+  // Whether the process that process_identity named still runs. False where that cannot be
+  // told of another process (the browser, where each tab is a program of its own).
+  virtual bool process_running(std::string_view identity);
 };
 
 // The system's own environment, for the life of the program and its exit handlers.

@@ -10,6 +10,12 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
+#include <fstream>
+#include <iterator>
+#include <random>
+#include <sstream>
+#include <string>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -75,6 +81,26 @@ class PosixSessionFile final : public SessionFile {
     byte = last;
     return {};
   }
+  std::error_code read_at(std::uint64_t offset, std::size_t count, std::string& bytes) override {
+    bytes.assign(count, '\0');
+    std::size_t done = 0;
+    while (done < count) {
+      const ssize_t got =
+          ::pread(fd_, bytes.data() + done, count - done, static_cast<off_t>(offset + done));
+      if (got < 0 && errno == EINTR) {
+        continue;
+      }
+      if (got < 0) {
+        return last_error();
+      }
+      if (got == 0) {
+        break;
+      }
+      done += static_cast<std::size_t>(got);
+    }
+    bytes.resize(done);
+    return {};
+  }
   std::error_code truncate(std::uint64_t size) override {
     return ::ftruncate(fd_, static_cast<off_t>(size)) == 0 ? std::error_code() : last_error();
   }
@@ -104,6 +130,30 @@ class PosixSessionFile final : public SessionFile {
   int fd_;
 };
 
+#if !defined(__EMSCRIPTEN__)
+// The fields of /proc/<pid>/stat from the third (the state) on; empty where there is none.
+std::vector<std::string> process_stat(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
+  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  // The second field, the program's name in parentheses, may hold blanks and parentheses.
+  const std::size_t name_end = stat.rfind(')');
+  std::vector<std::string> fields;
+  if (name_end != std::string::npos) {
+    std::istringstream rest(stat.substr(name_end + 1));
+    for (std::string field; rest >> field;) {
+      fields.push_back(field);
+    }
+  }
+  return fields;
+}
+
+// The process's start, in clock ticks after the machine's boot; empty where /proc has none.
+std::string process_start(const std::vector<std::string>& stat) {
+  constexpr std::size_t START_TIME = 22 - 3;  // the 22nd field, counted from the third
+  return stat.size() > START_TIME ? stat[START_TIME] : std::string();
+}
+#endif
+
 // Whether a failed link() says that the file system has no hard links at all.
 bool no_hard_links(int error) {
   return error == EMLINK || error == EPERM || error == ENOSYS || error == EOPNOTSUPP ||
@@ -114,9 +164,9 @@ bool no_hard_links(int error) {
 
 std::unique_ptr<SessionFile> SessionFileEnv::open_append(const std::filesystem::path& path,
                                                          std::error_code& error) {
-  // Read-write where allowed, so that the last byte can be read. Without O_NONBLOCK a FIFO
-  // would hold the game until someone reads it.
-  constexpr int FLAGS = O_APPEND | O_NONBLOCK | O_CLOEXEC;
+  // Read-write where allowed, so that the file can be read. Without O_NONBLOCK a FIFO would
+  // hold the game until someone reads it; O_NOFOLLOW fails a symbolic link with ELOOP.
+  constexpr int FLAGS = O_APPEND | O_NONBLOCK | O_NOFOLLOW | O_CLOEXEC;
   int fd = ::open(path.c_str(), O_RDWR | FLAGS);
   if (fd < 0 && errno == EACCES) {
     fd = ::open(path.c_str(), O_WRONLY | FLAGS);
@@ -240,6 +290,39 @@ std::optional<std::filesystem::path> SessionFileEnv::password_home() {
     return std::nullopt;
   }
   return std::filesystem::path(found->pw_dir);
+}
+
+std::string SessionFileEnv::process_identity() {
+#if defined(__EMSCRIPTEN__)
+  // Every tab's program has the same process id: a random part tells them apart.
+  static const std::string own =
+      std::to_string(std::random_device{}()) + std::to_string(std::random_device{}());
+  return "web:" + own;
+#else
+  const pid_t pid = ::getpid();
+  return std::to_string(pid) + ":" + process_start(process_stat(pid));
+#endif
+}
+
+bool SessionFileEnv::process_running(std::string_view identity) {
+#if defined(__EMSCRIPTEN__)
+  return identity == process_identity();
+#else
+  const std::size_t colon = identity.find(':');
+  const std::string pid_text(identity.substr(0, colon));
+  if (colon == std::string_view::npos || pid_text.empty() ||
+      pid_text.find_first_not_of("0123456789") != std::string::npos || pid_text.size() > 9) {
+    return false;
+  }
+  const auto pid = static_cast<pid_t>(std::stol(pid_text));
+  const std::vector<std::string> stat = process_stat(pid);
+  if (stat.empty()) {
+    // Without /proc only the id can be asked after; EPERM: it runs, as another user.
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+  }
+  // A process that ended and waits for its parent (Z) runs no more.
+  return stat[0] != "Z" && stat[0] != "X" && process_start(stat) == identity.substr(colon + 1);
+#endif
 }
 
 SessionFileEnv& system_session_file_env() {

@@ -7,6 +7,8 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
+#include <string>
 #include <thread>
 
 #include "session_log/session_file_env.h"
@@ -105,6 +107,29 @@ class WindowsSessionFile final : public SessionFile {
     byte = last;
     return {};
   }
+  std::error_code read_at(std::uint64_t offset, std::size_t count, std::string& bytes) override {
+    bytes.assign(count, '\0');
+    std::size_t done = 0;
+    while (done < count) {
+      OVERLAPPED at{};
+      at.Offset = static_cast<DWORD>(offset + done);
+      at.OffsetHigh = static_cast<DWORD>((offset + done) >> 32);
+      const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(count - done, 1U << 30));
+      DWORD got = 0;
+      if (!ReadFile(handle_, bytes.data() + done, chunk, &got, &at)) {
+        if (GetLastError() == ERROR_HANDLE_EOF) {
+          break;
+        }
+        return last_error();
+      }
+      if (got == 0) {
+        break;
+      }
+      done += got;
+    }
+    bytes.resize(done);
+    return {};
+  }
   std::error_code truncate(std::uint64_t size) override {
     HANDLE target = handle_;
     if (appending_) {
@@ -178,20 +203,27 @@ bool no_hard_links(DWORD error) {
 
 std::unique_ptr<SessionFile> SessionFileEnv::open_append(const std::filesystem::path& path,
                                                          std::error_code& error) {
-  // Reading too where allowed, so that the last byte can be read. Opening never waits: a
-  // directory or device at the path is refused below or by the system.
+  // Reading too where allowed, so that the file can be read. Opening never waits: a
+  // directory or device at the path is refused below or by the system. A reparse point (a
+  // symbolic link or junction) is opened as itself, never followed.
   constexpr DWORD APPEND = FILE_APPEND_DATA | SYNCHRONIZE | FILE_READ_ATTRIBUTES;
+  constexpr DWORD FLAGS = FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT;
   HANDLE handle = CreateFileW(path.c_str(), APPEND | FILE_READ_DATA, SHARE_ALL, nullptr,
-                              OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+                              OPEN_EXISTING, FLAGS, nullptr);
   if (handle == INVALID_HANDLE_VALUE && GetLastError() == ERROR_ACCESS_DENIED) {
-    handle = CreateFileW(path.c_str(), APPEND, SHARE_ALL, nullptr, OPEN_EXISTING,
-                         FILE_ATTRIBUTE_NORMAL, nullptr);
+    handle = CreateFileW(path.c_str(), APPEND, SHARE_ALL, nullptr, OPEN_EXISTING, FLAGS, nullptr);
   }
   if (handle == INVALID_HANDLE_VALUE) {
     error = last_error();
     return nullptr;
   }
   auto file = std::make_unique<WindowsSessionFile>(handle, path, true);
+  BY_HANDLE_FILE_INFORMATION info{};
+  if (GetFileInformationByHandle(handle, &info) &&
+      (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0) {
+    error = std::make_error_code(std::errc::too_many_symbolic_link_levels);
+    return nullptr;
+  }
   if (GetFileType(handle) != FILE_TYPE_DISK) {
     error = std::make_error_code(std::errc::invalid_argument);
     return nullptr;
@@ -286,6 +318,45 @@ std::error_code SessionFileEnv::create_directories(const std::filesystem::path& 
 
 std::optional<std::filesystem::path> SessionFileEnv::password_home() {
   return std::nullopt;
+}
+
+namespace {
+
+// When the process began, in the system's 100-nanosecond ticks; none when it cannot be asked.
+std::optional<std::uint64_t> process_creation(HANDLE process) {
+  FILETIME created{}, exited{}, kernel{}, user{};
+  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) {
+    return std::nullopt;
+  }
+  return (std::uint64_t{created.dwHighDateTime} << 32) | created.dwLowDateTime;
+}
+
+}  // namespace
+
+std::string SessionFileEnv::process_identity() {
+  const std::optional<std::uint64_t> created = process_creation(GetCurrentProcess());
+  return std::to_string(GetCurrentProcessId()) + ":" +
+         (created ? std::to_string(*created) : std::string());
+}
+
+bool SessionFileEnv::process_running(std::string_view identity) {
+  const std::size_t colon = identity.find(':');
+  const std::string id(identity.substr(0, colon));
+  if (colon == std::string_view::npos || id.empty() || id.size() > 10 ||
+      id.find_first_not_of("0123456789") != std::string::npos) {
+    return false;
+  }
+  const HANDLE process =
+      OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, static_cast<DWORD>(std::stoull(id)));
+  if (!process) {
+    // Refused: it runs, as another user; otherwise it is gone.
+    return GetLastError() == ERROR_ACCESS_DENIED;
+  }
+  DWORD code = 0;
+  const std::optional<std::uint64_t> created = process_creation(process);
+  const bool running = GetExitCodeProcess(process, &code) && code == STILL_ACTIVE;
+  CloseHandle(process);
+  return running && created && std::to_string(*created) == identity.substr(colon + 1);
 }
 
 SessionFileEnv& system_session_file_env() {

@@ -255,36 +255,35 @@ struct Tally {
   }
 };
 
-// The rows of one file's text. `headed`: the text starts with the file's first line, which must
-// be the header; otherwise it starts at a row.
-void collect_rows(std::string_view text, bool headed, std::string_view game_key, Tally& tally) {
+// The rows of the game in one file's text, wherever they stand: under the header, under none
+// (the header lost), after junk, or under another header. Every other line is counted.
+void collect_rows(std::string_view text, std::string_view game_key, Tally& tally) {
   if (text.substr(0, UTF8_BOM.size()) == UTF8_BOM) {
     text.remove_prefix(UTF8_BOM.size());
   }
   Fields fields;
   std::size_t count = 0;
   std::size_t pos = 0;
-  bool readable = !headed;
-  bool first = headed;
   while (pos < text.size()) {
+    const std::size_t start = pos;
     const Record record = next_record(text, pos, fields, count);
     if (record == Record::fields && count == 1 && fields[0].empty()) {
       continue;  // a blank line
     }
     if (record != Record::damaged && is_header(fields, count)) {
-      // The file's own header; seen again further on, it is no row either.
-      readable = readable || first;
-      first = false;
-      continue;
+      continue;  // the file's own header, or the same seen again further on
     }
-    first = false;
     RecordedSession row;
-    if (readable && record == Record::fields && count == COLUMN_COUNT && fields[GAME] == game_key &&
+    if (record == Record::fields && count == COLUMN_COUNT && fields[GAME] == game_key &&
         parse_row(fields, row)) {
       tally.add(row);
-    } else {
-      ++tally.skipped;
+      continue;
     }
+    ++tally.skipped;
+    // Junk whose quote opened a field over several lines would hide the rows in them: the
+    // next line is read afresh.
+    const std::size_t line_end = text.find('\n', start);
+    pos = std::min(pos, line_end == std::string_view::npos ? text.size() : line_end + 1);
   }
 }
 
@@ -374,7 +373,7 @@ SessionRecords summarize(const Tally& tally, const RecordsLimits& limits) {
 SessionRecords summarize_session_text(std::string_view text, std::string_view game_key,
                                       const RecordsLimits& limits) {
   Tally tally(limits);
-  collect_rows(text, true, game_key, tally);
+  collect_rows(text, game_key, tally);
   return summarize(tally, limits);
 }
 
@@ -399,16 +398,10 @@ SessionRecords read_session_records(const std::vector<std::filesystem::path>& fi
       continue;
     }
     partial = partial || head.has_value();
-    if (!head) {
-      collect_rows(text, true, game_key, tally);
-    } else if (is_header_line(*head)) {
-      // The end of a large file under our header.
-      collect_rows(text, false, game_key, tally);
-    } else {
-      // Under another header: the head line and every row of the end are skipped.
-      ++tally.skipped;
-      collect_rows(text, true, game_key, tally);
+    if (head && !is_header_line(*head)) {
+      ++tally.skipped;  // the first line of a large file, read apart from its end
     }
+    collect_rows(text, game_key, tally);
   }
   SessionRecords records = summarize(tally, limits);
   records.unreadable = unreadable;

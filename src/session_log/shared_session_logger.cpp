@@ -6,6 +6,7 @@
 #include <unistd.h>
 #endif
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <chrono>
@@ -190,23 +191,100 @@ bool publish_new_file(SessionFileEnv& env, const std::filesystem::path& path,
   throw file_error("cannot create the session file", path, error);
 }
 
+// A session file that is not the game's: a symbolic link at its path, or a file none of whose
+// lines is the header or a row of the game. Rows go elsewhere, and the player is told why.
+class ForeignFileError : public std::filesystem::filesystem_error {
+ public:
+  explicit ForeignFileError(const std::filesystem::path& path)
+      : filesystem_error("the session file is not the game's", path,
+                         std::make_error_code(std::errc::operation_not_permitted)) {}
+};
+
+// How much of the file's start and of its end is looked at for the game's lines: its header
+// leads it, and its latest rows end it.
+constexpr std::size_t OWN_LINES_BYTES = 64 * 1024;
+
+// Whether one of the lines in `bytes` is the header or starts as the game's rows start. The
+// first line is whole only when `from_start`.
+bool has_own_line(std::string_view bytes, bool from_start, std::string_view header,
+                  std::string_view row_start) {
+  constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
+  if (from_start && bytes.substr(0, UTF8_BOM.size()) == UTF8_BOM) {
+    bytes.remove_prefix(UTF8_BOM.size());
+  }
+  std::size_t at = 0;
+  if (!from_start) {
+    at = bytes.find('\n');
+    at = at == std::string_view::npos ? bytes.size() : at + 1;
+  }
+  while (at < bytes.size()) {
+    std::size_t end = bytes.find('\n', at);
+    end = end == std::string_view::npos ? bytes.size() : end;
+    std::string_view line = bytes.substr(at, end - at);
+    if (!line.empty() && line.back() == '\r') {
+      line.remove_suffix(1);
+    }
+    if (line == header.substr(0, header.size() - 2) ||
+        line.substr(0, row_start.size()) == row_start) {
+      return true;
+    }
+    at = end + 1;
+  }
+  return false;
+}
+
+// Whether the non-empty file of `size` bytes holds the game's lines, in its first or last
+// OWN_LINES_BYTES. A file that cannot be read (opened for writing only) is taken to be ours,
+// as it always was.
+bool holds_own_lines(SessionFile& file, std::uint64_t size, std::string_view header,
+                     std::string_view row_start) {
+  std::string head;
+  if (file.read_at(0, static_cast<std::size_t>(std::min<std::uint64_t>(size, OWN_LINES_BYTES)),
+                   head)) {
+    return true;
+  }
+  if (has_own_line(head, true, header, row_start)) {
+    return true;
+  }
+  if (size <= OWN_LINES_BYTES) {
+    return false;
+  }
+  std::string tail;
+  const std::uint64_t from = std::max<std::uint64_t>(OWN_LINES_BYTES, size - OWN_LINES_BYTES);
+  if (file.read_at(from, static_cast<std::size_t>(size - from), tail)) {
+    return true;
+  }
+  return has_own_line(tail, false, header, row_start);
+}
+
 // Appends the row to the session file, or makes the file with the header and the row when it
-// does not exist. Anything but a regular file at the path refuses the row.
+// does not exist; an empty file gets the header first too. Anything but a regular file at the
+// path refuses the row, and a symbolic link or a file of other lines is foreign.
 void append_session_row(SessionFileEnv& env, const std::filesystem::path& path,
-                        std::string_view header, std::string_view row) {
-  // A file that comes and goes between the steps sends us round again; a dangling link at the
-  // path would do so forever.
+                        std::string_view header, std::string_view row_start, std::string_view row) {
+  // A file that comes and goes between the steps sends us round again.
   constexpr int ATTEMPTS = 3;
   for (int attempt = 0; attempt < ATTEMPTS; ++attempt) {
     std::error_code error;
     if (std::unique_ptr<SessionFile> file = env.open_append(path, error)) {
+      // Without the lock the file's bytes may be those of another game's row in the middle of
+      // its write, so they are read only under it.
+      std::uint64_t size = 0;
+      const bool locked = !file->lock() && !file->size(size);
+      if (locked && size > 0 && !holds_own_lines(*file, size, header, row_start)) {
+        file->close();
+        throw ForeignFileError(path);
+      }
       // A last line without its line break (an editor saved it so, or it ends in junk) would
-      // swallow the row; a byte that cannot be read counts as a line break. Without the lock
-      // the last byte may be that of another game's row in the middle of its write.
+      // swallow the row; a byte that cannot be read counts as a line break.
       std::optional<char> last;
-      const bool glued = !file->lock() && !file->last_byte(last) && last && *last != '\n';
-      write_and_close(*file, path, glued ? "\r\n" + std::string(row) : std::string(row));
+      const bool glued = locked && !file->last_byte(last) && last && *last != '\n';
+      const std::string lead = locked && size == 0 ? std::string(header) : glued ? "\r\n" : "";
+      write_and_close(*file, path, lead + std::string(row));
       return;
+    }
+    if (error == std::errc::too_many_symbolic_link_levels) {
+      throw ForeignFileError(path);
     }
     if (error != std::errc::no_such_file_or_directory) {
       throw file_error("cannot open the session file", path, error);
@@ -273,6 +351,11 @@ std::string format_local_date_time(LocalDateTime when) {
   return text;
 }
 
+std::int64_t steady_now() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(steady_clock::now().time_since_epoch()).count();
+}
+
 std::string csv_line(const std::vector<std::string>& fields) {
   std::string line;
   for (std::size_t i = 0; i < fields.size(); ++i) {
@@ -295,6 +378,25 @@ std::string csv_line(const std::vector<std::string>& fields) {
   }
   line += "\r\n";
   return line;
+}
+
+std::string format_session_row(std::string_view game_key, std::string_view status,
+                               LocalDateTime started_at, LocalDateTime ended_at,
+                               std::int64_t duration_seconds, std::string_view language,
+                               const std::map<std::string, std::int64_t>& metrics) {
+  std::vector<std::string> row{
+      std::string(game_key),
+      std::string(status),
+      format_local_date_time(started_at),
+      format_local_date_time(ended_at),
+      std::to_string(duration_seconds),
+      std::string(language),
+  };
+  for (const std::string_view key : COUNTER_KEYS) {
+    const auto counter = metrics.find(std::string(key));
+    row.push_back(std::to_string(counter == metrics.end() ? 0 : counter->second));
+  }
+  return csv_line(row);
 }
 
 std::optional<std::filesystem::path> user_session_dir(SessionFileEnv& env) {
@@ -325,12 +427,13 @@ std::optional<std::filesystem::path> user_session_dir(SessionFileEnv& env) {
 
 SessionLogger::SessionLogger(std::string game_key, std::filesystem::path log_dir,
                              std::optional<std::filesystem::path> fallback_dir, LocalClock clock,
-                             SessionFileEnv& env)
+                             SessionFileEnv& env, SteadyClock steady_clock)
     : game_key(std::move(game_key)),
       log_dir(std::move(log_dir)),
       fallback_dir_(std::move(fallback_dir)),
       clock_(std::move(clock)),
-      env_(&env) {}
+      env_(&env),
+      steady_clock_(std::move(steady_clock)) {}
 
 void SessionLogger::start(std::string_view language) {
   std::filesystem::path dir = log_dir;
@@ -351,11 +454,16 @@ void SessionLogger::start(std::string_view language) {
   log_dir = std::move(dir);
   active = true;
   started_at = now;
+  started_steady_ = steady_clock_();
+  last_answer_at_.reset();
+  last_answer_steady_ = started_steady_;
+  journal_id_ = std::to_string(std::random_device{}()) + std::to_string(std::random_device{}());
   metrics.clear();
   for (const std::string_view key : COUNTER_KEYS) {
     metrics.emplace(key, 0);
   }
   metadata = {{"language", std::string(language)}};
+  keep_journal();
 }
 
 void SessionLogger::increment(const std::string& key, std::int64_t amount) {
@@ -381,27 +489,24 @@ void SessionLogger::finish(std::string_view status) {
     return;
   }
   const LocalDateTime ended_at = clock_();
-  // Integer division truncates toward zero, as the duration column wants.
-  const std::int64_t duration = (ended_at.micros - started_at->micros) / MICROS_PER_SECOND;
+  // Whole seconds of the steady clock, which never runs back.
+  const std::int64_t duration =
+      std::max<std::int64_t>(0, steady_clock_() - started_steady_) / MICROS_PER_SECOND;
   const auto language = metadata.find("language");
-  std::vector<std::string> row{
-      game_key,
-      std::string(status),
-      format_local_date_time(*started_at),
-      format_local_date_time(ended_at),
-      std::to_string(duration),
-      language == metadata.end() ? std::string("ko") : language->second,
-  };
-  for (const std::string_view key : COUNTER_KEYS) {
-    const auto counter = metrics.find(std::string(key));
-    row.push_back(std::to_string(counter == metrics.end() ? 0 : counter->second));
-  }
-  unwritten_rows.push_back(csv_line(row));
+  std::string row =
+      format_session_row(game_key, status, *started_at, ended_at, duration,
+                         language == metadata.end() ? "ko" : language->second, metrics);
 
+  append_finished(std::move(row));
+  remove_journal();
   active = false;
   started_at.reset();
   metrics.clear();
   metadata.clear();
+}
+
+void SessionLogger::append_finished(std::string row) {
+  unwritten_rows.push_back(std::move(row));
   append_unwritten();
 }
 
@@ -426,15 +531,26 @@ bool SessionLogger::append_row(const std::string& row) {
   const std::string header =
       csv_line(std::vector<std::string>(std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)));
   const std::string file_name = game_key + std::string(SESSION_FILE_SUFFIX);
+  std::string row_start = csv_line({game_key});
+  row_start.replace(row_start.size() - 2, 2, ",");
   std::exception_ptr first_failure;
+  std::optional<std::filesystem::path> foreign;
   for (const std::filesystem::path& dir : places()) {
     try {
       // The directory may have been removed while the game ran.
       if (const std::error_code error = env_->create_directories(dir)) {
         throw file_error("cannot create the session directory", dir, error);
       }
-      append_session_row(*env_, dir / file_name, header, row);
+      append_session_row(*env_, dir / file_name, header, row_start, row);
+      foreign_file = foreign;
       return true;
+    } catch (const ForeignFileError& error) {
+      if (dir == log_dir) {
+        foreign = error.path1();
+      }
+      if (!first_failure) {
+        first_failure = std::current_exception();
+      }
     } catch (const std::system_error&) {
       if (!first_failure) {
         first_failure = std::current_exception();

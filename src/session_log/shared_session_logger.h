@@ -15,6 +15,12 @@
 
 namespace ramondi {
 
+// What recover_journals found: journals turned into rows, and damaged ones removed.
+struct JournalRecovery {
+  int rows = 0;
+  int damaged = 0;
+};
+
 // A local wall-clock reading without zone: microseconds since 1970-01-01T00:00:00 local time.
 struct LocalDateTime {
   std::int64_t micros = 0;
@@ -22,15 +28,25 @@ struct LocalDateTime {
 };
 
 using LocalClock = std::function<LocalDateTime()>;
+// Microseconds of a clock that only moves forward, whatever is done to the wall clock.
+using SteadyClock = std::function<std::int64_t()>;
 
 // The current local date and time, to the microsecond.
 LocalDateTime local_now();
+// The system's steady clock, in microseconds from a moment of its own.
+std::int64_t steady_now();
 // YYYY-MM-DDTHH:MM:SS, the fraction dropped.
 std::string format_local_date_time(LocalDateTime when);
 
 // One CSV line of the given fields, ended by CR LF; a field is quoted only when it holds a
 // comma, a double quote, a CR or an LF, with inner double quotes doubled.
 std::string csv_line(const std::vector<std::string>& fields);
+// The session file's line of one finished session: its twelve columns, with the counters of
+// `metrics` (0 when missing).
+std::string format_session_row(std::string_view game_key, std::string_view status,
+                               LocalDateTime started_at, LocalDateTime ended_at,
+                               std::int64_t duration_seconds, std::string_view language,
+                               const std::map<std::string, std::int64_t>& metrics);
 
 inline constexpr std::string_view SESSION_FILE_SUFFIX = "_sessions.csv";
 inline constexpr std::string_view SESSION_COLUMNS[] = {
@@ -51,7 +67,8 @@ class SessionLogger {
   explicit SessionLogger(std::string game_key, std::filesystem::path log_dir,
                          std::optional<std::filesystem::path> fallback_dir = std::nullopt,
                          LocalClock clock = local_now,
-                         SessionFileEnv& env = system_session_file_env());
+                         SessionFileEnv& env = system_session_file_env(),
+                         SteadyClock steady_clock = steady_now);
 
   std::string game_key;
   std::filesystem::path log_dir;
@@ -61,21 +78,37 @@ class SessionLogger {
   std::map<std::string, std::string> metadata;
   // Rows of finished sessions that no place would take yet, oldest first, each a CSV line.
   std::vector<std::string> unwritten_rows;
+  // The session file in `log_dir` when it is not the game's (a symbolic link, a file of other
+  // lines), so that the last row went to the fallback directory instead; none once a row went
+  // into `log_dir` again.
+  std::optional<std::filesystem::path> foreign_file;
 
   // Opens a session with every counter at 0, in `log_dir` or, when that cannot take files, in
-  // the fallback directory, which is then `log_dir`. When neither can, the session still
-  // opens, and its row waits in memory when it ends.
+  // the fallback directory, which is then `log_dir`, and writes its journal. When neither can,
+  // the session still opens, and its row waits in memory when it ends.
   void start(std::string_view language = "ko");
   void increment(const std::string& key, std::int64_t amount = 1);
   void set_metric(const std::string& key, std::int64_t value);
   void set_metadata(const std::string& key, const std::string& value);
   // Closes the session and appends its row, after the rows still unwritten, each in one write
-  // (after the header when the file is new), to the session file in `log_dir`, else in the
-  // fallback directory. A row neither takes stays in `unwritten_rows`. Does nothing while idle.
+  // (after the header when the file is new or empty), to the session file in `log_dir`, else in
+  // the fallback directory, then removes its journal. The duration is taken from the steady
+  // clock, so a wall clock set back or forward during the session does not enter it. A row
+  // neither takes stays in `unwritten_rows`. Does nothing while idle.
   void finish(std::string_view status);
   // Tries the unwritten rows again as finish does; throws the failure of the session file in
   // `log_dir` when some are still unwritten.
   void write_unwritten();
+
+  // Rewrites the open session's journal (session_journal.h) with its counters now and this
+  // moment as that of its last answer, so that a program killed mid-session still leaves its
+  // row. Once per answer, never per frame. A journal that no place takes is left out.
+  void write_journal();
+  // Turns each journal that a program which no longer runs left behind into its "stopped"
+  // row, appended as finish appends, and removes it; a damaged journal is removed without a
+  // row. A journal is claimed before anything is appended, so that of several programs
+  // starting at once only one writes its row. Never throws.
+  JournalRecovery recover_journals();
 
   // Replaces the small file `name` beside the session file (progress, settings, the open
   // session's journal) with `bytes`, in one step that neither a second program nor a power cut
@@ -95,6 +128,12 @@ class SessionLogger {
  private:
   // Appends the unwritten rows while a place takes them; false when one is left.
   bool append_unwritten();
+  // Appends one finished session's row after the unwritten ones.
+  void append_finished(std::string row);
+  // Writes the open session's journal as it stands.
+  void keep_journal();
+  // Removes the open session's own journal, not that of another program's session.
+  void remove_journal();
   // Appends one row to the session file in `log_dir` or in the fallback directory.
   bool append_row(const std::string& row);
   // `log_dir`, then the fallback directory when there is another.
@@ -103,6 +142,11 @@ class SessionLogger {
   std::optional<std::filesystem::path> fallback_dir_;
   LocalClock clock_;
   SessionFileEnv* env_;
+  SteadyClock steady_clock_;
+  std::int64_t started_steady_ = 0;  // the steady clock at the session's start
+  std::string journal_id_;           // names the open session in its journal
+  std::optional<LocalDateTime> last_answer_at_;
+  std::int64_t last_answer_steady_ = 0;
   std::exception_ptr failure_;  // why the last row that stayed unwritten was refused
 };
 

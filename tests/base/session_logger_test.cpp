@@ -65,7 +65,15 @@ class SessionLoggerTest : public ::testing::Test {
   SessionLogger logger(const fs::path& log_dir, std::optional<fs::path> fallback = std::nullopt,
                        std::string key = GAME) {
     return SessionLogger(
-        std::move(key), log_dir, std::move(fallback), [this] { return now_; }, env_);
+        std::move(key), log_dir, std::move(fallback), [this] { return now_; }, env_,
+        [this] { return steady(); });
+  }
+  // The steady clock: it moves as far as the wall clock moves forward, and by what a test adds
+  // to `steady_`; a wall clock set back leaves it where it is.
+  std::int64_t steady() {
+    steady_ += std::max<std::int64_t>(0, now_.micros - steady_wall_);
+    steady_wall_ = now_.micros;
+    return steady_;
   }
   fs::path logs() const { return dir_ / "session_logs"; }
   fs::path session_file() const { return logs() / "quarlo_65_temporal_order_sessions.csv"; }
@@ -81,6 +89,8 @@ class SessionLoggerTest : public ::testing::Test {
   const testing::TempDir temp_;
   const fs::path dir_ = temp_.path();
   LocalDateTime now_ = at(2024, 5, 2, 10, 0, 0);
+  std::int64_t steady_ = 0;
+  std::int64_t steady_wall_ = now_.micros;
   testing::FaultySessionEnv env_;
 };
 
@@ -192,27 +202,104 @@ TEST_F(SessionLoggerTest, WritesTheLanguageAndDefaultsForMissingValues) {
   EXPECT_EQ(row[11], "0");
 }
 
-TEST_F(SessionLoggerTest, AppendsToAnExistingFileWithoutAHeaderAndMendsOnlyAMissingLineBreak) {
+// A file of the game's lines, whether its header leads it or was lost, takes the row after
+// what it holds; an empty one gets the header first.
+TEST_F(SessionLoggerTest, AppendsToAFileOfTheGameAndMendsOnlyAMissingLineBreak) {
   const std::string row =
       std::string(GAME) + ",stopped,2024-05-02T10:00:00,2024-05-02T10:00:01,1,ko,0,0,0,0,0,0\r\n";
+  const std::string earlier =
+      std::string(GAME) + ",completed,2024-05-01T09:00:00,2024-05-01T09:30:00,1800,ko,0,8,0,0,0,8";
   const struct {
-    const char* existing;
-    const char* between;  // what comes between the file's bytes and the row
+    const char* name;
+    std::string existing;
+    std::string between;  // what comes between the file's bytes and the row
   } cases[] = {
-      {"", ""},
-      {"some,other,header\r\nkept as it is\r\n", ""},
-      {"a line ended by a line feed alone\n", ""},
-      {"some,other,header\r\nkept as it is", "\r\n"},
-      {"junk \x01\xff", "\r\n"},
-      {"a lone carriage return\r", "\r\n"},
+      {"empty", "", HEADER},
+      {"the header and a row", HEADER + earlier + "\r\n", ""},
+      {"a row ended by a line feed alone", HEADER + earlier + "\n", ""},
+      {"a row without its line break", HEADER + earlier, "\r\n"},
+      {"junk after the header", HEADER + std::string("junk \x01\xff"), "\r\n"},
+      {"a lone carriage return", HEADER + std::string("\r"), "\r\n"},
+      {"NUL bytes after a row, as a power cut leaves them",
+       HEADER + earlier + "\r\n" + std::string(512, '\0'), "\r\n"},
+      {"the header lost, rows under another line", "some,other,header\r\n" + earlier + "\r\n", ""},
+      {"rows alone", earlier + "\r\n" + earlier + "\r\n", ""},
+      {"junk, then a row", std::string("\x7f\x02 junk\r\n") + earlier + "\r\n", ""},
+      {"a large file whose head is junk and whose end is rows",
+       std::string(200'000, 'x') + "\r\n" + earlier + "\r\n", ""},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(c.existing);
+    SCOPED_TRACE(c.name);
     fs::create_directories(logs());
     testing::write_file(session_file(), c.existing);
-    SessionLogger log = logger(logs());
+    SessionLogger log = logger(logs(), dir_ / "fallback");
     run_session(log, 1'000'000);
-    EXPECT_EQ(testing::read_file(session_file()), std::string(c.existing) + c.between + row);
+    EXPECT_EQ(testing::read_file(session_file()), c.existing + c.between + row);
+    EXPECT_FALSE(log.foreign_file);
+    EXPECT_FALSE(fs::exists(dir_ / "fallback"));
+  }
+}
+
+// Someone's file at the session path (a symbolic link to their notes, a file of other lines,
+// junk) is never written: the row goes to the fallback, once, and the logger says why.
+TEST_F(SessionLoggerTest, AFileThatIsNotTheGamesIsNeverWrittenAndItsRowGoesToTheFallback) {
+  std::string random_bytes(3000, '\0');
+  unsigned seed = 7;
+  for (char& c : random_bytes) {
+    seed = seed * 1103515245u + 12345u;
+    c = static_cast<char>(seed >> 16);
+  }
+  const fs::path notes = dir_ / "notes.txt";
+  const std::string own_lines =
+      std::string(HEADER) + GAME +
+      ",stopped,2024-05-01T09:00:00,2024-05-01T09:00:05,5,ko,0,1,0,0,0,1\r\n";
+  const struct {
+    const char* name;
+    std::string content;  // of the file, or of the notes the link leads to
+    bool link;
+  } cases[] = {
+    {"another program's CSV", "some,other,header\r\nkept as it is\r\n", false},
+    {"a line ended by a line feed alone", "a line ended by a line feed alone\n", false},
+    {"junk without a line break", "junk \x01\xff", false},
+    {"NUL bytes", std::string(4096, '\0'), false},
+    {"random bytes", random_bytes, false},
+    {"our header a long way into someone's file",
+     std::string(100'000, 'y') + "\n" + HEADER + std::string(100'000, 'z'), false},
+#if !defined(_WIN32)  // symbolic links need a privilege on Windows
+    {"a symbolic link to someone's notes", "my notes\n", true},
+    {"a symbolic link to a file of the game's lines", own_lines, true},
+#endif
+  };
+  const fs::path fallback = dir_ / "fallback";
+  const fs::path fallback_file = fallback / "quarlo_65_temporal_order_sessions.csv";
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(logs());
+    fs::remove_all(fallback);
+    fs::create_directories(logs());
+    if (c.link) {
+      testing::write_file(notes, c.content);
+      fs::create_symlink(notes, session_file());
+    } else {
+      testing::write_file(session_file(), c.content);
+    }
+    SessionLogger log = logger(logs(), fallback);
+    run_session(log, 1'000'000);
+    run_session(log, 2'000'000, "completed");
+    EXPECT_EQ(testing::read_file(c.link ? notes : session_file()), c.content) << "untouched";
+    const std::vector<std::string> lines = split(testing::read_file(fallback_file), "\r\n");
+    ASSERT_EQ(lines.size(), 4u) << "the header, each row once, what follows the last line break";
+    EXPECT_EQ(lines[0] + "\r\n", HEADER);
+    EXPECT_EQ(split_fields(lines[1])[1], "stopped");
+    EXPECT_EQ(split_fields(lines[2])[1], "completed");
+    EXPECT_EQ(log.foreign_file, session_file());
+    EXPECT_TRUE(log.unwritten_rows.empty());
+
+    // Once the file is moved away, the rows go to the session file again.
+    fs::remove(session_file());
+    run_session(log, 3'000'000);
+    EXPECT_EQ(split(testing::read_file(session_file()), "\r\n").size(), 3u);
+    EXPECT_FALSE(log.foreign_file);
   }
 }
 
@@ -220,12 +307,42 @@ TEST_F(SessionLoggerTest, DurationIsTruncatedTowardZero) {
   const struct {
     std::int64_t micros;
     const char* written;
-  } cases[] = {{59'900'000, "59"}, {-3'700'000, "-3"},   {-200'000, "0"},
-               {999'999, "0"},     {165'000'000, "165"}, {-60'000'000, "-60"}};
+  } cases[] = {{59'900'000, "59"}, {999'999, "0"}, {165'000'000, "165"}, {0, "0"}};
   SessionLogger log = logger(logs());
   for (const auto& c : cases) {
     run_session(log, c.micros);
     EXPECT_EQ(last_row(session_file())[4], c.written) << c.micros;
+  }
+}
+
+// The wall clock set back or forward during a session (by hand, by a time server, by a
+// daylight-saving shift) moves the written times, never the duration, which is never negative.
+TEST_F(SessionLoggerTest, TheDurationComesFromTheSteadyClockWhateverTheWallClockDoes) {
+  constexpr std::int64_t DAY = 86'400'000'000;
+  const struct {
+    const char* name;
+    std::int64_t wall_change;  // during the session
+    std::int64_t steady_change;
+    const char* ended_at;
+    const char* written;
+  } cases[] = {
+      {"set back 40 days", -40 * DAY, 2'000'000, "2024-03-23T10:00:00", "2"},
+      {"set back 3.7 seconds", -3'700'000, 0, "2024-05-02T09:59:56", "0"},
+      {"set forward an hour", 3'600 * std::int64_t{1'000'000}, 0, "2024-05-02T11:00:00", "0"},
+  };
+  SessionLogger log = logger(logs());
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    now_ = at(2024, 5, 2, 10, 0, 0);
+    log.start();
+    steady_wall_ += c.wall_change;  // a jump of the wall clock alone
+    now_.micros += c.wall_change;
+    steady_ += c.steady_change;
+    log.finish("stopped");
+    const std::vector<std::string> row = last_row(session_file());
+    EXPECT_EQ(row[2], "2024-05-02T10:00:00");
+    EXPECT_EQ(row[3], c.ended_at);
+    EXPECT_EQ(row[4], c.written);
   }
 }
 
@@ -501,8 +618,10 @@ TEST_F(SessionLoggerTest, ARowIsOnTheDiskBeforeItCountsAsWritten) {
   SessionLogger log = logger(logs());
   run_session(log, 0);
   EXPECT_GE(env_.flushes, 1) << "the new file, with its header and first row";
+  log.start();
   env_.flushes = 0;
-  run_session(log, 1'000'000);
+  now_.micros += 1'000'000;
+  log.finish("stopped");
   EXPECT_EQ(env_.flushes, 1) << "one flush per row appended";
 
   // A disk that cannot confirm the row takes it back, so that the retry leaves one copy.

@@ -79,8 +79,36 @@ TEST(SessionRecords, ReadsTheRowsOfATableOfFiles) {
        4,
        1,
        {{d17, 3, 1}}},
-      {"a different header", "game,status,when\r\n" + a + b, 0, 0, 0, 3, {}},  // its header line
-                                                                               // too
+      {"rows under a different header",
+       "game,status,when\r\n" + a + b,
+       2,
+       2,
+       8,
+       1,
+       {{d17, 3, 1}, {d18, 2, 2}}},
+      {"rows with no header at all", a + b, 2, 2, 8, 0, {{d17, 3, 1}, {d18, 2, 2}}},
+      {"NUL bytes", std::string(4096, '\0'), 0, 0, 0, 1, {}},
+      {"NUL bytes, then rows",
+       std::string(300, '\0') + "\r\n" + a + b,
+       2,
+       2,
+       8,
+       1,
+       {{d17, 3, 1}, {d18, 2, 2}}},
+      {"random bytes with a stray quote, then rows",
+       std::string("\x9c\"\x01,\xfe\r\n\x02") + "\r\n" + a + "\"\xff\r\n" + b,
+       2,
+       2,
+       8,
+       3,
+       {{d17, 3, 1}, {d18, 2, 2}}},
+      {"junk whose quoted field spans the rows after it",
+       HEADER + "x,\"junk\r\n" + a + b + "more\",junk\r\n",
+       2,
+       2,
+       8,
+       2,
+       {{d17, 3, 1}, {d18, 2, 2}}},
       {"the header again further on",
        HEADER + a + HEADER + b,
        2,
@@ -251,10 +279,11 @@ TEST_F(SessionRecordFiles, AHugeFileIsReadFromItsEnd) {
   EXPECT_EQ(tail.latest.front().started_at, whole.latest.front().started_at);
   EXPECT_TRUE(tail.partial) << "the totals then say they count the latest sessions";
 
-  const auto foreign = write("foreign.csv", "other,header\r\n" + text.substr(HEADER.size()));
-  const SessionRecords other = read_session_records({foreign}, GAME, limits);
-  EXPECT_EQ(other.totals.sessions, 0);
-  EXPECT_EQ(other.skipped_rows, 1001) << "the window's rows and the header line";
+  // Its header lost: the rows of the window still count, the first line does not.
+  const auto headless = write("headless.csv", "other,header\r\n" + text.substr(HEADER.size()));
+  const SessionRecords other = read_session_records({headless}, GAME, limits);
+  EXPECT_EQ(other.totals.sessions, 1000);
+  EXPECT_EQ(other.skipped_rows, 1) << "the first line";
 }
 
 TEST(SessionRecords, CivilTimeOfLocalReadings) {

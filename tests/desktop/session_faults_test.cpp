@@ -331,7 +331,12 @@ TEST_F(SessionFaultTest, ChangesBetweenAndDuringSessionsLoseNoRow) {
       {"the file deleted between the sessions",
        [](const fs::path&, const fs::path& file) { fs::remove(file); }, 2},
       {"the file emptied between the sessions",
-       [](const fs::path&, const fs::path& file) { write_file(file, ""); }, 1},
+       [](const fs::path&, const fs::path& file) { write_file(file, ""); }, 2},
+      {"the header lost between the sessions",
+       [](const fs::path&, const fs::path& file) {
+         write_file(file, read_file(file).substr(session_header().size()));
+       },
+       2},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -346,9 +351,14 @@ TEST_F(SessionFaultTest, ChangesBetweenAndDuringSessionsLoseNoRow) {
     leave();
     const std::vector<CsvRecord> rows = records(session_file());
     ASSERT_EQ(rows.size(), c.records_after);
-    if (c.records_after == 2) {
+    const bool headed = std::string_view(c.name) != "the header lost between the sessions";
+    if (headed) {
       EXPECT_EQ(rows[0], HEADER);
     }
+    game->_open_records();
+    EXPECT_EQ(game->records.totals.sessions, static_cast<std::int64_t>(rows.size()) - headed)
+        << "the records screen shows every row";
+    EXPECT_EQ(game->records.skipped_rows, 0);
     EXPECT_EQ(rows.back().size(), 12u);
     EXPECT_EQ(rows.back()[1], "stopped");
   }

@@ -66,6 +66,9 @@ class FaultySessionEnv : public SessionFileEnv {
     std::error_code offset(std::uint64_t& offset) override { return real_->offset(offset); }
     std::error_code size(std::uint64_t& size) override { return real_->size(size); }
     std::error_code last_byte(std::optional<char>& byte) override { return real_->last_byte(byte); }
+    std::error_code read_at(std::uint64_t offset, std::size_t count, std::string& bytes) override {
+      return real_->read_at(offset, count, bytes);
+    }
     std::error_code truncate(std::uint64_t size) override { return real_->truncate(size); }
     std::error_code lock() override { return real_->lock(); }
     std::error_code flush() override {

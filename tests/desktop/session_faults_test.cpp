@@ -5,6 +5,8 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <csignal>
+
 #include <chrono>
 #include <filesystem>
 #include <iterator>
@@ -173,6 +175,48 @@ TEST_F(FallbackTest, ARowTheSessionFileRefusesGoesToTheUserDirectoryMadeOnlyThen
       }
       drain_events();
     }
+  }
+}
+
+// Someone's file at the session path is never written: the row goes to the user directory,
+// and the menu says why until a row goes to the session file again.
+TEST_F(FallbackTest, AFileThatIsNotTheGamesKeepsItsBytesAndTheMenuSaysWhereTheRowWent) {
+  const fs::path notes = dir.path() / "notes.txt";
+  for (const bool link : {true, false}) {
+    SCOPED_TRACE(link ? "a symbolic link to someone's notes" : "a file of other lines");
+    fs::remove_all(base.dir() / "session_logs");
+    fs::remove_all(dir.path() / "data");
+    fs::create_directories(base.dir() / "session_logs");
+    write_file(notes, "my notes\n");
+    if (link) {
+      fs::create_symlink(notes, base_file());
+    } else {
+      fs::copy_file(notes, base_file());
+    }
+    make_own_game();
+    EXPECT_FALSE(bottom_line_drawn());
+    start_and_answer();
+    leave();
+    EXPECT_EQ(read_file(notes), "my notes\n");
+    EXPECT_EQ(read_file(base_file()), "my notes\n");
+    const std::vector<CsvRecord> rows = records(fallback_file());
+    ASSERT_EQ(rows.size(), 2u) << "the header and the row, once";
+    EXPECT_EQ(rows[1][1], "stopped");
+    EXPECT_EQ(game->session_logger.foreign_file, base_file());
+    EXPECT_TRUE(bottom_line_drawn()) << "the menu says why";
+    game->_open_records();
+    EXPECT_EQ(game->records.totals.sessions, 1);
+    push_key(SDLK_ESCAPE);
+    run_frame(*game, false);
+    ASSERT_EQ(game->state, GameState::MENU);
+
+    fs::remove(base_file());
+    start_and_answer();
+    leave();
+    EXPECT_EQ(records(base_file()).size(), 2u);
+    EXPECT_EQ(records(fallback_file()).size(), 2u);
+    EXPECT_FALSE(bottom_line_drawn());
+    drain_events();
   }
 }
 
@@ -362,6 +406,57 @@ TEST_F(SessionFaultTest, ChangesBetweenAndDuringSessionsLoseNoRow) {
     EXPECT_EQ(rows.back().size(), 12u);
     EXPECT_EQ(rows.back()[1], "stopped");
   }
+}
+
+// A program killed in the middle of a session (SIGKILL, a crash) leaves its journal; the next
+// start turns it into the session's "stopped" row with the answers given, once.
+TEST_F(SessionFaultTest, ASessionWhoseProgramIsKilledBecomesItsRowAtTheNextStart) {
+  const std::vector<int> statuses = run_at_once(1, [this](int) {
+    make_game(logs());
+    start_and_answer();  // one right answer
+    while (game->state == GameState::FEEDBACK) {
+      run_frame(*game, false);
+    }
+    push_key(SDLK_SPACE);  // the second question, right too
+    run_frame(*game, false);
+    ::raise(SIGKILL);
+    return 0;
+  });
+  EXPECT_EQ(statuses, std::vector<int>{-1}) << "killed";
+  EXPECT_FALSE(fs::exists(session_file()));
+  ASSERT_TRUE(fs::exists(logs() / "quarlo_65_temporal_order_journal.txt"));
+
+  make_game(logs());
+  std::vector<CsvRecord> rows = records(session_file());
+  ASSERT_EQ(rows.size(), 2u) << "the header and the row, as soon as the game shows";
+  EXPECT_EQ(rows[1][1], "stopped");
+  EXPECT_EQ(rows[1][7], "2");  // correct_actions
+  EXPECT_EQ(rows[1][8], "0");
+  EXPECT_EQ(rows[1][11], "2");
+  EXPECT_FALSE(fs::exists(logs() / "quarlo_65_temporal_order_journal.txt"));
+  game.reset();
+  make_game(logs());
+  EXPECT_EQ(records(session_file()).size(), 2u) << "never a second row";
+}
+
+// The journal is written when a session starts and at each answer, never for frames between.
+TEST_F(SessionFaultTest, TheJournalIsWrittenAtEachAnswerAndNeverPerFrame) {
+  FaultySessionEnv env;
+  EngineOptions options = test_options(logs(), 1100, 740, short_game());
+  options.session_file_env = &env;
+  game = std::make_unique<Game>(std::move(options));
+  push_key(SDLK_SPACE);
+  run_frame(*game, false);
+  ASSERT_EQ(game->state, GameState::PLAYING);
+  EXPECT_EQ(env.flushes, 1) << "the journal of the start";
+  for (int frame = 0; frame < 100; ++frame) {
+    run_frame(*game);
+  }
+  EXPECT_EQ(env.flushes, 1) << "frames without answers write nothing";
+  push_key(SDLK_SPACE);
+  run_frame(*game, false);
+  ASSERT_EQ(game->state, GameState::FEEDBACK);
+  EXPECT_EQ(env.flushes, 2) << "one journal per answer";
 }
 
 // Two games in two processes, each closing many sessions into the same file at the same time.

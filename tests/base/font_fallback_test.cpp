@@ -5,6 +5,10 @@
 
 #if defined(_WIN32)
 #include <windows.h>
+#else
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 #endif
 
 #include <filesystem>
@@ -224,6 +228,34 @@ TEST(LoadUiFontTest, CandidateElseSystemFont) {
     }
   }
 }
+
+#if !defined(_WIN32)  // FIFOs and devices at a file path are POSIX's
+// A font path that is a FIFO nobody writes, or a device, would hold the start for ever: each
+// is passed over as a damaged file is, in a child that an alarm ends should it hang.
+TEST(LoadUiFontTest, AFontPathThatIsAFifoOrADeviceIsNeverOpened) {
+  for (const bool fifo : {true, false}) {
+    SCOPED_TRACE(fifo ? "a FIFO" : "a link to /dev/zero");
+    testing::TempResourceBase base;
+    const auto path = base.prepare("assets/fonts/malgun.ttf");
+    if (fifo) {
+      ASSERT_EQ(::mkfifo(path.c_str(), 0644), 0);
+    } else {
+      std::filesystem::create_symlink("/dev/zero", path);
+    }
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::alarm(20);
+      const Font font = load_ui_font(30);
+      ::_exit(family_of(font) == SYSTEM_FAMILY ? 0 : 3);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFEXITED(status)) << "the start hung: " << status;
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "the system font serves";
+  }
+}
+#endif
 
 TEST(LoadUiFontTest, SystemFontAtTheRequestedSize) {
 #if defined(_WIN32)

@@ -62,7 +62,8 @@ bool drain(int fd, std::string& text) {
   }
 }
 
-// Runs `path` with the video driver and the further environment given; once its banner is out
+// Runs `path` with the video driver (none: SDL's own choice) and the further environment given,
+// which takes the place of the test's own of the same names; once its banner is out
 // and a moment has passed for the window and the fonts, `act` is called with its process id.
 Outcome run(const fs::path& path, const std::string& video_driver,
             const std::function<void(pid_t)>& act, const std::vector<std::string>& more_env = {}) {
@@ -78,14 +79,21 @@ Outcome run(const fs::path& path, const std::string& video_driver,
   posix_spawn_file_actions_adddup2(&actions, err[1], 2);
   posix_spawn_file_actions_addclose(&actions, out[0]);
   posix_spawn_file_actions_addclose(&actions, err[0]);
+  const auto replaced = [&more_env](const std::string& text) {
+    const std::string name = text.substr(0, text.find('=') + 1);
+    return name == "SDL_VIDEODRIVER=" || name == "SDL_AUDIODRIVER=" ||
+           std::any_of(more_env.begin(), more_env.end(),
+                       [&name](const std::string& more) { return more.rfind(name, 0) == 0; });
+  };
   std::vector<std::string> env_texts;
   for (char** entry = environ; *entry; ++entry) {
-    const std::string text = *entry;
-    if (text.rfind("SDL_VIDEODRIVER=", 0) != 0 && text.rfind("SDL_AUDIODRIVER=", 0) != 0) {
-      env_texts.push_back(text);
+    if (!replaced(*entry)) {
+      env_texts.push_back(*entry);
     }
   }
-  env_texts.push_back("SDL_VIDEODRIVER=" + video_driver);
+  if (!video_driver.empty()) {
+    env_texts.push_back("SDL_VIDEODRIVER=" + video_driver);
+  }
   env_texts.push_back("SDL_AUDIODRIVER=dummy");
   env_texts.insert(env_texts.end(), more_env.begin(), more_env.end());
   std::vector<char*> env;
@@ -181,6 +189,53 @@ TEST_F(EntryPointTest, AFailureToStartExitsWithOneAndOneLineOnStandardError) {
   EXPECT_TRUE(outcome.err.ends_with("\n")) << outcome.err;
   EXPECT_FALSE(fs::exists(dir.path() / "session_logs"));
   EXPECT_FALSE(fs::exists(dir.path() / "data"));
+}
+
+// DISPLAY naming a server that is not there, and no Wayland either: SDL would fall back on a
+// driver without a window, and the game would run on unseen.
+TEST_F(EntryPointTest, ADisplayThatDoesNotExistEndsWithOneAndOneLineOnStandardError) {
+  const Outcome outcome =
+      run(copy(), "", nullptr,
+          {user_data_env(), "DISPLAY=:99", "WAYLAND_DISPLAY=ramondi-no-such-display",
+           "XDG_RUNTIME_DIR=" + dir.path().string()});
+  EXPECT_EQ(outcome.status, 1);
+  EXPECT_TRUE(outcome.out.ends_with(BANNER_TAIL)) << outcome.out;
+  EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+  EXPECT_TRUE(outcome.err.starts_with("라몬디: ")) << outcome.err;
+  EXPECT_THAT(outcome.err, HasSubstr("DISPLAY=:99"));
+  EXPECT_FALSE(fs::exists(dir.path() / "session_logs"));
+}
+
+// `ramondi | true`: the banner goes to a pipe nobody reads, which must not end the game.
+TEST_F(EntryPointTest, AStandardOutputThatIsABrokenPipeNeverStopsTheGame) {
+  int out[2];
+  ASSERT_EQ(::pipe(out), 0);
+  ::close(out[0]);
+  posix_spawn_file_actions_t actions;
+  posix_spawn_file_actions_init(&actions);
+  posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+  std::vector<std::string> env_texts{"SDL_VIDEODRIVER=offscreen", "SDL_AUDIODRIVER=dummy",
+                                     user_data_env()};
+  std::vector<char*> env;
+  for (std::string& text : env_texts) {
+    env.push_back(text.data());
+  }
+  env.push_back(nullptr);
+  std::string arg0 = copy().string();
+  char* argv[] = {arg0.data(), nullptr};
+  pid_t pid = 0;
+  ASSERT_EQ(posix_spawn(&pid, arg0.c_str(), &actions, nullptr, argv, env.data()), 0);
+  posix_spawn_file_actions_destroy(&actions);
+  ::close(out[1]);
+  std::this_thread::sleep_for(2s);
+  int status = 0;
+  EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "still running after its banner";
+  ::kill(pid, SIGPIPE);  // as `kill -PIPE` does
+  std::this_thread::sleep_for(300ms);
+  EXPECT_EQ(::waitpid(pid, &status, WNOHANG), 0) << "still running after SIGPIPE";
+  ::kill(pid, SIGTERM);
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
 }
 
 // The program's own entry in a child process whose session file is a directory: the close at
@@ -337,15 +392,17 @@ class XDisplay {
 };
 
 // A session open in the window when the program is ended from outside: a hang-up or SIGTERM
-// closes it through the quit event; a lost display (the connection cut) ends the program
-// inside Xlib, and the exit handler writes the row.
+// closes it through the quit event, SIGPIPE changes nothing; a lost display (the connection
+// cut) ends the program inside Xlib, and the exit handler writes the row; after SIGKILL the
+// next start writes it from the session's journal.
 TEST_F(EntryPointTest, ASessionOpenWhenTheProgramIsEndedFromOutsideIsWrittenAsStopped) {
   const XDisplay display;
   if (display.name().empty()) {
     GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/lib/common.sh installs them)";
   }
-  enum class End { hang_up, terminate, display_lost };
-  for (const End end : {End::hang_up, End::terminate, End::display_lost}) {
+  enum class End { hang_up, terminate, display_lost, broken_pipe, killed };
+  for (const End end :
+       {End::hang_up, End::terminate, End::display_lost, End::broken_pipe, End::killed}) {
     SCOPED_TRACE(static_cast<int>(end));
     fs::remove_all(dir.path() / "session_logs");
     const Outcome outcome = run(
@@ -357,14 +414,27 @@ TEST_F(EntryPointTest, ASessionOpenWhenTheProgramIsEndedFromOutsideIsWrittenAsSt
           std::this_thread::sleep_for(700ms);  // the press starts a game
           if (end == End::display_lost) {
             display.xdotool({"windowkill", window});
+          } else if (end == End::broken_pipe) {
+            ::kill(pid, SIGPIPE);  // changes nothing: the game plays on until SIGTERM
+            std::this_thread::sleep_for(300ms);
+            ::kill(pid, SIGTERM);
           } else {
-            ::kill(pid, end == End::hang_up ? SIGHUP : SIGTERM);
+            ::kill(pid, end == End::hang_up ? SIGHUP : end == End::killed ? SIGKILL : SIGTERM);
           }
         },
         {"DISPLAY=" + display.name(), user_data_env(),
          "LSAN_OPTIONS=print_suppressions=0:suppressions=" RAMONDI_SOURCE_DIR
          "/tests/desktop/x11_leaks.supp"});
-    if (end != End::display_lost) {
+    if (end == End::killed) {
+      // Nothing runs at SIGKILL: the journal of the session is left, and the next start
+      // writes its row as soon as its window shows.
+      EXPECT_EQ(outcome.status, -1);
+      EXPECT_FALSE(
+          fs::exists(dir.path() / "session_logs" / "quarlo_65_temporal_order_sessions.csv"));
+      const Outcome next =
+          run(copy(), "offscreen", [](pid_t pid) { ::kill(pid, SIGTERM); }, {user_data_env()});
+      EXPECT_EQ(next.status, 0) << next.err;
+    } else if (end != End::display_lost) {
       EXPECT_EQ(outcome.status, 0) << outcome.err;
       EXPECT_EQ(outcome.err, "");
     }

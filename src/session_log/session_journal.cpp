@@ -102,7 +102,7 @@ std::optional<SessionJournal> parse_journal(std::string_view text, std::string_v
   if (!parse_integer(values[2], journal.started_at.micros) ||
       (answered && !parse_integer(values[3], last_answer)) ||
       !parse_integer(values[4], journal.duration_micros) || journal.duration_micros < 0 ||
-      journal.language.empty() || journal.language.find_first_of(",\"\r") != std::string::npos) {
+      journal.language.empty()) {
     return std::nullopt;
   }
   if (answered) {

@@ -197,7 +197,9 @@ TEST_F(EntryPointTest, ADisplayThatDoesNotExistEndsWithOneAndOneLineOnStandardEr
   const Outcome outcome =
       run(copy(), "", nullptr,
           {user_data_env(), "DISPLAY=:99", "WAYLAND_DISPLAY=ramondi-no-such-display",
-           "XDG_RUNTIME_DIR=" + dir.path().string()});
+           "XDG_RUNTIME_DIR=" + dir.path().string(),
+           "LSAN_OPTIONS=print_suppressions=0:suppressions=" RAMONDI_SOURCE_DIR
+           "/tests/desktop/x11_leaks.supp"});
   EXPECT_EQ(outcome.status, 1);
   EXPECT_TRUE(outcome.out.ends_with(BANNER_TAIL)) << outcome.out;
   EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;

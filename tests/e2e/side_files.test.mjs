@@ -8,7 +8,18 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
-import { openGame, openPage, sharedBrowser } from "./helpers.mjs";
+import {
+  answerByKeyboard,
+  downloadSessions,
+  isStudy,
+  nextPayload,
+  openGame,
+  openPage,
+  payloadCount,
+  settle,
+  sharedBrowser,
+  storedSessions,
+} from "./helpers.mjs";
 
 const browser = sharedBrowser();
 
@@ -18,6 +29,7 @@ const PROGRESS = "quarlo_65_temporal_order_progress.txt";
 // A file of the journal's kind that the program does not read: what the store does with a journal,
 // whatever the program then does with the game's own.
 const JOURNAL = "store_test_journal.txt";
+const GAME_JOURNAL = "quarlo_65_temporal_order_journal.txt";
 
 // Every byte value, so that nothing on the way takes the file for text.
 const EVERY_BYTE = Array.from({ length: 256 }, (_, i) => i);
@@ -161,9 +173,9 @@ test("a look that finds nothing changed lists no directory and reads no file", a
 });
 
 // The page id a page's journal is stored under, once it is stored.
-async function journalPage(page) {
-  const records = await storedOnce(page, (r) => named(r, JOURNAL).length > 0, "a journal");
-  return named(records, JOURNAL)[0].page;
+async function journalPage(page, name = JOURNAL) {
+  const records = await storedOnce(page, (r) => named(r, name).length > 0, "a journal");
+  return named(records, name)[0].page;
 }
 
 // Waits until no page holds the lock of the page `id`: a closed page lets it go.
@@ -216,4 +228,80 @@ test("a page reloaded mid-session finds its own journal", async (t) => {
   await reloaded(page);
   assert.deepEqual(await fileInPage(page, JOURNAL), [0x7a]);
   assert.equal(named(await storedSides(page), JOURNAL).length, 1);
+});
+
+// The game's own journal, end to end: the program writes it after each answer and turns a
+// journal left behind into its "stopped" row at the next start.
+
+// The session file as IndexedDB holds it, once it is `expected` (within 5 s).
+async function storedAs(page, expected) {
+  const deadline = Date.now() + 5000;
+  let stored = await storedSessions(page);
+  while (stored !== expected && Date.now() < deadline) {
+    await page.waitForTimeout(50);
+    stored = await storedSessions(page);
+  }
+  return stored;
+}
+
+// Answers `answers` questions of a new session and leaves it open.
+async function playUnfinished(page, answers) {
+  const from = await payloadCount(page);
+  await settle(page);
+  await page.click("button[data-action=start]");
+  await nextPayload(page, from, isStudy);
+  await page.keyboard.press("Space");
+  for (let number = 1; number <= answers; number++) {
+    await answerByKeyboard(page, number);
+  }
+}
+
+// The answer counts of the rows of a session file, each a "stopped" row.
+function stoppedAnswers(csv) {
+  return csv.split("\r\n").slice(1, -1).map((line) => {
+    const fields = line.split(",");
+    assert.equal(fields[1], "stopped", line);
+    return Number(fields[7]) + Number(fields[8]);
+  });
+}
+
+test("a tab closed mid-session becomes its stopped row once, whichever tab comes first", async (t) => {
+  const context = await browser().newContext({ acceptDownloads: true });
+  t.after(() => context.close());
+  const { page: playing } = await openPage(context);
+  await playUnfinished(playing, 2);
+  const id = await journalPage(playing, GAME_JOURNAL);
+
+  // A tab opened meanwhile leaves the open session's journal alone.
+  const { page: meanwhile } = await openPage(context);
+  assert.equal(await downloadSessions(meanwhile), null);
+
+  await playing.close();
+  await lockGone(meanwhile, id);
+  await meanwhile.close();
+  const [first, second] = await Promise.all([openPage(context), openPage(context)]);
+  const csv = await downloadSessions(first.page);
+  assert.deepEqual(stoppedAnswers(csv), [2], "one row, with the answers given");
+  assert.equal(await storedAs(first.page, csv), csv);
+  assert.equal(await downloadSessions(second.page), csv);
+  assert.equal(named(await storedSides(first.page), GAME_JOURNAL).length, 0, "no journal left");
+
+  await first.page.reload();
+  await nextPayload(first.page, 0, (state) => state.menuVisible);
+  assert.equal(await downloadSessions(first.page), csv, "still one row");
+  assert.deepEqual([...first.errors, ...second.errors], []);
+});
+
+test("a tab reloaded mid-session gets its stopped row at once", async (t) => {
+  const context = await browser().newContext({ acceptDownloads: true });
+  t.after(() => context.close());
+  const { page } = await openPage(context);
+  for (let round = 1; round <= 3; round++) {
+    await playUnfinished(page, round);
+    await journalPage(page, GAME_JOURNAL);
+    await page.reload();
+    await nextPayload(page, 0, (state) => state.menuVisible);
+    const csv = await downloadSessions(page);
+    assert.deepEqual(stoppedAnswers(csv), [1, 2, 3].slice(0, round), `round ${round}`);
+  }
 });

@@ -383,8 +383,10 @@ void ChoiceGame::_layout(int option_count) {
   const int max_button = tall ? layout.max_button_tall : layout.max_button;
   const int max_board = tall ? layout.max_board_tall : layout.max_board;
 
-  const int space =
-      metrics.SCREEN_HEIGHT - layout.top_margin - layout.board_gap - layout.bottom_margin;
+  const int feedback_top = feedback_box(metrics, ui_renderer->font_medium, 0).y;
+  const int bottom_margin =
+      std::max(layout.bottom_margin, metrics.SCREEN_HEIGHT - feedback_top + layout.feedback_gap);
+  const int space = metrics.SCREEN_HEIGHT - layout.top_margin - layout.board_gap - bottom_margin;
   const int button_height = std::clamp((space - layout.min_board_height - gap * (rows - 1)) / rows,
                                        layout.min_button, max_button);
   const int buttons_height = rows * button_height + gap * (rows - 1);

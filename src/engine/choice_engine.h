@@ -232,10 +232,12 @@ class ChoiceGame {
   std::string _today_line() const;
   // The desktop menu's continue button's text; empty when there is nothing to continue.
   std::string _continue_label() const;
-  // The menu's button to the records screen.
-  Rect _records_button() const;
-  // The menu's button to continue; empty when there is none.
-  Rect _continue_button() const;
+  // Where the menu's buttons lie (menu_buttons); none in the browser build.
+  std::vector<MenuButtonPlace> _menu_buttons() const;
+  // Scrolls the guide by `lines` (down when positive), kept between its first and last offsets.
+  void _scroll_guide(long long lines);
+  // Where the guide's scrolling ends on this play area: its last line at the area's bottom.
+  int _guide_last_offset() const;
 
   // ---- Layout ----
   void _layout(int option_count);

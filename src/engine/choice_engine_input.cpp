@@ -4,7 +4,7 @@
 // | State              | I          | R          | C           | Escape         | arrows            | PageUp, PageDown | Space, Enter       | press              | wheel       |
 // |--------------------|------------|------------|-------------|----------------|-------------------|------------------|--------------------|--------------------|-------------|
 // | MENU               | to LICENSE | to RECORDS | continue(*) | -              | -                 | -                | new game           | new game (**)      | -           |
-// | LICENSE            | -          | -          | -           | to MENU        | -                 | -                | -                  | to MENU            | scroll      |
+// | LICENSE            | -          | -          | -           | to MENU        | scroll (+)        | scroll (+)       | -                  | to MENU            | scroll (+)  |
 // | RECORDS            | -          | -          | -           | to MENU        | Up, Down: one row | a page           | -                  | to MENU (***)      | one row     |
 // | PLAYING, study     | -          | -          | -           | leave the game | -                 | -                | next study screen  | next study screen  | -           |
 // | PLAYING, panel     | -          | -          | -           | leave the game | -                 | -                | hide the panel     | hide the panel     | -           |
@@ -15,10 +15,14 @@
 // clang-format on
 //
 // (*) A new game from the level kept to continue from, when that is level 2 or later.
-// (**) A press on the menu's records button opens RECORDS instead, one on its continue button
-// continues. The browser build has neither the buttons nor the R key here: its host page has
-// buttons of its own and opens the records in a dialog.
+// (**) A press on one of the menu's buttons (MENU_BUTTONS) does what the key it names does
+// instead: "C: 이어서 하기" continues, "I: 게임 안내" opens LICENSE, "R: 기록 보기" RECORDS. The
+// browser build has no such buttons, nor the R key here: its host page has buttons of its own
+// and opens the records in a dialog.
 // (***) A press on a page button shows the page of newer or older sessions instead.
+// (+) Down and Up scroll the guide a line, PageDown and PageUp a page, Home and End to either end;
+// the wheel a line a notch. Scrolling stops where the last line stands at the bottom of the
+// guide's area.
 // A quit event closes the session as "stopped" in every state and drops the frame's later events.
 // Window events change no state; they only have the next frame drawn again. On the desktop, F11
 // and Alt+Enter toggle full screen and do nothing else.
@@ -39,6 +43,11 @@ namespace {
 
 bool is_arrow(SDL_Keycode key) {
   return key == SDLK_LEFT || key == SDLK_RIGHT || key == SDLK_UP || key == SDLK_DOWN;
+}
+
+bool guide_scroll_key(SDL_Keycode key) {
+  return key == SDLK_DOWN || key == SDLK_UP || key == SDLK_PAGEDOWN || key == SDLK_PAGEUP ||
+         key == SDLK_HOME || key == SDLK_END;
 }
 
 bool is_full_screen_key(const SDL_Keysym& key) {
@@ -93,7 +102,7 @@ bool ChoiceGame::handle_events() {
         break;
       case SDL_MOUSEWHEEL:
         if (state == GameState::LICENSE) {
-          license_scroll_offset = std::max(0, license_scroll_offset - e.wheel.y);
+          _scroll_guide(-static_cast<long long>(e.wheel.y));
         } else if (state == GameState::RECORDS) {
           _scroll_records(-e.wheel.y);
         }
@@ -151,6 +160,28 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
   } else if (state == GameState::RECORDS && (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN)) {
     _scroll_records(key == SDLK_PAGEDOWN ? RECORDS_LAYOUT.latest_rows
                                          : -RECORDS_LAYOUT.latest_rows);
+  } else if (state == GameState::LICENSE && guide_scroll_key(key)) {
+    const int page = guide_page_lines(metrics, ui_renderer->font_small);
+    switch (key) {
+      case SDLK_DOWN:
+        _scroll_guide(1);
+        break;
+      case SDLK_UP:
+        _scroll_guide(-1);
+        break;
+      case SDLK_PAGEDOWN:
+        _scroll_guide(page);
+        break;
+      case SDLK_PAGEUP:
+        _scroll_guide(-page);
+        break;
+      case SDLK_HOME:
+        license_scroll_offset = 0;
+        break;
+      default:
+        license_scroll_offset = _guide_last_offset();
+        break;
+    }
   } else if (is_arrow(key)) {
     if (playing && !study_phase && !level_study_active()) {
       keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
@@ -160,6 +191,23 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
   }
 }
 
+void ChoiceGame::_scroll_guide(long long lines) {
+  const long long to = static_cast<long long>(license_scroll_offset) + lines;
+  license_scroll_offset = static_cast<int>(std::clamp<long long>(to, 0, _guide_last_offset()));
+}
+
+int ChoiceGame::_guide_last_offset() const {
+  const auto lines = split_guide_lines(language_manager.get_license_text());
+  return guide_last_offset(metrics, ui_renderer->font_small, static_cast<int>(lines.size()));
+}
+
+std::vector<MenuButtonPlace> ChoiceGame::_menu_buttons() const {
+  if constexpr (IS_WEB_PLATFORM) {
+    return {};  // the host page draws the menu and its buttons
+  }
+  return menu_buttons(metrics, ui_renderer->font_small, language_manager, _continue_label());
+}
+
 void ChoiceGame::_pointer_pressed(PointerPos pointer_pos) {
   _press(pointer_pos);
 }
@@ -167,13 +215,14 @@ void ChoiceGame::_pointer_pressed(PointerPos pointer_pos) {
 void ChoiceGame::_press(std::optional<PointerPos> pointer) {
   const bool playing = state == GameState::PLAYING;
   if (state == GameState::MENU) {
-    if (!IS_WEB_PLATFORM && pointer && _records_button().contains(pointer->x, pointer->y)) {
-      _open_records();
-    } else if (!IS_WEB_PLATFORM && pointer && _continue_button().contains(pointer->x, pointer->y)) {
-      _continue_game();
-    } else {
-      _start_new_game();
+    for (const MenuButtonPlace& button :
+         pointer ? _menu_buttons() : std::vector<MenuButtonPlace>()) {
+      if (button.rect.contains(pointer->x, pointer->y)) {
+        _handle_key(button.key);
+        return;
+      }
     }
+    _start_new_game();
   } else if (state == GameState::LICENSE || state == GameState::RECORDS) {
     if (pointer && !(state == GameState::RECORDS && _records_page_press(*pointer))) {
       state = GameState::MENU;

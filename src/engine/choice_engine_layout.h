@@ -6,13 +6,15 @@
 namespace ramondi {
 
 // The question board and the option buttons in rows below it: the board and the rows share the
-// height between the status bar and the bottom margin, the buttons taking what they may.
+// height between the status bar and the bottom margin, the buttons taking what they may. The
+// bottom margin holds the feedback line, so that it covers no option.
 struct QuestionLayout {
   int board_width = 1120;      // the board's width, where the screen leaves `side_room` beside it
   int side_room = 80;          // the least room left and right of the board together
   int top_margin = 130;        // y of the board's top edge, below the status bar
   int board_gap = 26;          // between the board's bottom edge and the first row of buttons
-  int bottom_margin = 40;      // kept below the last row of buttons
+  int bottom_margin = 40;      // kept below the last row of buttons, at least
+  int feedback_gap = 12;       // and between it and the feedback line's box, which lies below
   int gap = 24;                // between neighbouring buttons, across and down
   int min_board_height = 170;  // the board's floor
   int min_button = 60;         // the buttons' floor

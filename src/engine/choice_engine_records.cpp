@@ -71,16 +71,6 @@ std::string ChoiceGame::_continue_label() const {
   return fill_text(language_manager.get_text("continue_open"), {std::to_string(*continue_level)});
 }
 
-Rect ChoiceGame::_records_button() const {
-  return records_button_rect(metrics, ui_renderer->font_small,
-                             language_manager.get_text("records_open"));
-}
-
-Rect ChoiceGame::_continue_button() const {
-  const std::string label = _continue_label();
-  return label.empty() ? Rect{} : continue_button_rect(metrics, ui_renderer->font_small, label);
-}
-
 void ChoiceGame::_draw_records() {
   draw_records(*ui_renderer, make_records_view(records, language_manager, records_first_row,
                                                RECORDS_LAYOUT.latest_rows));

@@ -4,35 +4,53 @@
 // the engine alone uses, are in engine/choice_engine_layout.h.
 #pragma once
 
+#include <SDL_keycode.h>
+
+#include <array>
+
 namespace ramondi {
 
-// The start menu: five lines centred across the screen, and the records button; when there is
-// something to say, today's line and the continue button.
+// The start menu: four lines centred across the screen, today's line when there is something to
+// say, and a column of buttons between today's line and the start line, centred in that room.
 struct MenuLayout {
-  int title_y = 120;       // centre of the title
-  int subtitle_y = 190;    // centre of the subtitle
-  int today_y = 270;       // centre of today's line
-  int continue_dy = 390;   // the continue button's centre, this far above the bottom
-  int start_dy = 170;      // the start line's centre, this far above the bottom
-  int controls_dy = 120;   // the controls line's centre, this far above the bottom
-  int guide_hint_dy = 85;  // the guide hint's centre, this far above the bottom
-  int button_dy = 300;     // the records button's centre, this far above the bottom
-  int button_pad_x = 40;   // the records button's room left and right of its text
-  int button_pad_y = 12;   // and above and below it
-  int button_border = 3;   // of the records button's outline
+  int title_y = 120;      // centre of the title
+  int subtitle_y = 190;   // centre of the subtitle
+  int today_y = 270;      // centre of today's line
+  int start_dy = 170;     // the start line's centre, this far above the bottom
+  int controls_dy = 120;  // the controls line's centre, this far above the bottom
+  int button_gap = 14;    // between two buttons of the column
+  int button_pad_x = 40;  // a button's room left and right of its text
+  int button_pad_y = 12;  // and above and below it
+  int button_border = 3;  // of a button's outline
 };
 inline constexpr MenuLayout MENU_LAYOUT{};
+
+// A button of the menu: its text names its key, and a click or touch on it does what that key
+// does.
+struct MenuButton {
+  const char* text_key;  // of its text in `language`
+  SDL_Keycode key;
+};
+// The menu's buttons, from the top of the column down. The continue button's text is filled in
+// with the level, and it shows only when there is a level to continue from.
+inline constexpr std::array<MenuButton, 3> MENU_BUTTONS{{
+    {"continue_open", SDLK_c},
+    {"press_i", SDLK_i},
+    {"records_open", SDLK_r},
+}};
 
 // The status bar along the top of the question and study screens.
 struct TopBarLayout {
   int x = 20;          // left edge; the right edge lies as far from the screen's right
   int y = 16;          // top edge
-  int height = 96;     // of the bar
+  int height = 96;     // of the bar, unless its lines need more
   int radius = 18;     // of the bar's corners
   int border = 2;      // of the bar's outline
   int text_x = 40;     // the left lines' left edge; the right lines end as far from the right
-  int line_top = 30;   // top of the first left or right line
-  int line_step = 30;  // from one line's top to the next, whatever the font
+  int line_top = 30;   // top of the first left or right line, unless the lines need more room:
+                       // then they stand centred in the bar
+  int line_step = 30;  // the least step from one line's top to the next; the font's line size
+                       // when that is more
   int center_y = 54;   // centre of the centre line
 };
 inline constexpr TopBarLayout TOP_BAR_LAYOUT{};
@@ -60,14 +78,19 @@ struct SummaryLayout {
 inline constexpr SummaryLayout LEVEL_SUMMARY_LAYOUT{215, -100, -30, 64, 110};
 inline constexpr SummaryLayout GAME_SUMMARY_LAYOUT{225, -70, -10, 42, 115};
 
-// The guide screen: the title, the guide's lines in a window that scrolls, the way back's line.
+// The guide screen: the title, the guide's lines in an area that scrolls, the way back's line,
+// and the marks that more lines lie above or below the area.
 struct GuideLayout {
   int title_y = 54;           // centre of the title
   int text_top = 110;         // top of the first line before any scrolling
   int text_x = 42;            // left edge of the lines, on every screen width
   int window_top = 80;        // a line is drawn while its top lies at or below this
-  int window_bottom_dy = 60;  // and at or above this far above the bottom
+  int window_bottom_dy = 60;  // and its bottom at or above this far above the bottom
   int hint_dy = 26;           // the way back's line, its centre this far above the bottom
+  int mark_dx = 56;           // a mark's centre, this far left of the right edge; the upper one
+                              // on the title's line, the lower one on the way back's
+  int mark_half = 14;         // half a mark's width; it is half as high
+  int mark_width = 5;         // of a mark's strokes
 };
 inline constexpr GuideLayout GUIDE_LAYOUT{};
 

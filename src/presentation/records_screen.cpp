@@ -256,41 +256,4 @@ void draw_records(const UIRenderer& ui, const RecordsView& view) {
               COLORS.DARK_GRAY, cx, h - L.hint_dy);
 }
 
-namespace {
-
-Rect menu_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text,
-                      int centre_dy) {
-  const int width = font.text_width(text) + 2 * MENU.button_pad_x;
-  const int height = font.text_height() + 2 * MENU.button_pad_y;
-  return Rect::centered_at(metrics.SCREEN_WIDTH / 2, metrics.SCREEN_HEIGHT - centre_dy, width,
-                           height);
-}
-
-void draw_menu_button(SDL_Surface* screen, Rect button, const Font& font, const std::string& text) {
-  draw_fill_rounded_rect(screen, button, COLORS.WHITE, button.height / 2);
-  draw_rounded_outline(screen, button, COLORS.PANEL_BORDER, button.height / 2, MENU.button_border);
-  put_text(screen, font, text, COLORS.BLACK, button.centerx(), button.y + MENU.button_pad_y,
-           Align::centre);
-}
-
-}  // namespace
-
-Rect records_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text) {
-  return menu_button_rect(metrics, font, text, MENU.button_dy);
-}
-
-void draw_records_button(SDL_Surface* screen, const ScreenMetrics& metrics, const Font& font,
-                         const std::string& text) {
-  draw_menu_button(screen, records_button_rect(metrics, font, text), font, text);
-}
-
-Rect continue_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text) {
-  return menu_button_rect(metrics, font, text, MENU.continue_dy);
-}
-
-void draw_continue_button(SDL_Surface* screen, const ScreenMetrics& metrics, const Font& font,
-                          const std::string& text) {
-  draw_menu_button(screen, continue_button_rect(metrics, font, text), font, text);
-}
-
 }  // namespace ramondi

@@ -1,5 +1,5 @@
 // The records screen of the desktop build: the chart of the day shares, the latest sessions and
-// the totals, or the empty state's one line; and the menu's button that opens it.
+// the totals, or the empty state's one line.
 #pragma once
 
 #include <cstddef>
@@ -27,14 +27,5 @@ std::pair<double, double> records_point(Rect plot, std::size_t index, std::size_
                                         double share);
 
 void draw_records(const UIRenderer& ui, const RecordsView& view);
-
-// The menu's button to the records screen, sized to its text in `font`.
-Rect records_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text);
-void draw_records_button(SDL_Surface* screen, const ScreenMetrics& metrics, const Font& font,
-                         const std::string& text);
-// The menu's button to continue a game, above the records button, sized to its text.
-Rect continue_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text);
-void draw_continue_button(SDL_Surface* screen, const ScreenMetrics& metrics, const Font& font,
-                          const std::string& text);
 
 }  // namespace ramondi

@@ -82,11 +82,13 @@ void UIRenderer::draw_menu() {
                 h - layout.start_dy);
   draw_centered(screen, font_small, lang->get_text("controls"), COLORS.DARK_GRAY, cx,
                 h - layout.controls_dy);
-  draw_centered(screen, font_small, lang->get_text("press_i"), COLORS.DARK_GRAY, cx,
-                h - layout.guide_hint_dy);
-  draw_records_button(screen, metrics, font_small, lang->get_text("records_open"));
-  if (!menu_continue_label.empty()) {
-    draw_continue_button(screen, metrics, font_small, menu_continue_label);
+  for (const MenuButtonPlace& button :
+       menu_buttons(metrics, font_small, *lang, menu_continue_label)) {
+    draw_fill_rounded_rect(screen, button.rect, COLORS.WHITE, button.rect.height / 2);
+    draw_rounded_outline(screen, button.rect, COLORS.PANEL_BORDER, button.rect.height / 2,
+                         layout.button_border);
+    draw_centered(screen, font_small, button.text, COLORS.BLACK, button.rect.centerx(),
+                  button.rect.centery());
   }
   if (!menu_today_line.empty()) {
     draw_centered(screen, font_small, menu_today_line, COLORS.HEADER, cx, layout.today_y);
@@ -97,34 +99,38 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::string& center_line,
                               const std::vector<std::string>& right_lines) {
   const TopBarLayout& layout = TOP_BAR_LAYOUT;
-  const Rect bar{layout.x, layout.y, metrics.SCREEN_WIDTH - 2 * layout.x, layout.height};
+  // Lines a font's line size apart never touch; where they need more room than the bar gives
+  // below the usual top, they stand centred in it, and the bar grows to hold them.
+  const int step = std::max(layout.line_step, font_small.line_size());
+  const int rows = static_cast<int>(std::max(left_lines.size(), right_lines.size()));
+  const Rect bar{layout.x, layout.y, metrics.SCREEN_WIDTH - 2 * layout.x,
+                 std::max(layout.height, rows * step)};
   draw_fill_rounded_rect(screen, bar, COLORS.WHITE, layout.radius);
   draw_rounded_outline(screen, bar, COLORS.PANEL_BORDER, layout.radius, layout.border);
-  int y = layout.line_top;
+  const int top = std::min(layout.line_top, bar.y + (bar.height - rows * step) / 2);
+  int y = top;
   for (const std::string& line : left_lines) {
     draw_topleft(screen, font_small, line, COLORS.BLACK, layout.text_x, y);
-    y += layout.line_step;
+    y += step;
   }
   if (!center_line.empty()) {
     draw_centered(screen, font_medium, center_line, COLORS.HEADER, metrics.SCREEN_WIDTH / 2,
                   layout.center_y);
   }
-  y = layout.line_top;
+  y = top;
   for (const std::string& line : right_lines) {
     draw_topright(screen, font_small, line, COLORS.BLACK, metrics.SCREEN_WIDTH - layout.text_x, y);
-    y += layout.line_step;
+    y += step;
   }
 }
 
 void UIRenderer::draw_feedback(const std::string& text, Color color) {
   const std::shared_ptr<SDL_Surface> line = font_medium.render(text, color);
   const FeedbackLayout& layout = FEEDBACK_LAYOUT;
-  const Rect place = Rect::centered_at(metrics.SCREEN_WIDTH / 2,
-                                       metrics.SCREEN_HEIGHT - layout.center_dy, line->w, line->h);
-  const Rect box = place.inflate(layout.grow_x, layout.grow_y);
+  const Rect box = feedback_box(metrics, font_medium, line->w);
   draw_fill_rounded_rect(screen, box, COLORS.WHITE, layout.radius);
   draw_rounded_outline(screen, box, color, layout.radius, layout.border);
-  blit_at(screen, line.get(), place.x, place.y);
+  blit_at(screen, line.get(), box.x + layout.grow_x / 2, box.y + layout.grow_y / 2);
 }
 
 void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines,
@@ -137,29 +143,91 @@ void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_line
 }
 
 void UIRenderer::draw_license(int scroll_offset) {
-  const int cx = metrics.SCREEN_WIDTH / 2;
+  const int w = metrics.SCREEN_WIDTH;
   const int h = metrics.SCREEN_HEIGHT;
   const GuideLayout& layout = GUIDE_LAYOUT;
-  draw_centered(screen, font_large, lang->get_text("license_title"), COLORS.BLACK, cx,
+  draw_centered(screen, font_large, lang->get_text("license_title"), COLORS.BLACK, w / 2,
                 layout.title_y);
   // One line of the small font per line and per unit of scroll, so no line runs into the next.
   // Wide arithmetic: the offset has no upper bound.
+  const std::vector<std::string> lines = split_guide_lines(lang->get_license_text());
   const long long step = font_small.line_size();
   long long y = layout.text_top - static_cast<long long>(scroll_offset) * step;
-  for (const std::string& line : split_guide_lines(lang->get_license_text())) {
-    if (layout.window_top <= y && y <= h - layout.window_bottom_dy) {
+  for (const std::string& line : lines) {
+    if (layout.window_top <= y && y + step <= h - layout.window_bottom_dy) {
       draw_topleft(screen, font_small, line.empty() ? std::string(" ") : line, COLORS.BLACK,
                    layout.text_x, static_cast<int>(y));
     }
     y += step;
   }
-  draw_centered(screen, font_small, lang->get_text("press_esc"), COLORS.DARK_GRAY, cx,
+  draw_centered(screen, font_small, lang->get_text("press_esc"), COLORS.DARK_GRAY, w / 2,
                 h - layout.hint_dy);
+  const int last = guide_last_offset(metrics, font_small, static_cast<int>(lines.size()));
+  const int mark_x = w - layout.mark_dx;
+  const int half = layout.mark_half;
+  if (scroll_offset > 0 && !lines.empty()) {
+    const int cy = layout.title_y;
+    draw_line_aa(screen, mark_x - half, cy + half / 2, mark_x, cy - half / 2, layout.mark_width,
+                 COLORS.DARK_GRAY);
+    draw_line_aa(screen, mark_x, cy - half / 2, mark_x + half, cy + half / 2, layout.mark_width,
+                 COLORS.DARK_GRAY);
+  }
+  if (scroll_offset < last) {
+    const int cy = h - layout.hint_dy;
+    draw_line_aa(screen, mark_x - half, cy - half / 2, mark_x, cy + half / 2, layout.mark_width,
+                 COLORS.DARK_GRAY);
+    draw_line_aa(screen, mark_x, cy + half / 2, mark_x + half, cy - half / 2, layout.mark_width,
+                 COLORS.DARK_GRAY);
+  }
 }
 
 void UIRenderer::draw_notice(const std::string& text) {
-  draw_centered(screen, font_small, text, COLORS.HEADER, metrics.SCREEN_WIDTH / 2,
+  // Plain text colour: the green of the palette says that something went well.
+  draw_centered(screen, font_small, text, COLORS.BLACK, metrics.SCREEN_WIDTH / 2,
                 metrics.SCREEN_HEIGHT - NOTICE_LAYOUT.center_dy);
+}
+
+Rect feedback_box(const ScreenMetrics& metrics, const Font& font, int text_width) {
+  const FeedbackLayout& layout = FEEDBACK_LAYOUT;
+  const Rect text =
+      Rect::centered_at(metrics.SCREEN_WIDTH / 2, metrics.SCREEN_HEIGHT - layout.center_dy,
+                        text_width, font.text_height());
+  return text.inflate(layout.grow_x, layout.grow_y);
+}
+
+int guide_page_lines(const ScreenMetrics& metrics, const Font& font) {
+  const GuideLayout& layout = GUIDE_LAYOUT;
+  const int room = metrics.SCREEN_HEIGHT - layout.window_bottom_dy - layout.text_top;
+  return std::max(1, room / std::max(1, font.line_size()));
+}
+
+int guide_last_offset(const ScreenMetrics& metrics, const Font& font, int line_count) {
+  return std::max(0, line_count - guide_page_lines(metrics, font));
+}
+
+std::vector<MenuButtonPlace> menu_buttons(const ScreenMetrics& metrics, const Font& font,
+                                          const LanguageManager& lang,
+                                          const std::string& continue_label) {
+  const MenuLayout& layout = MENU_LAYOUT;
+  std::vector<MenuButtonPlace> shown;
+  for (const MenuButton& button : MENU_BUTTONS) {
+    const bool continues = button.key == SDLK_c;
+    if (!continues || !continue_label.empty()) {
+      shown.push_back(
+          {{}, continues ? continue_label : lang.get_text(button.text_key), button.key});
+    }
+  }
+  const int height = font.text_height() + 2 * layout.button_pad_y;
+  const int count = static_cast<int>(shown.size());
+  const int column = count * height + std::max(0, count - 1) * layout.button_gap;
+  const int middle = (layout.today_y + metrics.SCREEN_HEIGHT - layout.start_dy) / 2;
+  int y = middle - column / 2;
+  for (MenuButtonPlace& button : shown) {
+    const int width = font.text_width(button.text) + 2 * layout.button_pad_x;
+    button.rect = {metrics.SCREEN_WIDTH / 2 - width / 2, y, width, height};
+    y += height + layout.button_gap;
+  }
+  return shown;
 }
 
 std::vector<std::string> split_guide_lines(const std::string& text) {

@@ -42,11 +42,37 @@ class UIRenderer {
   virtual void draw_level_complete(const std::vector<std::string>& summary_lines,
                                    bool is_last_level);
   virtual void draw_game_complete(const std::vector<std::string>& summary_lines);
-  // The guide, its lines one small-font line size apart, `scroll_offset` lines scrolled on.
+  // The guide, its lines one small-font line size apart, `scroll_offset` lines scrolled on; a
+  // mark beside the title while lines lie above the area, and one beside the way back's line
+  // while lines lie below it.
   virtual void draw_license(int scroll_offset = 0);
   // One calm line along the bottom of the screen, under whatever the screen shows.
   virtual void draw_notice(const std::string& text);
 };
+
+// The feedback line's box for a text `text_width` pixels wide in `font` (the medium font): the
+// text's rectangle, centred near the bottom, grown by FEEDBACK_LAYOUT's margins. The question
+// screen keeps its options above it.
+Rect feedback_box(const ScreenMetrics& metrics, const Font& font, int text_width);
+
+// How many guide lines the guide screen's area shows at once in `font`, at least one.
+int guide_page_lines(const ScreenMetrics& metrics, const Font& font);
+// The scroll offset at which the last of `line_count` guide lines stands at the bottom of the
+// area: the largest one that scrolling reaches. 0 when every line fits.
+int guide_last_offset(const ScreenMetrics& metrics, const Font& font, int line_count);
+
+// One of the menu's buttons as it stands: where, its text, and the key a press on it stands for.
+struct MenuButtonPlace {
+  Rect rect;
+  std::string text;
+  SDL_Keycode key;
+};
+// The menu's buttons, the rows of MENU_BUTTONS top down in a column centred between today's line
+// and the start line, each sized to its text in `font`. The continue button's text is
+// `continue_label`; without one it is left out.
+std::vector<MenuButtonPlace> menu_buttons(const ScreenMetrics& metrics, const Font& font,
+                                          const LanguageManager& lang,
+                                          const std::string& continue_label);
 
 // The guide text split at every line break of the guide screen's set; a break at the very end
 // adds no empty line.

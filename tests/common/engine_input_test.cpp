@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "presentation/layout.h"
 #include "support/engine_fixture.h"
 #include "support/fake_content.h"
 
@@ -148,11 +149,12 @@ const std::vector<Input>& inputs() {
       {"ctrl+return", [] { push_key(SDLK_RETURN, false, KMOD_LCTRL); }},
       {"keypad enter", [] { push_key(SDLK_KP_ENTER); }},
       {"held space", [] { push_key(SDLK_SPACE, true); }},
-      {"left click on option 1", [] { push_click(720, 524); }},
-      {"left click in a gap", [] { push_click(720, 455); }},
-      {"right click", [] { push_click(720, 524, SDL_BUTTON_RIGHT); }},
-      {"middle click", [] { push_click(720, 524, SDL_BUTTON_MIDDLE); }},
-      {"touch on option 1", [] { push_finger(0.5f, 524.0f / 900.0f); }},
+      // Left of the menu's buttons, which the menu's presses of this table miss.
+      {"left click on option 1", [] { push_click(300, 524); }},
+      {"left click in a gap", [] { push_click(300, 437); }},
+      {"right click", [] { push_click(300, 524, SDL_BUTTON_RIGHT); }},
+      {"middle click", [] { push_click(300, 524, SDL_BUTTON_MIDDLE); }},
+      {"touch on option 1", [] { push_finger(300.0f / 1440.0f, 524.0f / 900.0f); }},
       {"wheel", [] { push_wheel(-3); }},
   };
   return all;
@@ -265,30 +267,42 @@ TEST_F(DispatchTest, ChoosingByKeyboardAndPointerPicksTheRightOption) {
   EXPECT_EQ(game->total_score, 0) << "option 2 is wrong";
 }
 
-TEST_F(DispatchTest, TheMenuButtonOpensTheRecordsByMouseAndTouch) {
-  const Rect button = game->_records_button();
-  ASSERT_GT(button.width, 0);
-  EXPECT_FALSE(button.contains(720, 524) || button.contains(720, 455))
-      << "the menu presses of the table start a game";
-  const std::function<void()> presses[] = {
-      [&] { push_click(button.x + 2, button.y + 2); },
-      [&] { push_click(button.right() - 2, button.bottom() - 2); },
-      [&] {
-        push_finger(static_cast<float>(button.centerx()) / 1440.0f,
-                    static_cast<float>(button.centery()) / 900.0f);
-      },
-  };
-  for (const auto& press : presses) {
-    SetUp();
-    press();
-    run_frame(*game, false);
-    EXPECT_EQ(where(), IS_WEB_PLATFORM ? Where::level_study : Where::records);
-    drain_events();
+// Without a level to continue from, the menu has the guide's and the records' buttons.
+TEST_F(DispatchTest, TheMenuButtonsDoWhatTheirKeysDoByMouseAndTouch) {
+  const std::vector<MenuButtonPlace> buttons = game->_menu_buttons();
+  if constexpr (IS_WEB_PLATFORM) {
+    EXPECT_TRUE(buttons.empty()) << "the host page draws the menu's buttons";
+    return;
   }
-  SetUp();
-  push_click(button.x - 1, button.centery());
-  run_frame(*game, false);
-  EXPECT_EQ(where(), Where::level_study) << "beside the button";
+  const std::pair<SDL_Keycode, Where> opened[] = {{SDLK_i, Where::license},
+                                                  {SDLK_r, Where::records}};
+  ASSERT_EQ(buttons.size(), std::size(opened));
+  for (std::size_t i = 0; i < buttons.size(); ++i) {
+    const Rect button = buttons[i].rect;
+    ASSERT_GT(button.width, 0);
+    ASSERT_EQ(buttons[i].key, opened[i].first) << buttons[i].text;
+    const Where expected = opened[i].second;
+    const std::function<void()> presses[] = {
+        [&] { push_click(button.x + 2, button.y + 2); },
+        [&] { push_click(button.right() - 2, button.bottom() - 2); },
+        [&] {
+          push_finger(static_cast<float>(button.centerx()) / 1440.0f,
+                      static_cast<float>(button.centery()) / 900.0f);
+        },
+    };
+    for (const auto& press : presses) {
+      SetUp();
+      press();
+      run_frame(*game, false);
+      EXPECT_EQ(where(), expected) << buttons[i].text;
+      drain_events();
+    }
+    SetUp();
+    push_click(button.x - 1, button.centery());
+    run_frame(*game, false);
+    EXPECT_EQ(where(), Where::level_study) << "beside " << buttons[i].text;
+  }
+  EXPECT_GT(buttons[1].rect.y, buttons[0].rect.bottom()) << "buttons apart, top down";
 }
 
 TEST_F(DispatchTest, QuitDropsTheEventsAfterIt) {
@@ -322,18 +336,63 @@ TEST_F(DispatchTest, ATapOnTheStudyScreenIsOnePress) {
   EXPECT_EQ(game->total_trials, 0) << "the tap that left the study screen answered nothing";
 }
 
-TEST_F(DispatchTest, WheelScrollsTheGuideWithoutUpperBound) {
-  enter(Where::license);
-  const std::vector<std::pair<int, int>> turns = {{1, 0}, {-3, 3}, {-100, 103}, {2, 101}};
-  for (const auto& [y, expected] : turns) {
-    push_wheel(y);
-    run_frame(*game, false);
-    EXPECT_EQ(game->license_scroll_offset, expected) << "after y " << y;
+// A play area low enough that the guide's sixteen lines need a few pages.
+TEST(GuideScrollTest, KeysAndWheelScrollTheGuideBetweenItsEnds) {
+  TempDir dir;
+  Game game(test_options(dir.path(), 1100, 450, dispatch_content()));
+  game.state = GameState::LICENSE;
+  const int page = guide_page_lines(game.metrics, game.ui_renderer->font_small);
+  const int last = game._guide_last_offset();
+  ASSERT_GT(last, page) << "more than a page to scroll";
+  const struct {
+    const char* name;
+    std::function<void()> push;
+    int expected;
+  } steps[] = {
+      {"up at the top", [] { push_key(SDLK_UP); }, 0},
+      {"wheel up at the top", [] { push_wheel(2); }, 0},
+      {"down", [] { push_key(SDLK_DOWN); }, 1},
+      {"down", [] { push_key(SDLK_DOWN); }, 2},
+      {"up", [] { push_key(SDLK_UP); }, 1},
+      {"page down", [] { push_key(SDLK_PAGEDOWN); }, 1 + page},
+      {"page up", [] { push_key(SDLK_PAGEUP); }, 1},
+      {"page up past the top", [] { push_key(SDLK_PAGEUP); }, 0},
+      {"end", [] { push_key(SDLK_END); }, last},
+      {"down at the end", [] { push_key(SDLK_DOWN); }, last},
+      {"page down at the end", [] { push_key(SDLK_PAGEDOWN); }, last},
+      {"wheel down at the end", [] { push_wheel(-3); }, last},
+      {"wheel up", [] { push_wheel(2); }, last - 2},
+      {"home", [] { push_key(SDLK_HOME); }, 0},
+      {"wheel down far", [] { push_wheel(-100); }, last},
+  };
+  for (const auto& step : steps) {
+    step.push();
+    run_frame(game, false);
+    EXPECT_EQ(game.license_scroll_offset, step.expected) << step.name;
+    EXPECT_EQ(game.state, GameState::LICENSE) << step.name;
   }
   push_key(SDLK_ESCAPE);
   push_key(SDLK_i);
-  run_frame(*game, false);
-  EXPECT_EQ(game->license_scroll_offset, 101) << "the guide reopens where it was left";
+  run_frame(game, false);
+  EXPECT_EQ(game.license_scroll_offset, last) << "the guide reopens where it was left";
+}
+
+TEST(GuideScrollTest, ScrollingEndsWithTheLastLineAtTheBottomOfTheArea) {
+  const int lines =
+      static_cast<int>(split_guide_lines(LanguageManager().get_license_text()).size());
+  for (const auto& [width, height] : {std::pair{1440, 900}, {1100, 740}, {1100, 500}}) {
+    TempDir dir;
+    Game game(test_options(dir.path(), width, height, dispatch_content()));
+    const int step = game.ui_renderer->font_small.line_size();
+    const int last = game._guide_last_offset();
+    const int last_top = GUIDE_LAYOUT.text_top + (lines - 1 - last) * step;
+    const int bottom = height - GUIDE_LAYOUT.window_bottom_dy;
+    EXPECT_LE(last_top + step, bottom) << width << "x" << height << ": the last line fits";
+    if (last > 0) {
+      EXPECT_GT(last_top + 2 * step, bottom) << width << "x" << height << ": no empty row";
+    }
+    EXPECT_GT(last, 0) << width << "x" << height << ": the guide is longer than its area";
+  }
 }
 
 TEST_F(DispatchTest, FeedbackIgnoresPressesAndDoesNotKeepThem) {
@@ -360,7 +419,7 @@ class DoublePressTest : public DispatchTest {
   // Clicks option 1, `later` milliseconds after whatever came before, in a frame of its own.
   void click_after(std::uint64_t later, bool same_frame = false) {
     now += later;
-    push_click(720, 524);
+    push_click(300, 524);
     if (!same_frame) {
       run_frame(*game, false);
     }

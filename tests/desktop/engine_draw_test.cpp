@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <ostream>
 
@@ -101,8 +102,9 @@ TEST_P(EngineDrawTest, QuestionScreenPanelsButtonsRingAndStatusBar) {
     }
     EXPECT_GT(ink, 5);
   }
-  // The status bar at (20, 16), (W − 40) × 96.
+  // The status bar at (20, 16), (W − 40) × 96, or as high as its two lines a line size apart.
   const int bar_right = 20 + GetParam().width - 40;
+  const int bar_bottom = 16 + std::max(96, 2 * game->ui_renderer->font_small.line_size());
   EXPECT_TRUE(near(pixel(s, 19, 64), COLORS.BACKGROUND));
   EXPECT_TRUE(near(pixel(s, 20, 64), COLORS.PANEL_BORDER));
   EXPECT_TRUE(near(pixel(s, 21, 64), COLORS.PANEL_BORDER));
@@ -110,8 +112,8 @@ TEST_P(EngineDrawTest, QuestionScreenPanelsButtonsRingAndStatusBar) {
   EXPECT_TRUE(near(pixel(s, bar_right - 1, 64), COLORS.PANEL_BORDER));
   EXPECT_TRUE(near(pixel(s, bar_right, 64), COLORS.BACKGROUND));
   EXPECT_TRUE(near(pixel(s, 300, 16), COLORS.PANEL_BORDER));
-  EXPECT_TRUE(near(pixel(s, 300, 111), COLORS.PANEL_BORDER));
-  EXPECT_TRUE(near(pixel(s, 300, 112), COLORS.BACKGROUND));
+  EXPECT_TRUE(near(pixel(s, 300, bar_bottom - 1), COLORS.PANEL_BORDER));
+  EXPECT_TRUE(near(pixel(s, 300, bar_bottom), COLORS.BACKGROUND));
   EXPECT_TRUE(game->_web_content_blocks.empty()) << "the desktop build records no blocks";
 }
 
@@ -285,6 +287,67 @@ TEST_P(EngineDrawTest, EveryChangeOfAScreenIsDrawn) {
 INSTANTIATE_TEST_SUITE_P(Sizes, EngineDrawTest,
                          ::testing::Values(ScreenSize{1440, 900}, ScreenSize{1100, 740}),
                          size_name);
+
+// The bounding box of the pixels of exactly `color`; empty when there are none.
+Rect color_bounds(SDL_Surface* surface, Color color) {
+  int left = surface->w, top = surface->h, right = -1, bottom = -1;
+  for (int y = 0; y < surface->h; ++y) {
+    for (int x = 0; x < surface->w; ++x) {
+      if (pixel(surface, x, y) == color) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+        top = std::min(top, y);
+        bottom = std::max(bottom, y);
+      }
+    }
+  }
+  return right < 0 ? Rect{} : Rect{left, top, right - left + 1, bottom - top + 1};
+}
+
+bool overlap(Rect a, Rect b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+// The feedback line, drawn after an answer to the last option, over the real game's question
+// screen: its box (the pixels of its colour) meets no option, with its focus ring, and no part
+// of the status bar, on every play area the desktop chooses and on the browser's two.
+TEST(FeedbackPlaceTest, TheFeedbackCoversNoOptionAndNoStatusLine) {
+  const ScreenSize sizes[] = {{1100, 740}, {1220, 740}, {1306, 740}, {1440, 740}, {1100, 900},
+                              {1280, 810}, {1440, 810}, {1440, 900}, {900, 1440}};
+  for (const ScreenSize& size : sizes) {
+    TempDir dir;
+    Game game(test_options(dir.path(), size.width, size.height));
+    game._start_new_game();
+    while (game.level_study_active()) {
+      game._advance_study();
+    }
+    game.study_phase = false;
+    ASSERT_EQ(game.option_rects.size(), 4u);
+    // A right answer, then a wrong one with its longer line.
+    for (const bool right : {true, false}) {
+      game.keyboard_focus_index = right ? correct_option(game) : (correct_option(game) + 1) % 4;
+      push_key(SDLK_SPACE);
+      run_frame(game);
+      ASSERT_EQ(game.state, GameState::FEEDBACK);
+      const Rect box = color_bounds(game.screen, game.feedback_color);
+      ASSERT_GT(box.width, 0) << size.width << "x" << size.height;
+      const Rect bar{20, 16, size.width - 40,
+                     std::max(96, 2 * game.ui_renderer->font_small.line_size())};
+      EXPECT_FALSE(overlap(box, bar)) << size.width << "x" << size.height;
+      for (const Rect& option : game.option_rects) {
+        EXPECT_FALSE(overlap(box, option.inflate(2 * 10, 2 * 10)))
+            << size.width << "x" << size.height << ": the box " << ::testing::PrintToString(box)
+            << " meets the option " << ::testing::PrintToString(option);
+      }
+      EXPECT_LE(box.bottom(), size.height) << "the box lies on the screen";
+      EXPECT_EQ(game.feedback_color, right ? COLORS.SUCCESS : COLORS.ERROR);
+      while (game.state == GameState::FEEDBACK) {
+        run_frame(game, false);
+      }
+      drain_events();
+    }
+  }
+}
 
 // A scaled window shows each change as a whole redraw and present would show it: the changed
 // areas are drawn and scaled into the window alone.

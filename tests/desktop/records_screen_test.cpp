@@ -133,16 +133,6 @@ TEST_P(RecordsScreen, TheEmptyStateIsOneLineAndNoPanels) {
   EXPECT_FALSE(has_ink(screen.get(), {0, 100, s.width, s.height / 2 - 140}, BG));
 }
 
-TEST_P(RecordsScreen, TheMenuButtonSitsBetweenTheSubtitleAndTheStartLine) {
-  const Rect button = records_button_rect(ui.metrics, ui.font_small, lang.get_text("records_open"));
-  EXPECT_GT(button.y, 230);
-  EXPECT_LT(button.bottom(), s.height - 170 - ui.font_medium.text_height() / 2);
-  EXPECT_GE(button.height, 44) << "a finger's size";
-  draw_records_button(screen.get(), ui.metrics, ui.font_small, lang.get_text("records_open"));
-  EXPECT_EQ(pixel(screen.get(), button.centerx(), button.y + 1), COLORS.PANEL_BORDER);
-  EXPECT_TRUE(has_ink(screen.get(), button.inflate(-20, -12), COLORS.WHITE)) << "its text";
-}
-
 INSTANTIATE_TEST_SUITE_P(BothEnds, RecordsScreen,
                          ::testing::Values(Size{1440, 900}, Size{1100, 740}), [](const auto& info) {
                            return std::to_string(info.param.width) + "x" +

@@ -268,6 +268,11 @@ TEST_F(FallbackTest, WhenNoPlaceTakesTheRowTheGameGoesOnAndSaysSoUntilItIsSaved)
   run_frame(*game);
   ASSERT_EQ(game->state, GameState::MENU);
   EXPECT_TRUE(bottom_line_drawn()) << "and so does the menu";
+  // In the plain text colour: the palette's greens say that all went well.
+  const Rect strip{0, game->metrics.SCREEN_HEIGHT - 60, game->metrics.SCREEN_WIDTH, 50};
+  EXPECT_TRUE(has_color(game->screen, strip, COLORS.BLACK));
+  EXPECT_FALSE(has_color(game->screen, strip, COLORS.HEADER));
+  EXPECT_FALSE(has_color(game->screen, strip, COLORS.SUCCESS));
 
   env.fault = FaultySessionEnv::Fault::none;
   push_key(SDLK_SPACE);

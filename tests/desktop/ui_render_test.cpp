@@ -18,15 +18,15 @@ constexpr Color BG = COLORS.BACKGROUND;
 // The positions that the layout fixes for one screen size.
 struct ScreenCase {
   int width, height;
-  int menu_start_y, menu_controls_y, menu_hint_y;
+  int menu_start_y, menu_controls_y;
   int level_title_y, level_first_y, level_hint_y;
   int game_title_y, game_first_y, game_hint_y;
   int feedback_y, guide_bottom_y;
 };
 
 constexpr ScreenCase SCREENS[] = {
-    {1440, 900, 730, 780, 815, 350, 420, 560, 380, 440, 565, 848, 874},
-    {1100, 740, 570, 620, 655, 270, 340, 480, 300, 360, 485, 688, 714},
+    {1440, 900, 730, 780, 350, 420, 560, 380, 440, 565, 848, 874},
+    {1100, 740, 570, 620, 270, 340, 480, 300, 360, 485, 688, 714},
 };
 
 void PrintTo(const ScreenCase& s, std::ostream* out) {
@@ -81,21 +81,58 @@ TEST_P(UiRender, MenuLinesAtTheirCentres) {
                s.menu_start_y);
   put_centered(reference.get(), ui.font_small, lang.get_text("controls"), COLORS.DARK_GRAY, cx,
                s.menu_controls_y);
-  put_centered(reference.get(), ui.font_small, lang.get_text("press_i"), COLORS.DARK_GRAY, cx,
-               s.menu_hint_y);
-  // The records button, the one addition to the menu, is checked with the records screen.
-  const ScreenMetrics metrics = make_screen_metrics(s.width, s.height);
-  const std::string records = lang.get_text("records_open");
-  draw_records_button(reference.get(), metrics, ui.font_small, records);
+  // The buttons, the menu's additions, are checked on their own below.
+  std::vector<Rect> buttons;
+  for (const MenuButtonPlace& button : menu_buttons(ui.metrics, ui.font_small, lang, "")) {
+    draw_fill_rounded_rect(reference.get(), button.rect, COLORS.WHITE, button.rect.height / 2);
+    draw_rounded_outline(reference.get(), button.rect, COLORS.PANEL_BORDER, button.rect.height / 2,
+                         3);
+    put_centered(reference.get(), ui.font_small, button.text, COLORS.BLACK, button.rect.centerx(),
+                 button.rect.centery());
+    buttons.push_back(button.rect);
+  }
   expect_as_reference();
-  for (int y : {120, 190, s.menu_start_y, s.menu_controls_y, s.menu_hint_y}) {
+  for (int y : {120, 190, s.menu_start_y, s.menu_controls_y}) {
     expect_ink_at(cx, y);
   }
-  const Rect button = records_button_rect(metrics, ui.font_small, records);
-  EXPECT_FALSE(has_ink(screen.get(), {0, 260, s.width, button.y - 260}, BG));
-  EXPECT_FALSE(has_ink(screen.get(),
-                       {0, button.bottom(), s.width, s.menu_start_y - 40 - button.bottom()}, BG));
+  EXPECT_FALSE(has_ink(screen.get(), {0, 260, s.width, buttons.front().y - 260}, BG));
+  EXPECT_FALSE(has_ink(
+      screen.get(),
+      {0, buttons.back().bottom(), s.width, s.menu_start_y - 40 - buttons.back().bottom()}, BG));
+  EXPECT_FALSE(has_ink(screen.get(), {0, s.menu_controls_y + 30, s.width, 60}, BG))
+      << "the guide's line is a button now, no longer under the controls line";
   EXPECT_FALSE(has_ink(screen.get(), {0, 0, 100, s.height}, BG));
+}
+
+// The menu's buttons, with a level to continue from and without: where a finger finds them,
+// top down, clear of today's line and the start line.
+TEST_P(UiRender, TheMenuButtonsStandBetweenTodaysLineAndTheStartLine) {
+  for (const std::string& label : {std::string(), std::string("C: 이어서 하기 (12단계부터)")}) {
+    const std::vector<MenuButtonPlace> buttons =
+        menu_buttons(ui.metrics, ui.font_small, lang, label);
+    std::vector<std::string> texts;
+    for (const MenuButtonPlace& button : buttons) {
+      texts.push_back(button.text);
+    }
+    std::vector<std::string> expected{"I: 게임 안내", "R: 기록 보기"};
+    if (!label.empty()) {
+      expected.insert(expected.begin(), label);
+    }
+    ASSERT_EQ(texts, expected);
+    ui.menu_continue_label = label;
+    SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, BG.r, BG.g, BG.b));
+    ui.draw_menu();
+    int above = 270 + ui.font_small.text_height() / 2;
+    for (const MenuButtonPlace& button : buttons) {
+      EXPECT_GT(button.rect.y, above) << button.text;
+      EXPECT_GE(button.rect.height, 44) << button.text << ": a finger's size";
+      EXPECT_EQ(button.rect.centerx(), cx) << button.text;
+      EXPECT_EQ(pixel(screen.get(), button.rect.centerx(), button.rect.y + 1), COLORS.PANEL_BORDER);
+      EXPECT_TRUE(has_ink(screen.get(), button.rect.inflate(-20, -12), COLORS.WHITE)) << "its text";
+      above = button.rect.bottom();
+    }
+    EXPECT_LT(above, s.menu_start_y - ui.font_medium.text_height() / 2);
+  }
 }
 
 TEST_P(UiRender, StatusBarOutlineAndFill) {
@@ -155,10 +192,18 @@ TEST_P(UiRender, StatusBarLines) {
 
   SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, BG.r, BG.g, BG.b));
   ui.draw_top_bar({"단계 3", "문항 2 / 4"}, "알맞은 것을 골라 주세요.", {"점수 1", "둘째"});
-  blit_at(reference.get(), ui.font_small.render("단계 3", COLORS.BLACK).get(), 40, 30);
-  blit_at(reference.get(), ui.font_small.render("문항 2 / 4", COLORS.BLACK).get(), 40, 60);
+  // Two lines a line size apart, centred in the bar where they would not fit below 30, in a bar
+  // grown to hold them.
+  const int step = std::max(30, ui.font_small.line_size());
+  const int height = std::max(96, 2 * step);
+  const int top = std::min(30, 16 + (height - 2 * step) / 2);
+  SDL_FillRect(reference.get(), nullptr, SDL_MapRGB(reference->format, BG.r, BG.g, BG.b));
+  draw_fill_rounded_rect(reference.get(), {20, 16, s.width - 40, height}, COLORS.WHITE, 18);
+  draw_rounded_outline(reference.get(), {20, 16, s.width - 40, height}, COLORS.PANEL_BORDER, 18, 2);
+  blit_at(reference.get(), ui.font_small.render("단계 3", COLORS.BLACK).get(), 40, top);
+  blit_at(reference.get(), ui.font_small.render("문항 2 / 4", COLORS.BLACK).get(), 40, top + step);
   put_centered(reference.get(), ui.font_medium, "알맞은 것을 골라 주세요.", COLORS.HEADER, cx, 54);
-  for (const auto& [text, y] : {std::pair{"점수 1", 30}, std::pair{"둘째", 60}}) {
+  for (const auto& [text, y] : {std::pair{"점수 1", top}, std::pair{"둘째", top + step}}) {
     const std::shared_ptr<SDL_Surface> line = ui.font_small.render(text, COLORS.BLACK);
     blit_at(reference.get(), line.get(), s.width - 40 - line->w, y);
   }
@@ -272,8 +317,10 @@ TEST_P(UiRender, GuideLinesInTheirWindow) {
   const int step = ui.font_small.line_size();
   const int line_h = ui.font_small.text_height();
   const int title_left = cx - ui.font_large.text_width("게임 안내") / 2;
-  // The last line that fits the window at offset 0, and the offsets that leave one line or none.
-  const int fitting = std::min<int>(16, (s.height - 60 - 110) / step + 1);
+  // The lines that fit the window at offset 0, each wholly above its bottom.
+  const int fitting = std::min<int>(16, (s.height - 60 - 110) / step);
+  const int last = guide_last_offset(ui.metrics, ui.font_small, 16);
+  EXPECT_EQ(last, 16 - fitting);
   for (int offset : {0, 2, 16, 17}) {
     SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, BG.r, BG.g, BG.b));
     SDL_FillRect(reference.get(), nullptr, SDL_MapRGB(reference->format, BG.r, BG.g, BG.b));
@@ -283,17 +330,31 @@ TEST_P(UiRender, GuideLinesInTheirWindow) {
     int last_top = 0;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const int top = 110 + step * (static_cast<int>(i) - offset);
-      if (80 <= top && top <= s.height - 60) {
+      if (80 <= top && top + step <= s.height - 60) {
         blit_at(reference.get(),
                 ui.font_small.render(lines[i].empty() ? " " : lines[i], COLORS.BLACK).get(), 42,
                 top);
         ++drawn;
-        last_top = top;
+        last_top = lines[i].empty() ? last_top : top;
       }
     }
     put_centered(reference.get(), ui.font_small, lang.get_text("press_esc"), COLORS.DARK_GRAY, cx,
                  s.guide_bottom_y);
+    // The marks: more above beside the title, more below beside the way back's line.
+    const int mark_x = s.width - 56;
+    if (offset > 0) {
+      draw_line_aa(reference.get(), mark_x - 14, 54 + 7, mark_x, 54 - 7, 5, COLORS.DARK_GRAY);
+      draw_line_aa(reference.get(), mark_x, 54 - 7, mark_x + 14, 54 + 7, 5, COLORS.DARK_GRAY);
+    }
+    const int below = s.guide_bottom_y;
+    if (offset < last) {
+      draw_line_aa(reference.get(), mark_x - 14, below - 7, mark_x, below + 7, 5, COLORS.DARK_GRAY);
+      draw_line_aa(reference.get(), mark_x, below + 7, mark_x + 14, below - 7, 5, COLORS.DARK_GRAY);
+    }
     expect_as_reference();
+    EXPECT_EQ(has_ink(screen.get(), {mark_x - 20, 54 - 12, 40, 24}, BG), offset > 0) << offset;
+    EXPECT_EQ(has_ink(screen.get(), {mark_x - 20, below - 12, 40, 24}, BG), offset < last)
+        << offset;
     switch (offset) {
       case 0:
         EXPECT_EQ(drawn, fitting);
@@ -337,6 +398,23 @@ std::pair<int, int> ink_rows(SDL_Surface* line) {
   return {first, last};
 }
 
+// "단계 N" over "문항 N / 4": apart by the font's line size, and both inside the bar's edge.
+TEST_P(UiRender, StatusLinesStandApartInsideTheBar) {
+  const int step = std::max(30, ui.font_small.line_size());
+  const int height = std::max(96, 2 * step);
+  const int top = std::min(30, 16 + (height - 2 * step) / 2);
+  const auto [first_top, first_bottom] =
+      ink_rows(ui.font_small.render("단계 20", COLORS.BLACK).get());
+  const auto [second_top, second_bottom] =
+      ink_rows(ui.font_small.render("문항 4 / 4", COLORS.BLACK).get());
+  EXPECT_LT(top + first_bottom, top + step + second_top) << "the lines touch";
+  EXPECT_GE(top + first_top, 16 + 2) << "inside the bar's outline";
+  EXPECT_LT(top + step + second_bottom, 16 + height - 2) << "inside the bar's outline";
+  EXPECT_LT(16 + height, 130) << "above the question board";
+  ui.draw_top_bar({"단계 20", "문항 4 / 4"}, "", {"점수 12"});
+  EXPECT_TRUE(has_ink(screen.get(), {40, top + step + second_top, 200, 4}, COLORS.WHITE));
+}
+
 // Every guide line reads on its own: the ink of one ends above the ink of the next, whatever
 // the scroll position.
 TEST_P(UiRender, GuideLinesDoNotOverlap) {
@@ -346,7 +424,7 @@ TEST_P(UiRender, GuideLinesDoNotOverlap) {
     int previous_last_row = -1;
     for (std::size_t i = 0; i < lines.size(); ++i) {
       const int top = 110 + step * (static_cast<int>(i) - offset);
-      if (top < 80 || top > s.height - 60 || lines[i].empty()) {
+      if (top < 80 || top + step > s.height - 60 || lines[i].empty()) {
         continue;
       }
       const auto [first, last] = ink_rows(ui.font_small.render(lines[i], COLORS.BLACK).get());

@@ -73,9 +73,15 @@ ChoiceGame::ChoiceGame(EngineOptions options)
 ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     : settings(class_settings),
       metrics(options.metrics.value_or(screen_metrics())),
+      copy_number(
+          IS_WEB_PLATFORM || options.copies_name == ""
+              ? CopyNumber()
+              : CopyNumber(options.copies_name.value_or(std::string(settings.SESSION_NAME)))),
+      // Hidden until it fits the display: shown at once, a busy machine would show it unfitted,
+      // under a task bar, for a second or more.
       window(SDL_CreateWindow(std::string(settings.CAPTION).c_str(), SDL_WINDOWPOS_CENTERED,
                               SDL_WINDOWPOS_CENTERED, metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT,
-                              IS_WEB_PLATFORM ? 0 : SDL_WINDOW_RESIZABLE)),
+                              IS_WEB_PLATFORM ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN)),
       clock(std::move(options.frame_clock)),
       level_manager(std::move(options.content)),
       local_clock(options.clock),
@@ -96,6 +102,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     set_window_icon(window.get());
     _window_room = std::move(options.window_room);
     _fit_window();
+    SDL_ShowWindow(window.get());
   }
   _refresh_screen();
   if (!screen) {
@@ -129,16 +136,20 @@ void ChoiceGame::_fit_window() {
     return;
   }
   _fitted_room = room;
+  // A further copy of the game lies its offset right and down of where the first would, in a
+  // window that much smaller where the room holds no more.
+  const int offset =
+      std::min({copy_number.number() * COPY_WINDOW_OFFSET, room->width / 2, room->height / 2});
   // A play area larger than the room is scaled down into a window that fits (_refresh_screen).
-  const int width = std::min(metrics.SCREEN_WIDTH, room->width);
-  const int height = std::min(metrics.SCREEN_HEIGHT, room->height);
+  const int width = std::min(metrics.SCREEN_WIDTH, room->width - offset);
+  const int height = std::min(metrics.SCREEN_HEIGHT, room->height - offset);
   _fitted_size = {width, height};
-  if (size == _fitted_size) {
-    return;
+  if (size != _fitted_size) {
+    SDL_SetWindowSize(window.get(), width, height);
   }
-  SDL_SetWindowSize(window.get(), width, height);
-  SDL_SetWindowPosition(window.get(), room->x + (room->width - width) / 2,
-                        room->y + (room->height - height) / 2);
+  SDL_SetWindowPosition(
+      window.get(), std::min(room->x + (room->width - width) / 2 + offset, room->right() - width),
+      std::min(room->y + (room->height - height) / 2 + offset, room->bottom() - height));
 }
 
 void ChoiceGame::_refresh_screen() {
@@ -178,7 +189,29 @@ void ChoiceGame::_refresh_screen() {
 void ChoiceGame::toggle_full_screen() {
   const bool full_screen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
   // A refusal leaves the window as it was; there is nothing else to do about it.
-  SDL_SetWindowFullscreen(window.get(), full_screen ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+  if (full_screen) {
+    SDL_SetWindowFullscreen(window.get(), 0);
+    if (_windowed_place) {
+      SDL_SetWindowSize(window.get(), _windowed_place->width, _windowed_place->height);
+      SDL_SetWindowPosition(window.get(), _windowed_place->x, _windowed_place->y);
+      _windowed_place.reset();
+    }
+  } else {
+    // Without a window manager (a kiosk's X server alone) full screen is only a flag: SDL draws
+    // for the display's size while the window keeps its own, and the frame's bottom and right
+    // are cut off. Made the display's size first, the window is what SDL draws for.
+    SDL_Rect display;
+    const int index = SDL_GetWindowDisplayIndex(window.get());
+    if (index >= 0 && SDL_GetDisplayBounds(index, &display) == 0) {
+      Rect place;
+      SDL_GetWindowPosition(window.get(), &place.x, &place.y);
+      SDL_GetWindowSize(window.get(), &place.width, &place.height);
+      _windowed_place = place;
+      SDL_SetWindowPosition(window.get(), display.x, display.y);
+      SDL_SetWindowSize(window.get(), display.w, display.h);
+    }
+    SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
+  }
   redraw_needed = true;
 }
 

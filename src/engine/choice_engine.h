@@ -63,15 +63,22 @@ class FrameClock {
 // Where the desktop window's drawing area may lie (sdl_window_room); nothing: anywhere.
 using WindowRoom = std::function<std::optional<Rect>(SDL_Window*)>;
 
+// How far right and down of the first copy's window each further copy of the game running at
+// once places its own, so that a player sees two windows rather than one.
+inline constexpr int COPY_WINDOW_OFFSET = 48;
+
 // Seams for tests; a default-constructed value gives the real game.
 struct EngineOptions {
   std::optional<ScreenMetrics> metrics;          // default: the run's screen metrics
   std::unique_ptr<LevelContent> content;         // default: the game's own content
   std::optional<std::filesystem::path> log_dir;  // default: session_logs under the resource base
   LocalClock clock = local_now;
-  SteadyClock steady_clock = steady_now;       // the sessions' durations
-  FrameClock frame_clock;                      // also times the presses (DOUBLE_PRESS_MS)
-  WindowRoom window_room = sdl_window_room;    // the desktop window is made to fit in it
+  SteadyClock steady_clock = steady_now;     // the sessions' durations
+  FrameClock frame_clock;                    // also times the presses (DOUBLE_PRESS_MS)
+  WindowRoom window_room = sdl_window_room;  // the desktop window is made to fit in it
+  // The name that copies of the game running at once share (CopyNumber); default: the session
+  // name; empty: the only copy.
+  std::optional<std::string> copies_name;
   SessionFileEnv* session_file_env = nullptr;  // default: the system's
   // default: SDL_GetWindowSurface, which gives null while the window has no surface
   std::function<SDL_Surface*(SDL_Window*)> window_surface;
@@ -129,6 +136,8 @@ class ChoiceGame {
   } sdl_;
 
  public:
+  // Which copy of the game running at once this is; its window is placed apart from the others.
+  CopyNumber copy_number;
   WindowPtr window;
   // What the frame is drawn on: the window's surface, owned by the window, while the play area
   // stands unscaled in it; otherwise a surface of the play area's size, scaled into the window.
@@ -306,6 +315,9 @@ class ChoiceGame {
   WindowRoom _window_room;
   std::optional<Rect> _fitted_room;
   std::pair<int, int> _fitted_size{0, 0};
+  // The window's place before full screen, given back when it ends: the window is made as large
+  // as the display before, for a display without a window manager, where nothing else would.
+  std::optional<Rect> _windowed_place;
   // Takes the window's current surface; null while it has none.
   void _refresh_screen();
   // The key of the line about the records that belongs on this frame's screen, if any: a

@@ -23,6 +23,13 @@
 #endif
 #if defined(__linux__)
 #include <sched.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstring>
 #endif
 
 namespace ramondi {
@@ -423,6 +430,100 @@ std::optional<Rect> sdl_window_room(SDL_Window* window) {
   }
   return Rect{usable.x + left, usable.y + top, std::max(1, usable.w - left - right),
               std::max(1, usable.h - top - bottom)};
+}
+
+// ---- Copies running at once --------------------------------------------------------------
+
+namespace {
+
+// More copies than this at once share the last number.
+constexpr int MAX_COPY_NUMBER = 16;
+
+// Takes number `n` for `name`; the handle held, or -1 when another copy holds it or the system
+// cannot tell (then `taken` stays false).
+std::intptr_t claim_copy_number([[maybe_unused]] std::string_view name, [[maybe_unused]] int n,
+                                bool& taken) {
+  taken = false;
+#if defined(__linux__)
+  const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  if (fd < 0) {
+    return -1;
+  }
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  // The abstract namespace: a leading zero byte, no file, gone with the process.
+  const std::string key =
+      "ramondi/" + std::string(name) + "/" + std::to_string(getuid()) + "/" + std::to_string(n);
+  const std::size_t length = std::min(key.size(), sizeof address.sun_path - 1);
+  std::memcpy(address.sun_path + 1, key.data(), length);
+  const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);
+  if (bind(fd, reinterpret_cast<const sockaddr*>(&address), size) == 0) {
+    taken = true;
+    return fd;
+  }
+  const bool in_use = errno == EADDRINUSE;
+  close(fd);
+  taken = !in_use;  // any other failure: the system cannot tell, so this is the first
+  return -1;
+#elif defined(_WIN32)
+  const std::wstring key =
+      L"Local\\ramondi_" + path_from_utf8(std::string(name)).wstring() + L"_" + std::to_wstring(n);
+  HANDLE mutex = CreateMutexW(nullptr, FALSE, key.c_str());
+  if (!mutex) {
+    taken = true;
+    return -1;
+  }
+  if (GetLastError() == ERROR_ALREADY_EXISTS) {
+    CloseHandle(mutex);
+    return -1;
+  }
+  taken = true;
+  return reinterpret_cast<std::intptr_t>(mutex);
+#else
+  taken = true;
+  return -1;
+#endif
+}
+
+void release_copy_number(std::intptr_t handle) {
+  if (handle == -1) {
+    return;
+  }
+#if defined(__linux__)
+  close(static_cast<int>(handle));
+#elif defined(_WIN32)
+  CloseHandle(reinterpret_cast<HANDLE>(handle));
+#endif
+}
+
+}  // namespace
+
+CopyNumber::CopyNumber(std::string_view name) {
+  for (int n = 0; n < MAX_COPY_NUMBER; ++n) {
+    bool taken = false;
+    handle_ = claim_copy_number(name, n, taken);
+    if (taken) {
+      number_ = n;
+      return;
+    }
+  }
+  number_ = MAX_COPY_NUMBER;
+}
+
+CopyNumber::~CopyNumber() {
+  release_copy_number(handle_);
+}
+
+CopyNumber::CopyNumber(CopyNumber&& other) noexcept
+    : number_(other.number_), handle_(std::exchange(other.handle_, -1)) {}
+
+CopyNumber& CopyNumber::operator=(CopyNumber&& other) noexcept {
+  if (this != &other) {
+    release_copy_number(handle_);
+    number_ = other.number_;
+    handle_ = std::exchange(other.handle_, -1);
+  }
+  return *this;
 }
 
 // ---- Pointer positions -------------------------------------------------------------------

@@ -2,6 +2,7 @@
 // set-up, resource paths, the UI font with its fallbacks, and pointer positions.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -93,6 +94,27 @@ std::optional<std::pair<int, int>> sdl_desktop_size();
 // task bars and docks) less the window's borders, in desktop coordinates; nothing when SDL cannot
 // tell. Borders that the window manager has not reported yet count as none.
 std::optional<Rect> sdl_window_room(SDL_Window* window);
+
+// ---- Copies running at once --------------------------------------------------------------
+
+// Which of the copies of a program named `name` that one user runs at once this one is: 0 for
+// the first, 1 while another runs, and so on, the lowest number free, held while the object
+// lives and freed by the system when the process ends, however it ends. Where the system cannot
+// tell (or after a default construction), 0. On Linux an abstract socket, on Windows a named
+// mutex; no file is made.
+class CopyNumber {
+ public:
+  CopyNumber() = default;
+  explicit CopyNumber(std::string_view name);
+  ~CopyNumber();
+  CopyNumber(CopyNumber&& other) noexcept;
+  CopyNumber& operator=(CopyNumber&& other) noexcept;
+  int number() const { return number_; }
+
+ private:
+  int number_ = 0;
+  std::intptr_t handle_ = -1;  // the socket's descriptor or the mutex's handle; -1: none held
+};
 
 // ---- Pointer positions -------------------------------------------------------------------
 

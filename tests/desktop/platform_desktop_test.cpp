@@ -141,5 +141,23 @@ TEST(PointerDesktopTest, IgnoresAnInstalledHost) {
   EXPECT_EQ(host.count("canvasMetrics"), 0) << "the desktop build read the canvas metrics";
 }
 
+// Copies of a program running at once take the lowest number free, and free it when they end.
+TEST(CopyNumberTest, CopiesTakeTheLowestFreeNumber) {
+  const std::string name = "copy-number-test-" + std::to_string(SDL_GetTicks64());
+  std::optional<CopyNumber> first(std::in_place, name);
+  const CopyNumber second(name);
+  EXPECT_EQ(first->number(), 0);
+  EXPECT_EQ(second.number(), 1);
+  EXPECT_EQ(CopyNumber(name).number(), 2) << "while the first two run";
+  first.reset();
+  CopyNumber again(name);
+  EXPECT_EQ(again.number(), 0) << "the first's number is free once it ends";
+  const CopyNumber moved(std::move(again));
+  EXPECT_EQ(moved.number(), 0);
+  EXPECT_EQ(CopyNumber(name).number(), 2) << "the moved copy still holds its number";
+  EXPECT_EQ(CopyNumber(name + "-other").number(), 0) << "another program's copies count apart";
+  EXPECT_EQ(CopyNumber().number(), 0);
+}
+
 }  // namespace
 }  // namespace ramondi

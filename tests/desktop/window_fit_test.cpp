@@ -120,6 +120,36 @@ TEST_F(SmallDisplayTest, TheWindowFollowsTheRoomUntilThePlayerResizesIt) {
   EXPECT_EQ(size(), std::pair(900, 600)) << "the player's own size stays";
 }
 
+// A second copy started while one runs: its window lies right and down of the first's, and is
+// made smaller where the room holds no more.
+TEST_F(SmallDisplayTest, ASecondCopysWindowLiesApartFromTheFirst) {
+  const std::string name = "window-fit-test-" + dir.path().filename().string();
+  const struct {
+    int play_w, play_h;
+    Rect room;
+    Rect first, second;
+  } cases[] = {
+      {1100, 740, {0, 0, 1920, 1050}, {410, 155, 1100, 740}, {458, 203, 1100, 740}},
+      {1440, 900, {0, 0, 1366, 728}, {0, 0, 1366, 728}, {48, 48, 1318, 680}},
+  };
+  for (const auto& c : cases) {
+    Rect shown[2];
+    const CopyNumber running(name);  // one copy runs; a game started now is the second
+    for (int copy = 0; copy < 2; ++copy) {
+      EngineOptions options = test_options(dir.path(), c.play_w, c.play_h);
+      options.window_room = [room = c.room](SDL_Window*) { return std::optional<Rect>(room); };
+      options.copies_name = copy == 0 ? "" : name;
+      game = std::make_unique<Game>(std::move(options));
+      EXPECT_EQ(game->copy_number.number(), copy);
+      SDL_GetWindowPosition(game->window.get(), &shown[copy].x, &shown[copy].y);
+      SDL_GetWindowSize(game->window.get(), &shown[copy].width, &shown[copy].height);
+      game.reset();
+    }
+    EXPECT_EQ(shown[0], c.first);
+    EXPECT_EQ(shown[1], c.second);
+  }
+}
+
 TEST_F(SmallDisplayTest, TheScaledFrameShowsTheDrawnFrame) {
   make(1100, 740, {0, 0, 1024, 768});
   game->_start_new_game();
@@ -176,6 +206,10 @@ TEST_F(SmallDisplayTest, PressesMapBackInEachMode) {
   run_frame(*game);
   EXPECT_EQ(SDL_GetWindowFlags(game->window.get()) & SDL_WINDOW_FULLSCREEN, 0u);
   EXPECT_EQ(game->state, before);
+  // The window made the display's size for full screen gets its own size back.
+  int w = 0, h = 0;
+  SDL_GetWindowSize(game->window.get(), &w, &h);
+  EXPECT_EQ(std::pair(w, h), std::pair(1024, 740));
 }
 
 TEST_F(SmallDisplayTest, AltEnterOnTheMenuStartsNothing) {

@@ -27,6 +27,7 @@ EngineOptions test_options(const std::filesystem::path& log_dir, int width, int 
   options.frame_clock =
       FrameClock([now = std::uint64_t{0}]() mutable { return now += 1000; }, [](std::uint32_t) {});
   options.window_room = nullptr;
+  options.copies_name = "";  // tests run side by side, each game the only copy
   return options;
 }
 

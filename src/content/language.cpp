@@ -22,7 +22,7 @@ constexpr std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-constexpr std::array<Translation, 49> TRANSLATIONS{{
+constexpr std::array<Translation, 52> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -32,6 +32,7 @@ constexpr std::array<Translation, 49> TRANSLATIONS{{
     {"paper_basis", PAPER_BASIS},
     {"study_now", "잘 보아 두세요."},
     {"study_continue", "다 외우셨으면 화면을 누르거나 스페이스를 누르세요."},
+    {"study_continue_touch", "다 외우셨으면 화면을 눌러 주세요."},
     {"ready", "준비되시면 화면을 눌러 주세요."},
     {"watch", "잘 보아 두세요."},
     {"complete", "단계를 마쳤습니다."},
@@ -55,12 +56,14 @@ constexpr std::array<Translation, 49> TRANSLATIONS{{
     // The host page's dialogs in the browser build.
     {"guide_kicker", "GUIDE"},
     {"guide_body", "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다."},
+    {"guide_body_touch", "메인으로 버튼을 누르면 처음 화면으로 돌아갑니다."},
     {"game_complete_kicker", "COMPLETE"},
     {"game_complete_title", "모든 단계를 마쳤습니다"},
     {"game_complete_body", "메인으로 돌아가면 다시 처음부터 시작할 수 있습니다."},
     {"level_complete_kicker", "ROUND CLEAR"},
     {"level_complete_title", "단계를 마쳤습니다"},
     {"level_complete_body", "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다."},
+    {"level_complete_body_touch", "다음 단계 버튼을 누르면 계속 진행합니다."},
     {"to_menu", "메인으로"},
     {"to_next_level", "다음 단계"},
     // The study screen and the questions.

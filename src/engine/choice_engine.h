@@ -265,6 +265,8 @@ class ChoiceGame {
   // The prompt's size: the largest tried size whose wrapped height fits the rectangle.
   int _fitted_font_size(Rect rect, const std::string& text);
   void _draw_study_panel(const Trial& trial);
+  // The key of the hint under a study screen or panel: it names a touch on a touch screen.
+  static std::string_view _study_hint_key();
   void _draw_image_row(Rect board, const std::vector<std::string>& images);
 
   // ---- Content blocks of the browser build ----

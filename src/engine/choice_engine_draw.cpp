@@ -346,8 +346,13 @@ void ChoiceGame::_draw_study_screen() {
     y += lines.step;
   }
   _draw_center_text({board.x, board.bottom() + layout.hint_gap, board.width, small_line},
-                    lang.get_text("study_continue"), ui_renderer->font_small,
+                    lang.get_text(_study_hint_key()), ui_renderer->font_small,
                     metrics.FONT_SIZE_SMALL, TEXT_LAYOUT.hint_weight);
+}
+
+std::string_view ChoiceGame::_study_hint_key() {
+  // A touch screen has no space bar to name.
+  return on_touch_screen() ? "study_continue_touch" : "study_continue";
 }
 
 // ---- Content blocks --------------------------------------------------------------------------

@@ -90,7 +90,7 @@ void ChoiceGame::_draw_study_panel(const Trial& trial) {
                     TEXT_LAYOUT.weight);
   const Rect hint{board_rect.x, panel.bottom() + layout.hint_gap, board_rect.width,
                   static_cast<int>(metrics.FONT_SIZE_SMALL * layout.hint_height)};
-  _draw_center_text(hint, language_manager.get_text("study_continue"), ui_renderer->font_small,
+  _draw_center_text(hint, language_manager.get_text(_study_hint_key()), ui_renderer->font_small,
                     metrics.FONT_SIZE_SMALL, TEXT_LAYOUT.hint_weight);
 }
 

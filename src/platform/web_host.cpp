@@ -1,6 +1,15 @@
-// The native build's host: none, unless a test installs one. The browser build defines these
-// against the real page elsewhere.
+// Whether the host is a touch screen, in both builds; and the native build's host: none, unless
+// a test installs one. The browser build defines the host against the real page elsewhere.
 #include "platform/web_host.h"
+
+namespace ramondi {
+
+bool on_touch_screen() {
+  WebHost* host = web_host();
+  return host != nullptr && host->touch_screen();
+}
+
+}  // namespace ramondi
 
 #ifndef __EMSCRIPTEN__
 

@@ -40,6 +40,9 @@ class WebHost {
 
   // The browser's viewport (innerWidth, innerHeight) in CSS pixels.
   virtual std::optional<std::pair<double, double>> viewport_size() { return std::nullopt; }
+  // Whether the page is on a touch screen without a mouse (CSS `(hover: none) and (pointer:
+  // coarse)`): texts that name keys then name a touch instead.
+  virtual bool touch_screen() { return false; }
   // Hands the page a JSON description of the shown screen that the payload does not carry.
   virtual void describe_screen(const std::string& /*json*/) {}
   // Hands the page the guide's lines as a JSON array of texts, for its guide dialog.
@@ -59,6 +62,9 @@ void web_run_frames(std::function<bool()> frame, std::function<void(std::excepti
 // The host of this run: the real page in the browser build; in the native build the one a test
 // installed, or none.
 WebHost* web_host();
+// Whether the host of this run is a touch screen without a mouse; false without a host.
+bool on_touch_screen();
+
 // Installs a host for the native build's tests; nullptr removes it. Returns the previous one.
 WebHost* set_web_host(WebHost* host);
 

@@ -42,6 +42,14 @@ EM_JS(int, ramondi_js_canvas_metrics, (double* out), {
   }
 });
 
+EM_JS(int, ramondi_js_touch_screen, (), {
+  try {
+    return window.matchMedia("(hover: none) and (pointer: coarse)").matches ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
 EM_JS(int, ramondi_js_has_ui_bridge, (), {
   try {
     var bridge = window.__veltoGameUi;
@@ -181,6 +189,8 @@ class PageHost final : public WebHost {
   }
 
   bool has_ui_bridge() override { return ramondi_js_has_ui_bridge() != 0; }
+
+  bool touch_screen() override { return ramondi_js_touch_screen() != 0; }
 
   void focus_canvas() override {
     if (ramondi_js_focus_canvas() == 0) {

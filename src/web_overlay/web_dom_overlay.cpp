@@ -22,6 +22,7 @@ namespace {
 // capture.
 struct DialogTexts {
   std::string_view kicker, title, body;
+  std::string_view touch_body = {};  // on a touch screen, where the body names keys
   std::string_view primary_action, primary_label;
   std::string_view secondary_action = {};  // empty, with its label: one button
   std::string_view secondary_label = {};
@@ -31,6 +32,7 @@ constexpr DialogTexts GUIDE_DIALOG{
     .kicker = "guide_kicker",
     .title = "license_title",
     .body = "guide_body",
+    .touch_body = "guide_body_touch",
     .primary_action = "menu",
     .primary_label = "to_menu",
 };
@@ -45,6 +47,7 @@ constexpr DialogTexts LEVEL_COMPLETE_DIALOG{
     .kicker = "level_complete_kicker",
     .title = "level_complete_title",
     .body = "level_complete_body",
+    .touch_body = "level_complete_body_touch",
     .primary_action = "next",
     .primary_label = "to_next_level",
     .secondary_action = "menu",
@@ -58,7 +61,7 @@ ModalRecord make_dialog(const DialogTexts& texts, const std::vector<std::string>
   };
   return {text(texts.kicker),
           text(texts.title),
-          text(texts.body),
+          text(texts.touch_body.empty() || !on_touch_screen() ? texts.body : texts.touch_body),
           lines,
           std::string(texts.primary_action),
           text(texts.primary_label),

@@ -28,6 +28,7 @@ class FakeWebHost : public WebHost {
   std::optional<std::pair<double, double>> viewport;  // none: a page that gives none
   bool describe_fails = false;
   bool font_fails = false;
+  bool touch = false;  // a touch screen without a mouse
 
   std::vector<std::string> calls;         // method names, in call order
   std::vector<std::string> states;        // every text handed to setState, including failed calls
@@ -79,6 +80,7 @@ class FakeWebHost : public WebHost {
     }
   }
   std::optional<std::pair<double, double>> viewport_size() override { return viewport; }
+  bool touch_screen() override { return touch; }
   void describe_screen(const std::string& json) override {
     descriptions.push_back(json);
     if (describe_fails) {

@@ -131,6 +131,37 @@ TEST_F(OverlayPayloadTest, EachStateSendsWhatTheHostPageShows) {
   }
 }
 
+// On a touch screen the texts that name keys name a touch instead; elsewhere they stay.
+TEST_F(OverlayPayloadTest, ATouchScreenGetsTextsThatNameNoKeys) {
+  const struct {
+    Screen screen;
+    const char* key_text;
+    const char* touch_text;
+  } cases[] = {
+      {Screen::STUDY, "다 외우셨으면 화면을 누르거나 스페이스를 누르세요.",
+       "다 외우셨으면 화면을 눌러 주세요."},
+      {Screen::LICENSE, "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다.",
+       "메인으로 버튼을 누르면 처음 화면으로 돌아갑니다."},
+      {Screen::LEVEL_COMPLETE, "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.",
+       "다음 단계 버튼을 누르면 계속 진행합니다."},
+  };
+  for (const auto& c : cases) {
+    for (const bool touch : {false, true}) {
+      SCOPED_TRACE(std::string(c.touch_text) + (touch ? ", touch" : ", keys"));
+      host = FakeWebHost{};
+      host.touch = touch;
+      make();
+      go_to(c.screen);
+      ASSERT_FALSE(HasFatalFailure());
+      const std::string json = sent();
+      const std::string shown = touch ? c.touch_text : c.key_text;
+      const std::string other = touch ? c.key_text : c.touch_text;
+      EXPECT_NE(json.find(write_json(JsonValue(shown))), std::string::npos) << json;
+      EXPECT_EQ(json.find(write_json(JsonValue(other))), std::string::npos) << json;
+    }
+  }
+}
+
 TEST_F(OverlayPayloadTest, WithoutACaptureADialogStateFallsBackToItsRecordWithoutLines) {
   const struct {
     GameState state;

@@ -217,7 +217,15 @@
     stage.inert = open;
     byId("menu").inert = open;
     if (!open) {
+      var closed = shownDialog;
       shownDialog = null;
+      // Escape from the guide, which no button press sent, hands the focus back to the menu's
+      // guide button, as the records dialog does to its own.
+      if (!canvasFocusWanted && closed !== null && closed.indexOf("GUIDE\n") === 0 &&
+          state.menuVisible) {
+        guideButton.focus({ preventScroll: true });
+        return;
+      }
       if (canvasFocusWanted) {
         canvasFocusWanted = false;
         canvas.focus({ preventScroll: true });
@@ -244,6 +252,8 @@
     }
   }
 
+  var guideButton = document.querySelector("#menu button[data-action=guide]");
+
   function render(state) {
     byId("menu").hidden = !state.menuVisible;
     // Sent only while there is a level to continue from, or answers today.
@@ -252,6 +262,9 @@
     continueButton.hidden = !state.continueLabel;
     byId("today").textContent = state.todayLine || "";
     byId("today").hidden = !state.todayLine;
+    // Under the menu the canvas is out of Tab's way: the first Tab lands on the menu's first
+    // button. It still takes the focus the program gives it, so the keys stay the game's.
+    canvas.tabIndex = state.menuVisible ? -1 : 0;
     byId("hud").hidden = !state.hudVisible;
     fillLines(byId("hud-left"), "div", state.leftLines);
     byId("hud-center").textContent = state.centerLine;

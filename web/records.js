@@ -17,7 +17,8 @@
       return WIDE_CHART;
     }
     var width = Math.max(280, Math.round(available));
-    return { width: width, height: 240, left: 62, right: 28, top: 20, bottom: 48, font: 20 };
+    // Room left of the plot for "100%" in the page's bold digits.
+    return { width: width, height: 240, left: 84, right: 28, top: 20, bottom: 48, font: 20 };
   }
 
   var dialog = null;

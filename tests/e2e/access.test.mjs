@@ -18,6 +18,13 @@ import {
 } from "./helpers.mjs";
 
 const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
+// Phones held upright and sideways, the narrowest first.
+const PHONES = [
+  ["360 x 740 upright", { width: 360, height: 740 }],
+  ["375 x 667 upright", { width: 375, height: 667 }],
+  ["667 x 375 sideways", { width: 667, height: 375 }],
+  ["844 x 390 sideways", { width: 844, height: 390 }],
+].map(([name, viewport]) => [name, { viewport, hasTouch: true, isMobile: true }]);
 const NOTICE = "이 게임은 인지 훈련을 돕는 도구이며, 치매를 진단하거나 치료하지 않습니다.";
 
 const browser = sharedBrowser();
@@ -166,10 +173,19 @@ test("axe-core finds no serious or critical violation on any screen", async (t) 
       found.push({ screen, ...violation });
     }
   };
-  for (const [device, options] of [["desktop", {}], ["phone", PHONE]]) {
+  const devices = [["desktop", {}], ["desktop upright", { viewport: { width: 800, height: 1280 } }],
+    ["phone", PHONE], ...PHONES];
+  for (const [device, options] of devices) {
     const { context, page } = await openGame(browser(), options);
     t.after(() => context.close());
     await check(page, `${device} menu`);
+
+    await settle(page);
+    await page.click("#records-open");
+    await page.waitForSelector("dialog.records[open]");
+    await check(page, `${device} records`);
+    await page.keyboard.press("Escape");
+    await page.waitForFunction(() => !document.querySelector("dialog.records[open]"));
 
     let from = await payloadCount(page);
     await page.click("button[data-action=guide]");
@@ -343,10 +359,14 @@ test("the I key shows the same guide on a desktop, and Escape leaves it", async 
   await nextPayload(page, from, (state) => state.menuVisible);
 });
 
-test("the feedback line covers no option at any size", async (t) => {
+test("the feedback line covers no option and no status line at any size", async (t) => {
   for (const viewport of [
+    { width: 360, height: 740 },
+    { width: 375, height: 667 },
     { width: 390, height: 844 },
+    { width: 667, height: 375 },
     { width: 844, height: 390 },
+    { width: 1100, height: 740 },
     { width: 1280, height: 800 },
     { width: 1920, height: 1080 },
   ]) {
@@ -366,11 +386,14 @@ test("the feedback line covers no option at any size", async (t) => {
       return {
         toast: box(document.getElementById("toast")),
         options: [...document.querySelectorAll("#blocks [role=button]")].map(box),
+        hud: box(document.getElementById("hud")),
+        stage: box(document.getElementById("stage")),
       };
     });
     const name = `${viewport.width} x ${viewport.height}`;
     assert.equal(boxes.options.length, 4, `four options at ${name}`);
-    for (const option of boxes.options) {
+    assert.ok(boxes.toast.bottom <= boxes.stage.bottom + 0.5, `the toast on the stage at ${name}`);
+    for (const option of [...boxes.options, boxes.hud]) {
       const apart = boxes.toast.bottom <= option.top || option.bottom <= boxes.toast.top ||
         boxes.toast.right <= option.left || option.right <= boxes.toast.left;
       assert.ok(apart, `the toast ${JSON.stringify(boxes.toast)} covers an option ` +
@@ -378,4 +401,128 @@ test("the feedback line covers no option at any size", async (t) => {
     }
     await context.close();
   }
+});
+
+// The smallest font size of the texts a player sees on the page now, in CSS pixels, and which
+// text has it; and the smallest of the options.
+function smallestTexts(page) {
+  return page.evaluate(() => {
+    let least = { size: Infinity, text: "" };
+    let option = Infinity;
+    for (const element of document.querySelectorAll("body *")) {
+      const own = [...element.childNodes].some((node) => node.nodeType === 3 && node.data.trim());
+      if (!own || element.getClientRects().length === 0 || element.closest("[hidden]") ||
+          element.closest(".visually-hidden, thead, [aria-hidden=true]")) {
+        continue;
+      }
+      const style = getComputedStyle(element);
+      if (style.visibility === "hidden") {
+        continue;
+      }
+      const size = parseFloat(style.fontSize);
+      if (size < least.size) {
+        least = { size, text: element.textContent.slice(0, 30) };
+      }
+      if (element.matches("#blocks [role=button]")) {
+        option = Math.min(option, size);
+      }
+    }
+    return { ...least, option };
+  });
+}
+
+test("on a phone every text is 16 CSS px at least and every option 20", async (t) => {
+  for (const [device, options] of PHONES) {
+    const { context, page } = await openGame(browser(), options);
+    t.after(() => context.close());
+    const sizes = {};
+    const measure = async (screen) => {
+      const found = await smallestTexts(page);
+      sizes[screen] = found.size;
+      t.diagnostic(`${device} ${screen}: ${found.size} px ("${found.text}")` +
+        (found.option < Infinity ? `, options ${found.option} px` : ""));
+      assert.ok(found.size >= 16, `${device} ${screen}: "${found.text}" at ${found.size} px`);
+      if (found.option < Infinity) {
+        assert.ok(found.option >= 20, `${device} ${screen}: options at ${found.option} px`);
+      }
+    };
+    await measure("menu");
+    let from = await payloadCount(page);
+    await settle(page);
+    await page.locator("button[data-action=guide]").tap();
+    await nextPayload(page, from, (state) => state.modalVisible);
+    await measure("guide");
+    // Its way back stands in the view, however low the phone held sideways is.
+    const button = await page.locator("#modal-primary").boundingBox();
+    assert.ok(button.y >= 0 && button.y + button.height <= options.viewport.height,
+      `${device}: the guide's button at ${JSON.stringify(button)}`);
+    from = await payloadCount(page);
+    await settle(page);
+    await page.locator("#modal-primary").tap();
+    await nextPayload(page, from, (state) => state.menuVisible);
+
+    const study = await startGame(page);
+    await measure("study");
+    await page.keyboard.press("Space");
+    await nextPayload(page, study.index, isQuestion, 1);
+    await page.waitForFunction(() => document.querySelector("#blocks [role=button]"));
+    await measure("question");
+    await context.close();
+  }
+});
+
+test("a touch screen names touches where a desktop names keys", async (t) => {
+  for (const [device, options, study, guide] of [
+    ["desktop", {}, "다 외우셨으면 화면을 누르거나 스페이스를 누르세요.",
+      "메인으로 돌아가기 버튼이나 Esc 키로 빠져나올 수 있습니다."],
+    ["phone", PHONE, "다 외우셨으면 화면을 눌러 주세요.",
+      "메인으로 버튼을 누르면 처음 화면으로 돌아갑니다."],
+  ]) {
+    const { context, page } = await openGame(browser(), options);
+    t.after(() => context.close());
+    let from = await payloadCount(page);
+    await settle(page);
+    await page.click("button[data-action=guide]");
+    await nextPayload(page, from, (state) => state.modalVisible);
+    assert.equal(await page.locator("#modal-body").textContent(), guide, device);
+    from = await payloadCount(page);
+    await settle(page);
+    await page.click("#modal-primary");
+    await nextPayload(page, from, (state) => state.menuVisible);
+    const shown = await startGame(page);
+    const texts = shown.state.contentBlocks.map((block) => block.text);
+    assert.ok(texts.includes(study), `${device}: ${texts.join(" | ")}`);
+    await context.close();
+  }
+});
+
+test("the first Tab on the menu lands on its first button; Escape from the guide goes back to " +
+  "the guide's button", async (t) => {
+  const { context, page } = await openGame(browser());
+  t.after(() => context.close());
+  await page.keyboard.press("Tab");
+  const first = await page.evaluate(() => ({
+    text: document.activeElement.textContent,
+    visible: document.activeElement.matches(":focus-visible"),
+  }));
+  assert.deepEqual(first, { text: "시작하기", visible: true });
+
+  await page.keyboard.press("Tab");
+  assert.equal(await page.evaluate(() => document.activeElement.dataset.action), "guide");
+  let from = await payloadCount(page);
+  await page.keyboard.press("Enter");
+  await nextPayload(page, from, (state) => state.modalVisible && state.modalKicker === "GUIDE");
+  from = await payloadCount(page);
+  await page.keyboard.press("Escape");
+  await nextPayload(page, from, (state) => state.menuVisible);
+  await page.waitForFunction(() => document.activeElement.dataset.action === "guide");
+
+  // The I key opens it too, and Escape comes back to the same button.
+  from = await payloadCount(page);
+  await page.keyboard.press("i");
+  await nextPayload(page, from, (state) => state.modalVisible);
+  from = await payloadCount(page);
+  await page.keyboard.press("Escape");
+  await nextPayload(page, from, (state) => state.menuVisible);
+  await page.waitForFunction(() => document.activeElement.dataset.action === "guide");
 });

@@ -5,6 +5,7 @@ import { test } from "node:test";
 
 import {
   answerByKeyboard,
+  axeViolations,
   isStudy,
   nextPayload,
   openGame,
@@ -89,4 +90,50 @@ test("a new player's records: empty, then two sessions on two days", async (t) =
   assert.equal(later.menuVisible, true, "no game started");
   assert.ok((await payloadCount(page)) >= before);
   assert.deepEqual(errors, []);
+});
+
+// On phones, upright and sideways, with sessions to show: the chart's scale reads "100%" whole,
+// every text is 16 CSS px at least, and axe-core finds nothing serious (the red of 틀림 on a
+// row's pale green included).
+test("the records on a phone: whole labels, large text, no serious axe fault", async (t) => {
+  for (const viewport of [{ width: 360, height: 740 }, { width: 375, height: 667 },
+    { width: 667, height: 375 }]) {
+    const name = `${viewport.width} x ${viewport.height}`;
+    const { context, page } = await openGame(browser(),
+      { viewport, hasTouch: true, isMobile: true });
+    t.after(() => context.close());
+    await playShortSession(page);
+    await playShortSession(page);
+    await settle(page);
+    await page.click("#records-open");
+    await page.waitForSelector("dialog.records[open] .records-sessions");
+    const scale = await page.evaluate(() => {
+      const svg = document.querySelector(".records-chart").getBoundingClientRect();
+      const top = [...document.querySelectorAll(".records-scale")]
+        .find((label) => label.textContent === "100%").getBoundingClientRect();
+      return { svgLeft: svg.left, labelLeft: top.left };
+    });
+    assert.ok(scale.labelLeft >= scale.svgLeft, `"100%" whole at ${name}: ${JSON.stringify(scale)}`);
+    const least = await page.evaluate(() => {
+      let size = Infinity;
+      for (const element of document.querySelectorAll("dialog.records *")) {
+        const own = [...element.childNodes].some((node) => node.nodeType === 3 && node.data.trim());
+        if (!own || element.closest(".visually-hidden, thead") || !element.getClientRects().length) {
+          continue;
+        }
+        let px = parseFloat(getComputedStyle(element).fontSize);
+        if (element instanceof SVGElement) {
+          px *= element.ownerSVGElement.getScreenCTM().a;
+        }
+        size = Math.min(size, px);
+      }
+      return size;
+    });
+    t.diagnostic(`records at ${name}: smallest text ${least.toFixed(1)} px`);
+    assert.ok(least >= 16, `the records' smallest text at ${name}: ${least} px`);
+    const grave = (await axeViolations(page))
+      .filter((v) => v.impact === "serious" || v.impact === "critical");
+    assert.deepEqual(grave, [], name);
+    await context.close();
+  }
 });

@@ -8,6 +8,7 @@
 #include "platform/sdl_libraries.h"
 #include "platform/utf8.h"
 #include "platform/window_icon.h"
+#include "presentation/layout.h"
 #include "presentation/records_view.h"
 
 namespace ramondi {
@@ -416,9 +417,12 @@ void ChoiceGame::_layout(int option_count) {
   const int max_button = tall ? layout.max_button_tall : layout.max_button;
   const int max_board = tall ? layout.max_board_tall : layout.max_board;
 
-  const int feedback_top = feedback_box(metrics, ui_renderer->font_medium, 0).y;
-  const int bottom_margin =
-      std::max(layout.bottom_margin, metrics.SCREEN_HEIGHT - feedback_top + layout.feedback_gap);
+  // The feedback line's box lies under the options, centred this far above the bottom.
+  const FeedbackLayout& feedback = FEEDBACK_LAYOUT;
+  const int feedback_room =
+      feedback.center_dy +
+      (static_cast<int>(metrics.FONT_SIZE_MEDIUM * feedback.line_height) + feedback.grow_y) / 2;
+  const int bottom_margin = std::max(layout.bottom_margin, feedback_room + layout.feedback_gap);
   const int space = metrics.SCREEN_HEIGHT - layout.top_margin - layout.board_gap - bottom_margin;
   const int button_height = std::clamp((space - layout.min_board_height - gap * (rows - 1)) / rows,
                                        layout.min_button, max_button);

@@ -58,10 +58,13 @@ inline constexpr TopBarLayout TOP_BAR_LAYOUT{};
 // The feedback line over the question screen, on a white box outlined in its colour.
 struct FeedbackLayout {
   int center_dy = 52;  // the text's centre, this far above the bottom
-  int grow_x = 36;     // the box is the text's rectangle this much wider, half on each side
-  int grow_y = 20;     // and this much higher, half above and half below
-  int radius = 14;     // of the box's corners
-  int border = 3;      // of the box's outline
+  // The room the question screen keeps for the text under its options, a factor of
+  // FONT_SIZE_MEDIUM: more than a line of the game's fonts takes.
+  double line_height = 1.5;
+  int grow_x = 36;  // the box is the text's rectangle this much wider, half on each side
+  int grow_y = 20;  // and this much higher, half above and half below
+  int radius = 14;  // of the box's corners
+  int border = 3;   // of the box's outline
 };
 inline constexpr FeedbackLayout FEEDBACK_LAYOUT{};
 

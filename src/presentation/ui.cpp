@@ -54,6 +54,16 @@ void draw_summary(const UIRenderer& ui, const SummaryLayout& layout, const char*
                 cy + layout.hint_dy);
 }
 
+// The feedback line's box for a text `text_width` pixels wide in `font`: the text's rectangle,
+// centred near the bottom, grown by the layout's margins.
+Rect feedback_box(const ScreenMetrics& metrics, const Font& font, int text_width) {
+  const FeedbackLayout& layout = FEEDBACK_LAYOUT;
+  const Rect text =
+      Rect::centered_at(metrics.SCREEN_WIDTH / 2, metrics.SCREEN_HEIGHT - layout.center_dy,
+                        text_width, font.text_height());
+  return text.inflate(layout.grow_x, layout.grow_y);
+}
+
 }  // namespace
 
 UIRenderer::UIRenderer(SDL_Surface* screen, const LanguageManager& language_manager,
@@ -185,14 +195,6 @@ void UIRenderer::draw_notice(const std::string& text) {
   // Plain text colour: the green of the palette says that something went well.
   draw_centered(screen, font_small, text, COLORS.BLACK, metrics.SCREEN_WIDTH / 2,
                 metrics.SCREEN_HEIGHT - NOTICE_LAYOUT.center_dy);
-}
-
-Rect feedback_box(const ScreenMetrics& metrics, const Font& font, int text_width) {
-  const FeedbackLayout& layout = FEEDBACK_LAYOUT;
-  const Rect text =
-      Rect::centered_at(metrics.SCREEN_WIDTH / 2, metrics.SCREEN_HEIGHT - layout.center_dy,
-                        text_width, font.text_height());
-  return text.inflate(layout.grow_x, layout.grow_y);
 }
 
 int guide_page_lines(const ScreenMetrics& metrics, const Font& font) {

@@ -50,11 +50,6 @@ class UIRenderer {
   virtual void draw_notice(const std::string& text);
 };
 
-// The feedback line's box for a text `text_width` pixels wide in `font` (the medium font): the
-// text's rectangle, centred near the bottom, grown by FEEDBACK_LAYOUT's margins. The question
-// screen keeps its options above it.
-Rect feedback_box(const ScreenMetrics& metrics, const Font& font, int text_width);
-
 // How many guide lines the guide screen's area shows at once in `font`, at least one.
 int guide_page_lines(const ScreenMetrics& metrics, const Font& font);
 // The scroll offset at which the last of `line_count` guide lines stands at the bottom of the

@@ -3,13 +3,11 @@
 // - BM_Draw: a whole frame drawn again in every state (screen 0 to 6: menu, study, question,
 //   feedback, level summary, game summary, guide), as at a state's first frame or a window event;
 // - BM_Change: a frame in which what a state shows changes (the focus moves to another option,
-//   the feedback line comes or goes, the guide scrolls a line), drawn again only where it changed;
+//   the feedback line comes or goes, the guide scrolls a line);
 // - the same on a 1366 × 768 laptop, whose 1306 × 740 play area is scaled down into a
 //   1366 × 705 window (Laptop), and in full screen on 1920 × 1080, scaled up (FullScreen);
-// - the scaling alone: down so, and up from 1440 × 900 to full screen on 1920 × 1080, of the
-//   whole frame and of a changed part only.
-// A whole frame or a large area is drawn and scaled on up to four threads: pinned to fewer cores
-// (taskset), the figures are those of a smaller machine.
+// - the scaling alone: down so, and up from 1440 × 900 to full screen on 1920 × 1080.
+// Everything runs on one thread: `taskset -c N` keeps the figures from wandering between cores.
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
@@ -166,8 +164,7 @@ void BM_ChangeFullScreen(benchmark::State& state) {
 }
 
 // The scaling alone: 0, down into the laptop's window; 1, up into full screen on 1920 × 1080.
-// With `changed`, only the window pixels that part of the play area reaches.
-void scale_frames(benchmark::State& state, const Rect* changed) {
+void BM_Scale(benchmark::State& state) {
   const bool up = state.range(0) == 1;
   const int play_w = up ? 1440 : 1306, play_h = up ? 900 : 740;
   const int window_w = up ? 1920 : 1366, window_h = up ? 1080 : 705;
@@ -177,19 +174,9 @@ void scale_frames(benchmark::State& state, const Rect* changed) {
   SDL_FillRect(frame.get(), nullptr, SDL_MapRGB(frame->format, 248, 251, 248));
   const FramePlacement placement = place_frame(play_w, play_h, window_w, window_h, up);
   for (auto _ : state) {
-    present_frame(frame.get(), window.get(), placement, COLORS.BACKGROUND, changed);
+    present_frame(frame.get(), window.get(), placement, COLORS.BACKGROUND);
     benchmark::ClobberMemory();
   }
-}
-
-void BM_Scale(benchmark::State& state) {
-  scale_frames(state, nullptr);
-}
-
-// An option's focus ring changed, 600 × 120 of the play area.
-void BM_ScaleChanged(benchmark::State& state) {
-  const Rect ring{300, 400, 600, 120};
-  scale_frames(state, &ring);
 }
 
 // A question frame that shows what the window already shows.
@@ -220,7 +207,6 @@ BENCHMARK(BM_Change)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicr
 BENCHMARK(BM_ChangeLaptop)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChangeFullScreen)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Scale)->ArgName("up")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_ScaleChanged)->ArgName("up")->DenseRange(0, 1)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
 }  // namespace ramondi

@@ -282,7 +282,6 @@ class ChoiceGame {
   // The digest of the frame the window shows (FrameDigest): what the drawing would do, taken by
   // running it without touching the screen.
   std::optional<std::uint64_t> _shown_frame;
-  std::vector<DrawnOperation> _shown_operations;  // that frame's drawing, for changed_areas
   // The trial a screen shows, for the double-press rule: a new trial is a new screen.
   std::uint64_t _trial_generation = 0;
   std::function<SDL_Surface*(SDL_Window*)> _window_surface;
@@ -309,8 +308,6 @@ class ChoiceGame {
   SurfacePtr _frame_surface;  // the play-area frame while the window shows it scaled
   // The frame, scaled into the window when it is not drawn there, then shown.
   void _present_frame();
-  // The changed areas of the frame, scaled into the window when it is not drawn there, shown.
-  void _present_areas(const std::vector<Rect>& areas);
   // Makes the window fit the room; again whenever the room changes (the window manager reports
   // the borders only after the window is shown) while the window keeps the size set here.
   void _fit_window();

@@ -94,48 +94,31 @@ void ChoiceGame::engine_draw() {
   _frames_without_surface = 0;
   // A still screen costs no drawing and no presenting: at 60 frames a second a full redraw
   // would keep a good part of a core busy for a picture that did not change (in the browser,
-  // the upload of the whole canvas). The digest is taken from the drawing itself, so whatever a
-  // screen comes to show is part of it. The pass that takes it also leaves the frame's texts
-  // for the host page (content blocks, captured dialogs) current, as they are not the canvas's.
-  std::vector<DrawnOperation> operations;
-  DrawList drawing;
+  // the upload of the whole canvas). The digest is taken from the drawing itself, run once
+  // without touching the screen, so whatever a screen comes to show is part of it. That pass
+  // also leaves the frame's texts for the host page (content blocks, captured dialogs) current,
+  // as they are not the canvas's.
   std::uint64_t digest;
   {
-    const FrameDigest recording(screen, &operations, &drawing);
+    const FrameDigest recording(screen);
     _draw_frame();
     digest = recording.value();
   }
   if (!redraw_needed && _shown_frame == digest) {
     return;
   }
-  // A screen that changed in part (a focus ring, the feedback line) is drawn again only there.
-  std::vector<Rect> areas;
-  if (!redraw_needed) {
-    areas = changed_areas(_shown_operations, operations, {0, 0, screen->w, screen->h});
-  }
   _shown_frame = digest;
-  _shown_operations = std::move(operations);
   redraw_needed = false;
   if constexpr (!IS_WEB_PLATFORM) {
     // Nothing of a summary changes while it shows: a frame drawn again (a window event, a
     // replaced surface) copies the veiled picture instead of blending the veil anew.
-    if (areas.empty() && _reuse_summary_picture()) {
+    if (_reuse_summary_picture()) {
       SDL_UpdateWindowSurface(window.get());
       return;
     }
   }
-  // The frame is drawn from what the pass kept, not by the screens' code again, a large area in
-  // bands of rows on several threads.
-  if (areas.empty()) {
-    drawing.draw_in_bands(screen);
-    _present_frame();
-  } else {
-    for (const Rect& area : areas) {
-      const ClipGuard clip(screen, area);
-      drawing.draw_in_bands(screen);
-    }
-    _present_areas(areas);
-  }
+  _draw_frame();
+  _present_frame();
   if constexpr (!IS_WEB_PLATFORM) {
     _keep_summary_picture();
   }
@@ -182,22 +165,6 @@ void ChoiceGame::_present_frame() {
     present_frame(screen, window_surface, frame_placement, COLORS.BACKGROUND);
   }
   SDL_UpdateWindowSurface(window.get());
-}
-
-void ChoiceGame::_present_areas(const std::vector<Rect>& areas) {
-  std::vector<SDL_Rect> rects;
-  for (const Rect& area : areas) {
-    if (screen != window_surface) {
-      present_frame(screen, window_surface, frame_placement, COLORS.BACKGROUND, &area);
-    }
-    const Rect shown = window_area(frame_placement, area);
-    if (shown.width > 0 && shown.height > 0) {
-      rects.push_back(shown.to_sdl());
-    }
-  }
-  if (!rects.empty()) {
-    SDL_UpdateWindowSurfaceRects(window.get(), rects.data(), static_cast<int>(rects.size()));
-  }
 }
 
 void ChoiceGame::_draw_gameplay() {

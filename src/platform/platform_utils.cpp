@@ -6,7 +6,6 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <system_error>
-#include <thread>
 #include <utility>
 
 #include "platform/default_font.h"
@@ -22,7 +21,6 @@
 #include <csignal>
 #endif
 #if defined(__linux__)
-#include <sched.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -210,16 +208,6 @@ void setup_display_environment() {
     setenv("SDL_AUDIODRIVER", "pulseaudio", 0);
   }
 #endif
-}
-
-int usable_cores() {
-#if defined(__linux__)
-  cpu_set_t set;
-  if (sched_getaffinity(0, sizeof set, &set) == 0) {
-    return std::max(1, CPU_COUNT(&set));
-  }
-#endif
-  return std::max(1, static_cast<int>(std::thread::hardware_concurrency()));
 }
 
 bool has_own_framebuffer(std::string_view video_driver) {

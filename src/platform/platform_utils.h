@@ -41,10 +41,6 @@ void treat_hangup_as_terminate();
 // ending the program with SIGPIPE, so that a broken standard output never stops the game.
 void ignore_broken_pipe();
 
-// The logical cores this process may run on, at least 1: on Linux those of its affinity mask
-// (taskset, a container's CPU set), elsewhere all of the machine's.
-int usable_cores();
-
 // Whether the SDL video driver of that name keeps a framebuffer of its own for window surfaces
 // (x11, windows, offscreen, dummy); Wayland, Cocoa and KMSDRM have none.
 bool has_own_framebuffer(std::string_view video_driver);

@@ -4,6 +4,7 @@
 #include <SDL.h>
 #include <SDL_ttf.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 
@@ -36,6 +37,15 @@ struct Rect {
   constexpr bool contains(int px, int py) const {
     return x <= px && px < right() && y <= py && py < bottom();
   }
+  // The pixels both rectangles cover; empty (no width or no height) when they share none.
+  constexpr Rect intersection(Rect other) const {
+    const int left = std::max(x, other.x);
+    const int top = std::max(y, other.y);
+    return {left, top, std::max(0, std::min(right(), other.right()) - left),
+            std::max(0, std::min(bottom(), other.bottom()) - top)};
+  }
+  // Covers no pixel.
+  constexpr bool empty() const { return width <= 0 || height <= 0; }
   static constexpr Rect centered_at(int cx, int cy, int w, int h) {
     return {cx - w / 2, cy - h / 2, w, h};
   }

@@ -5,12 +5,9 @@
 #include <cmath>
 #include <cstdint>
 #include <cstring>
-#include <mutex>
 #include <stdexcept>
 #include <string>
 #include <vector>
-
-#include "presentation/bands.h"
 
 namespace ramondi {
 
@@ -19,53 +16,39 @@ struct DigestInput {
   static FrameDigest* open;
 
   // One round of a multiply-xorshift mix per word: fast, and a changed word changes the rest.
-  static void mix_into(std::uint64_t& h, std::uint64_t word) {
+  static void add(std::uint64_t word) {
+    std::uint64_t& h = open->value_;
     h = (h ^ word) * 0x9E3779B97F4A7C15u;
     h ^= h >> 29;
   }
-  static void add(std::uint64_t word) {
-    mix_into(open->value_, word);
-    if (open->operations_ != nullptr && !open->operations_->empty()) {
-      mix_into(open->operations_->back().value, word);
-    }
-  }
-  // Four independent lanes, so that the multiplications overlap: a frame's blits bring a few
-  // megabytes of text lines and pictures.
   static void add_bytes(const Uint8* bytes, std::size_t count) {
-    std::uint64_t lanes[4] = {1, 2, 3, 4};
     std::size_t i = 0;
-    for (; i + 32 <= count; i += 32) {
-      for (int lane = 0; lane < 4; ++lane) {
-        std::uint64_t word;
-        std::memcpy(&word, bytes + i + 8 * lane, sizeof word);
-        lanes[lane] = (lanes[lane] ^ word) * 0x9E3779B97F4A7C15u;
-        lanes[lane] ^= lanes[lane] >> 29;
-      }
-    }
-    for (const std::uint64_t lane : lanes) {
-      add(lane);
+    for (; i + 8 <= count; i += 8) {
+      std::uint64_t word;
+      std::memcpy(&word, bytes + i, sizeof word);
+      add(word);
     }
     std::uint64_t tail = count;
     for (; i < count; ++i) {
       tail = tail << 8 | bytes[i];
-      if ((count - i) % 8 == 1) {
-        add(tail);
-      }
     }
+    add(tail);
   }
+  // How the source blends counts whether its pixels are read or its number stands for them: a
+  // picture made translucent shows otherwise.
   static void add_surface(SDL_Surface* surface) {
-    if (const std::uint64_t id = unchanging_id(surface); id != 0) {
-      add(id);
-      return;
-    }
-    add(surface->format->format);
-    add(static_cast<std::uint64_t>(surface->w) << 32 | static_cast<std::uint32_t>(surface->h));
     SDL_BlendMode blend = SDL_BLENDMODE_NONE;
     Uint8 alpha = 255, r = 255, g = 255, b = 255;
     SDL_GetSurfaceBlendMode(surface, &blend);
     SDL_GetSurfaceAlphaMod(surface, &alpha);
     SDL_GetSurfaceColorMod(surface, &r, &g, &b);
     add(std::uint64_t{blend} << 32 | Uint32(alpha) << 24 | Uint32(r) << 16 | Uint32(g) << 8 | b);
+    if (const std::uint64_t id = unchanging_id(surface); id != 0) {
+      add(id);
+      return;
+    }
+    add(surface->format->format);
+    add(static_cast<std::uint64_t>(surface->w) << 32 | static_cast<std::uint32_t>(surface->h));
     const SurfaceLock lock(surface);
     if (!lock) {
       add(0);
@@ -80,47 +63,25 @@ struct DigestInput {
     }
   }
 
-  // True when `screen` is the open digest's target: the call, which may touch `area`, went into
-  // the digest.
+  // True when `screen` is the open digest's target: the call went into the digest.
   template <typename... Words>
-  static bool instead_of_drawing(SDL_Surface* screen, Rect area, int operation, Words... words) {
+  static bool instead_of_drawing(SDL_Surface* screen, int operation, Words... words) {
     if (open == nullptr || screen != open->target_) {
       return false;
-    }
-    if (open->operations_ != nullptr) {
-      open->operations_->push_back({area, 0});
     }
     add(static_cast<std::uint64_t>(operation));
     (add(static_cast<std::uint64_t>(static_cast<std::int64_t>(words))), ...);
     return true;
   }
-
-  // Whether the open digest keeps its operations to be drawn.
-  static bool keeping() { return open->drawing_ != nullptr; }
-  // Keeps `draw`, the call that went into the digest, to be made on another surface.
-  template <typename Draw>
-  static void keep(Draw draw) {
-    if (keeping()) {
-      open->drawing_->operations_.emplace_back(std::move(draw));
-    }
-  }
 };
 
 FrameDigest* DigestInput::open = nullptr;
 
-FrameDigest::FrameDigest(SDL_Surface* target, std::vector<DrawnOperation>* operations,
-                         DrawList* drawing)
-    : target_(target), operations_(operations), drawing_(drawing), value_(0) {
+FrameDigest::FrameDigest(SDL_Surface* target) : target_(target), value_(0) {
   if (DigestInput::open != nullptr) {
     throw std::logic_error("FrameDigest: another one is open");
   }
   DigestInput::open = this;
-  if (operations != nullptr) {
-    operations->clear();
-  }
-  if (drawing != nullptr) {
-    drawing->operations_.clear();
-  }
   if (target != nullptr) {
     SDL_Rect clip;
     SDL_GetClipRect(target, &clip);
@@ -134,84 +95,6 @@ FrameDigest::FrameDigest(SDL_Surface* target, std::vector<DrawnOperation>* opera
 
 FrameDigest::~FrameDigest() {
   DigestInput::open = nullptr;
-}
-
-namespace {
-
-Rect intersect(Rect a, Rect b) {
-  const int x = std::max(a.x, b.x);
-  const int y = std::max(a.y, b.y);
-  const int right = std::min(a.right(), b.right());
-  const int bottom = std::min(a.bottom(), b.bottom());
-  return {x, y, std::max(0, right - x), std::max(0, bottom - y)};
-}
-
-Rect bounding(Rect a, Rect b) {
-  const int x = std::min(a.x, b.x);
-  const int y = std::min(a.y, b.y);
-  return {x, y, std::max(a.right(), b.right()) - x, std::max(a.bottom(), b.bottom()) - y};
-}
-
-bool overlap(Rect a, Rect b) {
-  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
-}
-
-}  // namespace
-
-std::vector<Rect> changed_areas(const std::vector<DrawnOperation>& before,
-                                const std::vector<DrawnOperation>& after, Rect bounds) {
-  // Redrawing an area costs a pass over every operation of the frame; past a few areas one box
-  // that holds them all is cheaper.
-  constexpr std::size_t kMostAreas = 4;
-  const std::size_t shorter = std::min(before.size(), after.size());
-  std::size_t first = 0;
-  while (first < shorter && before[first] == after[first]) {
-    ++first;
-  }
-  std::size_t last = 0;  // how many both end with
-  while (last < shorter - first &&
-         before[before.size() - 1 - last] == after[after.size() - 1 - last]) {
-    ++last;
-  }
-  std::vector<Rect> areas;
-  for (const auto* frame : {&before, &after}) {
-    for (std::size_t i = first; i + last < frame->size(); ++i) {
-      const Rect area = intersect((*frame)[i].area, bounds);
-      if (area.width > 0 && area.height > 0) {
-        areas.push_back(area);
-      }
-    }
-  }
-  // Overlapping areas would draw their shared pixels twice.
-  for (bool joined = true; joined;) {
-    joined = false;
-    for (std::size_t i = 0; i < areas.size() && !joined; ++i) {
-      for (std::size_t j = i + 1; j < areas.size() && !joined; ++j) {
-        if (overlap(areas[i], areas[j])) {
-          areas[i] = bounding(areas[i], areas[j]);
-          areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(j));
-          joined = true;
-        }
-      }
-    }
-  }
-  if (areas.size() > kMostAreas) {
-    Rect all = areas.front();
-    for (const Rect& area : areas) {
-      all = bounding(all, area);
-    }
-    areas.assign(1, all);
-  }
-  return areas;
-}
-
-ClipGuard::ClipGuard(SDL_Surface* surface, Rect area) : surface_(surface) {
-  const SDL_Rect clip = area.to_sdl();
-  SDL_SetClipRect(surface_, &clip);
-}
-
-ClipGuard::~ClipGuard() {
-  SDL_SetClipRect(surface_, nullptr);
 }
 
 namespace {
@@ -272,35 +155,10 @@ Uint8* pixel_address(SDL_Surface* surface, int x, int y) {
          static_cast<std::ptrdiff_t>(x) * surface->format->BytesPerPixel;
 }
 
-// Four pixels a store: the compiler makes scalar stores of a plain loop at -O2.
-void fill_row(Uint8* row, int count, Uint32 pixel) {
-  using Pixels4 = Uint32 __attribute__((vector_size(16)));
-  const Pixels4 four = {pixel, pixel, pixel, pixel};
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    std::memcpy(row + static_cast<std::ptrdiff_t>(i) * 4, &four, sizeof four);
-  }
-  for (; i < count; ++i) {
-    std::memcpy(row + static_cast<std::ptrdiff_t>(i) * 4, &pixel, sizeof pixel);
-  }
-}
-
-// SDL's fill of 32-bit surfaces streams its stores past the cache, so whatever is drawn over the
-// filled area next (corners, the veil, text) reads it back from memory: a whole frame's fill made
-// the veil that follows it four times as slow. Ordinary stores keep the frame in the cache.
 void fill(SDL_Surface* screen, int x, int y, int width, int height, Color color) {
-  const Rect area = intersect({x, y, width, height}, clip_rect(screen));
-  if (area.width <= 0 || area.height <= 0) {
-    return;
-  }
-  const Uint32 pixel = SDL_MapRGB(screen->format, color.r, color.g, color.b);
-  if (screen->format->BytesPerPixel != 4 || SDL_MUSTLOCK(screen)) {
-    SDL_Rect rect{area.x, area.y, area.width, area.height};
-    SDL_FillRect(screen, &rect, pixel);
-    return;
-  }
-  for (int py = area.y; py < area.bottom(); ++py) {
-    fill_row(pixel_address(screen, area.x, py), area.width, pixel);
+  if (width > 0 && height > 0) {
+    SDL_Rect rect{x, y, width, height};
+    SDL_FillRect(screen, &rect, SDL_MapRGB(screen->format, color.r, color.g, color.b));
   }
 }
 
@@ -353,8 +211,8 @@ Uint8 mix(int source, int destination, int alpha) {
 // as SDL's alpha blending would.
 template <typename Share>
 void blend_area(SDL_Surface* screen, Rect area, Color color, Share share) {
-  area = intersect(area, clip_rect(screen));
-  if (area.width <= 0 || area.height <= 0) {
+  area = area.intersection(clip_rect(screen));
+  if (area.empty()) {
     return;
   }
   const SurfaceLock lock(screen);
@@ -383,10 +241,9 @@ void blend_area(SDL_Surface* screen, Rect area, Color color, Share share) {
 
 // The coverage of the top-left radius × radius corner square of a rounded box, for a fill
 // (`width` 0) or an outline `width` thick; the other corners mirror it. The arcs depend on the
-// radius and the width alone, so every panel of a frame shares a few small masks, made anew by
-// each thread that draws.
+// radius and the width alone, so every panel of a frame shares a few small masks.
 const std::vector<Uint8>& corner_mask(int radius, int width) {
-  thread_local std::vector<std::pair<std::pair<int, int>, std::vector<Uint8>>> masks;
+  static std::vector<std::pair<std::pair<int, int>, std::vector<Uint8>>> masks;
   for (const auto& [key, mask] : masks) {
     if (key == std::pair{radius, width}) {
       return mask;
@@ -410,28 +267,6 @@ const std::vector<Uint8>& corner_mask(int radius, int width) {
   }
   masks.emplace_back(std::pair{radius, width}, std::move(mask));
   return masks.back().second;
-}
-
-// Blends white at `alpha` into every byte of `bytes`, sixteen at a time in 16-bit lanes, where
-// b × (255 − alpha) + 255 × alpha + 127 stays below 65535 and (x + 1 + (x >> 8)) >> 8 is x / 255,
-// so the result equals the table's; the compiler turns the lanes into vector instructions.
-void veil_bytes(Uint8* bytes, std::size_t count, int alpha, const std::array<Uint8, 256>& table) {
-  using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
-  using Lanes16 = std::uint16_t __attribute__((vector_size(32)));
-  const auto keep = static_cast<std::uint16_t>(255 - alpha);
-  const auto add = static_cast<std::uint16_t>(255 * alpha + 127);
-  std::size_t i = 0;
-  for (; i + 16 <= count; i += 16) {
-    Bytes16 chunk;
-    std::memcpy(&chunk, bytes + i, sizeof chunk);
-    Lanes16 x = __builtin_convertvector(chunk, Lanes16) * keep + add;
-    x = (x + 1 + (x >> 8)) >> 8;
-    chunk = __builtin_convertvector(x, Bytes16);
-    std::memcpy(bytes + i, &chunk, sizeof chunk);
-  }
-  for (; i < count; ++i) {
-    bytes[i] = table[bytes[i]];
-  }
 }
 
 // The four radius × radius corner squares of `rect`, blended by the corner mask.
@@ -465,9 +300,8 @@ void draw_fill_rounded_rect(SDL_Surface* screen, Rect rect, Color color, int rad
   if (screen == nullptr || rect.width <= 0 || rect.height <= 0) {
     return;
   }
-  if (DigestInput::instead_of_drawing(screen, rect, kFillRounded, rect.x, rect.y, rect.width,
-                                      rect.height, color_word(color), radius)) {
-    DigestInput::keep([=](SDL_Surface* s) { draw_fill_rounded_rect(s, rect, color, radius); });
+  if (DigestInput::instead_of_drawing(screen, kFillRounded, rect.x, rect.y, rect.width, rect.height,
+                                      color_word(color), radius)) {
     return;
   }
   const int r = clamp_radius(rect, radius);
@@ -481,9 +315,8 @@ void draw_rounded_outline(SDL_Surface* screen, Rect rect, Color color, int radiu
   if (screen == nullptr || rect.width <= 0 || rect.height <= 0 || width <= 0) {
     return;
   }
-  if (DigestInput::instead_of_drawing(screen, rect, kOutline, rect.x, rect.y, rect.width,
-                                      rect.height, color_word(color), radius, width)) {
-    DigestInput::keep([=](SDL_Surface* s) { draw_rounded_outline(s, rect, color, radius, width); });
+  if (DigestInput::instead_of_drawing(screen, kOutline, rect.x, rect.y, rect.width, rect.height,
+                                      color_word(color), radius, width)) {
     return;
   }
   if (2 * width >= std::min(rect.width, rect.height)) {
@@ -504,9 +337,7 @@ void fill_surface(SDL_Surface* screen, Color color) {
   if (screen == nullptr) {
     return;
   }
-  if (DigestInput::instead_of_drawing(screen, {0, 0, screen->w, screen->h}, kFillSurface,
-                                      color_word(color))) {
-    DigestInput::keep([=](SDL_Surface* s) { fill_surface(s, color); });
+  if (DigestInput::instead_of_drawing(screen, kFillSurface, color_word(color))) {
     return;
   }
   fill(screen, 0, 0, screen->w, screen->h, color);
@@ -519,30 +350,22 @@ void draw_white_veil(SDL_Surface* screen, int alpha) {
 }
 
 void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
-  // The summary screens veil every frame: the blend of white over each channel value is looked
-  // up, computed once per alpha. SDL's own blitter rounds the blend off by up to two levels.
-  struct Veil {
-    int alpha = -1;
-    std::array<Uint8, 256> blend{};
-  };
-  thread_local Veil veil;
   if (screen == nullptr) {
     return;
   }
-  if (DigestInput::instead_of_drawing(screen, {0, 0, width, height}, kVeil, alpha, width, height)) {
-    DigestInput::keep([=](SDL_Surface* s) { draw_white_veil(s, alpha, width, height); });
+  if (DigestInput::instead_of_drawing(screen, kVeil, alpha, width, height)) {
     return;
   }
-  const Rect area = intersect({0, 0, width, height}, clip_rect(screen));
-  if (area.width <= 0 || area.height <= 0) {
+  const Rect area = Rect{0, 0, width, height}.intersection(clip_rect(screen));
+  if (area.empty()) {
     return;
   }
+  // The blend of white over each channel value, rounded to the nearest: SDL's own blitter
+  // rounds it off by up to two levels.
   alpha = std::clamp(alpha, 0, 255);
-  if (veil.alpha != alpha) {
-    veil.alpha = alpha;
-    for (int value = 0; value < 256; ++value) {
-      veil.blend[static_cast<std::size_t>(value)] = mix(255, value, alpha);
-    }
+  std::array<Uint8, 256> veiled;
+  for (int value = 0; value < 256; ++value) {
+    veiled[static_cast<std::size_t>(value)] = mix(255, value, alpha);
   }
   const SDL_PixelFormat* format = screen->format;
   const int bytes = format->BytesPerPixel;
@@ -557,16 +380,16 @@ void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
   for (int py = area.y; py < area.bottom(); ++py) {
     Uint8* row = pixel_address(screen, area.x, py);
     if (byte_channels) {
-      veil_bytes(row, static_cast<std::size_t>(area.width) * static_cast<std::size_t>(bytes), alpha,
-                 veil.blend);
+      for (Uint8* p = row; p < row + static_cast<std::ptrdiff_t>(area.width) * bytes; ++p) {
+        *p = veiled[*p];
+      }
       continue;
     }
     for (int i = 0; i < area.width; ++i) {
       Uint8* p = row + static_cast<std::ptrdiff_t>(i) * bytes;
       Uint8 r, g, b, a;
       SDL_GetRGBA(read_pixel(p, bytes), format, &r, &g, &b, &a);
-      write_pixel(p, bytes,
-                  SDL_MapRGBA(format, veil.blend[r], veil.blend[g], veil.blend[b], veil.blend[a]));
+      write_pixel(p, bytes, SDL_MapRGBA(format, veiled[r], veiled[g], veiled[b], veiled[a]));
     }
   }
 }
@@ -659,10 +482,9 @@ void draw_line_aa(SDL_Surface* screen, double x0, double y0, double x1, double y
   const double half = width / 2;
   const Rect area = bounding_box(std::min(x0, x1) - half - 1, std::min(y0, y1) - half - 1,
                                  std::max(x0, x1) + half + 1, std::max(y0, y1) + half + 1);
-  if (DigestInput::instead_of_drawing(screen, area, kLine, coordinate_word(x0), coordinate_word(y0),
+  if (DigestInput::instead_of_drawing(screen, kLine, coordinate_word(x0), coordinate_word(y0),
                                       coordinate_word(x1), coordinate_word(y1),
                                       coordinate_word(width), color_word(color))) {
-    DigestInput::keep([=](SDL_Surface* s) { draw_line_aa(s, x0, y0, x1, y1, width, color); });
     return;
   }
   const double dx = x1 - x0;
@@ -683,9 +505,8 @@ void draw_dot_aa(SDL_Surface* screen, double cx, double cy, double radius, Color
   }
   const Rect area =
       bounding_box(cx - radius - 1, cy - radius - 1, cx + radius + 1, cy + radius + 1);
-  if (DigestInput::instead_of_drawing(screen, area, kDot, coordinate_word(cx), coordinate_word(cy),
+  if (DigestInput::instead_of_drawing(screen, kDot, coordinate_word(cx), coordinate_word(cy),
                                       coordinate_word(radius), color_word(color))) {
-    DigestInput::keep([=](SDL_Surface* s) { draw_dot_aa(s, cx, cy, radius, color); });
     return;
   }
   blend_area(screen, area, color, [&](int px, int py) {
@@ -693,146 +514,16 @@ void draw_dot_aa(SDL_Surface* screen, double cx, double cy, double radius, Color
   });
 }
 
-namespace {
-
-// Blends four pixels of a per-pixel-alpha source over four of the screen, as SDL's blitter for
-// these formats does: a pixel of alpha 0 leaves the screen's, one of 255 replaces it, any other
-// gives each byte (s × a >> 8) + (d × (255 − a) >> 8), the source's alpha byte taken as 255.
-void blend_four(const Uint8* source, Uint8* screen) {
-  using Pixels4 = Uint32 __attribute__((vector_size(16)));
-  using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
-  using Lanes16 = std::uint16_t __attribute__((vector_size(32)));
-  Pixels4 s, d;
-  std::memcpy(&s, source, sizeof s);
-  std::memcpy(&d, screen, sizeof d);
-  const Pixels4 alpha = s >> 24;
-  const Pixels4 spread = alpha * 0x01010101u;  // each pixel's alpha in its four bytes
-  Bytes16 a_bytes, s_bytes, d_bytes;
-  std::memcpy(&a_bytes, &spread, sizeof a_bytes);
-  const Pixels4 opaque_s = s | 0xFF000000u;
-  std::memcpy(&s_bytes, &opaque_s, sizeof s_bytes);
-  std::memcpy(&d_bytes, &d, sizeof d_bytes);
-  const Lanes16 a = __builtin_convertvector(a_bytes, Lanes16);
-  const Lanes16 mixed = ((__builtin_convertvector(s_bytes, Lanes16) * a) >> 8) +
-                        ((__builtin_convertvector(d_bytes, Lanes16) * (255 - a)) >> 8);
-  Pixels4 blended;
-  const Bytes16 blended_bytes = __builtin_convertvector(mixed, Bytes16);
-  std::memcpy(&blended, &blended_bytes, sizeof blended);
-  // Comparisons give all ones where they hold.
-  const Pixels4 clear = reinterpret_cast<Pixels4>(alpha == 0);
-  const Pixels4 opaque = reinterpret_cast<Pixels4>(alpha == 255);
-  const Pixels4 out = (s & opaque) | (d & clear) | (blended & ~(opaque | clear));
-  std::memcpy(screen, &out, sizeof out);
-}
-
-// Rendered lines are mostly transparent pixels, which SDL's blitter visits one by one: this one
-// passes over four at a time and blends the rest four at a time, with SDL's results to the bit.
-// False, drawing nothing, for formats or surface settings it does not take.
-bool blend_blit(SDL_Surface* screen, SDL_Surface* source, int x, int y) {
-  SDL_BlendMode blend = SDL_BLENDMODE_NONE;
-  Uint8 alpha_mod = 0, r = 0, g = 0, b = 0;
-  SDL_GetSurfaceBlendMode(source, &blend);
-  SDL_GetSurfaceAlphaMod(source, &alpha_mod);
-  SDL_GetSurfaceColorMod(source, &r, &g, &b);
-  const SDL_PixelFormat* sf = source->format;
-  const SDL_PixelFormat* df = screen->format;
-  if (blend != SDL_BLENDMODE_BLEND || alpha_mod != 255 || (r & g & b) != 255 ||
-      sf->format != SDL_PIXELFORMAT_ARGB8888 || df->format != SDL_PIXELFORMAT_RGB888 ||
-      SDL_MUSTLOCK(source) || SDL_MUSTLOCK(screen)) {
-    return false;
-  }
-  const Rect area = intersect({x, y, source->w, source->h}, clip_rect(screen));
-  for (int py = area.y; py < area.bottom(); ++py) {
-    const Uint8* from = pixel_address(source, area.x - x, py - y);
-    Uint8* to = pixel_address(screen, area.x, py);
-    int i = 0;
-    for (; i + 4 <= area.width; i += 4, from += 16, to += 16) {
-      Uint64 pair[2];
-      std::memcpy(pair, from, sizeof pair);
-      if (((pair[0] | pair[1]) & 0xFF000000FF000000u) != 0) {
-        blend_four(from, to);
-      }
-    }
-    if (i < area.width) {
-      // The last pixels through a buffer of four, the ones past the row's end transparent.
-      Uint8 tail_from[16] = {}, tail_to[16] = {};
-      const std::size_t bytes = static_cast<std::size_t>(area.width - i) * 4;
-      std::memcpy(tail_from, from, bytes);
-      std::memcpy(tail_to, to, bytes);
-      blend_four(tail_from, tail_to);
-      std::memcpy(to, tail_to, bytes);
-    }
-  }
-  return true;
-}
-
-}  // namespace
-
 void blit_at(SDL_Surface* screen, SDL_Surface* source, int x, int y) {
   if (screen == nullptr || source == nullptr) {
     return;
   }
-  if (DigestInput::instead_of_drawing(screen, {x, y, source->w, source->h}, kBlit, x, y)) {
+  if (DigestInput::instead_of_drawing(screen, kBlit, x, y)) {
     DigestInput::add_surface(source);
-    if (DigestInput::keeping()) {
-      // The source stays for as long as the list holds it, even if its owner lets it go.
-      ++source->refcount;
-      const std::shared_ptr<SDL_Surface> held(source, SDL_FreeSurface);
-      DigestInput::keep([held, x, y](SDL_Surface* s) { blit_at(s, held.get(), x, y); });
-    }
     return;
   }
-  if (!blend_blit(screen, source, x, y)) {
-    // SDL's blitter keeps its state in the source, which bands on other threads blit too.
-    static std::mutex blitter;
-    const std::lock_guard lock(blitter);
-    SDL_Rect target{x, y, source->w, source->h};
-    SDL_BlitSurface(source, nullptr, screen, &target);
-  }
-}
-
-void DrawList::draw(SDL_Surface* screen) const {
-  for (const auto& operation : operations_) {
-    operation(screen);
-  }
-}
-
-void DrawList::draw_in_bands(SDL_Surface* screen) const {
-  // Every band passes over every operation, most of which miss it, and waking the helpers costs
-  // some microseconds: bands of at least this many rows and pixels, a few for each thread, so
-  // that one that wakes late still finds some. A focus ring's area is drawn in one.
-  constexpr int kBandRows = 32;
-  constexpr int kBandPixels = 150'000;
-  constexpr int kMostBands = 16;
-  if (screen == nullptr) {
-    return;
-  }
-  const Rect clip = clip_rect(screen);
-  const int helpers = frame_helpers();
-  const int most = std::min(clip.height / kBandRows, clip.width * clip.height / kBandPixels);
-  const int bands = helpers == 0 ? 1 : std::clamp(most, 1, kMostBands);
-  const SurfaceLock lock(screen);
-  if (!lock || bands == 1 || screen->format->BytesPerPixel != 4) {
-    draw(screen);
-    return;
-  }
-  // Each band draws on a surface of its own over the same pixels, clipped to its rows: a
-  // surface's clip rectangle is its drawing's only bound.
-  std::vector<SurfacePtr> views(static_cast<std::size_t>(bands));
-  for (int band = 0; band < bands; ++band) {
-    SurfacePtr& view = views[static_cast<std::size_t>(band)];
-    view.reset(SDL_CreateRGBSurfaceWithFormatFrom(screen->pixels, screen->w, screen->h, 32,
-                                                  screen->pitch, screen->format->format));
-    if (!view) {
-      draw(screen);
-      return;
-    }
-    const int top = clip.y + clip.height * band / bands;
-    const int bottom = clip.y + clip.height * (band + 1) / bands;
-    const SDL_Rect rows{clip.x, top, clip.width, bottom - top};
-    SDL_SetClipRect(view.get(), &rows);
-  }
-  run_bands(bands, helpers, [&](int band) { draw(views[static_cast<std::size_t>(band)].get()); });
+  SDL_Rect target{x, y, source->w, source->h};
+  SDL_BlitSurface(source, nullptr, screen, &target);
 }
 
 }  // namespace ramondi

@@ -26,17 +26,10 @@ PointerPos to_play_area(const FramePlacement& placement, PointerPos window_point
 // The first window pixel whose centre lies on or past a play-area pixel's near edge: when the
 // frame is shown at least as large as the play area, to_play_area gives that pixel back.
 PointerPos to_window(const FramePlacement& placement, PointerPos play_point);
-// The window pixels whose values the play-area pixels of `changed` enter: the rectangle
-// itself, moved onto the target, when the frame is not scaled; empty when it misses the frame.
-Rect window_area(const FramePlacement& placement, Rect changed);
-// The frame scaled smoothly (bilinear) into its place, the margins filled with `margin`: window
-// pixel (x, y) samples the play area at (x - target.x + 0.5) * play_width / target.width - 0.5
-// (and so down), clamped to the frame's edge pixels, so that its value depends on the placement
-// and the frame alone. With `changed`, a play-area rectangle, only window_area(placement,
-// *changed) is written, exactly as a whole present would write it, and the margins are left
-// alone. The two surfaces share a 32-bit pixel format; with any other, or a frame not of the
-// play area's size, the scaling is nearest-pixel and always of the whole frame.
+// The frame in its place on the window surface, the margins filled with `margin`: scaled
+// bilinearly by SDL_SoftStretchLinear when the two surfaces share a 32-bit pixel format and the
+// place lies within the window surface, by SDL_BlitScaled otherwise.
 void present_frame(SDL_Surface* frame, SDL_Surface* window_surface, const FramePlacement& placement,
-                   Color margin, const Rect* changed = nullptr);
+                   Color margin);
 
 }  // namespace ramondi

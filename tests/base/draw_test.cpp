@@ -7,7 +7,6 @@
 #include <functional>
 #include <iterator>
 #include <optional>
-#include <random>
 #include <set>
 #include <stdexcept>
 #include <vector>
@@ -150,6 +149,25 @@ TEST(Clipping, ShapesStayInsideTheClipRectangle) {
   EXPECT_NE(pixel(clipped.get(), 20, 40), BG);
 }
 
+TEST(RectIntersection, ThePixelsBothCoverOrNone) {
+  const struct {
+    Rect a, b, both;
+  } cases[] = {
+      {{0, 0, 10, 10}, {5, 5, 10, 10}, {5, 5, 5, 5}},
+      {{5, 5, 10, 10}, {0, 0, 10, 10}, {5, 5, 5, 5}},
+      {{0, 0, 100, 80}, {20, 10, 5, 5}, {20, 10, 5, 5}},
+      {{-50, -40, 120, 100}, {0, 0, 200, 150}, {0, 0, 70, 60}},
+      {{0, 0, 10, 10}, {10, 0, 10, 10}, {10, 0, 0, 10}},   // edge to edge
+      {{0, 0, 10, 10}, {30, 40, 10, 10}, {30, 40, 0, 0}},  // far apart
+      {{0, 0, 10, 10}, {2, 2, 0, 5}, {2, 2, 0, 5}},        // of no width
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(c.a.intersection(c.b), c.both)
+        << c.a.x << ", " << c.a.y << " and " << c.b.x << ", " << c.b.y;
+    EXPECT_EQ(c.a.intersection(c.b).empty(), c.both.width == 0 || c.both.height == 0);
+  }
+}
+
 TEST(WhiteVeil, BlendsWhiteAtTheAlpha) {
   const struct {
     Color under;
@@ -178,8 +196,7 @@ TEST(WhiteVeil, SizedVeilCoversOnlyItsArea) {
   EXPECT_EQ(pixel(small.get(), 39, 29).r, blended(255, COLORS.BLACK.r, 215));
 }
 
-// Every channel value under every alpha, against the blend rounded to the nearest level. The
-// row is 260 pixels: its bytes go sixteen at a time, and the last four one by one.
+// Every channel value under every alpha, against the blend rounded to the nearest level.
 TEST(WhiteVeil, EveryValueAtEveryAlphaIsTheNearestLevel) {
   constexpr int kWidth = 260;
   int wrong = 0;
@@ -429,6 +446,34 @@ TEST(FrameDigest, AnUnchangingSurfaceIsNamedByItsNumber) {
   EXPECT_EQ(unchanging_id(copy.get()), 0u) << "a copy is not marked";
 }
 
+// How a picture blends is part of what it shows: the same pixels blitted opaque, blended, at
+// another alpha or tinted give other frames, whether the digest reads the pixels or names the
+// picture by its number.
+TEST(FrameDigest, APicturesTransparencyCounts) {
+  SurfacePtr screen = make_surface(20, 20, BG);
+  using Setting = std::function<void(SDL_Surface*)>;
+  const Setting settings[] = {
+      [](SDL_Surface* p) { SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_BLEND); },
+      [](SDL_Surface* p) { SDL_SetSurfaceBlendMode(p, SDL_BLENDMODE_NONE); },
+      [](SDL_Surface* p) { SDL_SetSurfaceAlphaMod(p, 128); },
+      [](SDL_Surface* p) { SDL_SetSurfaceColorMod(p, 255, 200, 255); },
+  };
+  for (const bool marked : {false, true}) {
+    SCOPED_TRACE(marked ? "named by its number" : "read pixel by pixel");
+    SurfacePtr picture = make_surface(8, 4, INK);
+    if (marked) {
+      mark_unchanging(picture.get());
+    }
+    std::set<std::uint64_t> seen;
+    for (const Setting& setting : settings) {
+      setting(picture.get());
+      const FrameDigest recording(screen.get());
+      blit_at(screen.get(), picture.get(), 1, 1);
+      EXPECT_TRUE(seen.insert(recording.value()).second);
+    }
+  }
+}
+
 TEST(FrameDigest, OtherSurfacesAreStillDrawnAndOnlyOneIsOpen) {
   SurfacePtr screen = make_surface(20, 20, BG);
   SurfacePtr cache = make_surface(20, 20, BG);
@@ -442,264 +487,6 @@ TEST(FrameDigest, OtherSurfacesAreStillDrawnAndOnlyOneIsOpen) {
   EXPECT_EQ(pixel(screen.get(), 10, 10), BG);
   fill_surface(screen.get(), INK);
   EXPECT_EQ(pixel(screen.get(), 10, 10), INK) << "drawing goes on once the digest is closed";
-}
-
-// Random bytes in a surface of `format`; a source's alpha takes 0 and 255 in long runs, as a
-// rendered line's does, and every other value between them.
-SurfacePtr noise_surface(int width, int height, Uint32 format, std::mt19937& random) {
-  SurfacePtr surface(SDL_CreateRGBSurfaceWithFormat(0, width, height, 32, format));
-  for (int y = 0; y < height; ++y) {
-    auto* row =
-        reinterpret_cast<Uint32*>(static_cast<Uint8*>(surface->pixels) + y * surface->pitch);
-    for (int x = 0; x < width; ++x) {
-      const Uint32 value = random();
-      const Uint32 run = (x / 5 + y) % 3;  // transparent, opaque or anything
-      const Uint32 alpha = run == 0 ? 0 : run == 1 ? 255 : value >> 24;
-      row[x] = (value & 0x00FFFFFF) | alpha << 24;
-    }
-  }
-  return surface;
-}
-
-// Lines and pictures blitted onto the window's format go through a blitter of our own, which
-// must leave every byte as SDL's would, wherever the source lies and whatever the clip.
-TEST(Blit, EveryByteAsSdlBlitsIt) {
-  std::mt19937 random(7);
-  const struct {
-    int width, height, x, y;
-    Rect clip;
-  } cases[] = {
-      {37, 9, 3, 2, {0, 0, 64, 48}},     // tails of 1 pixel after fours
-      {4, 4, 60, 44, {0, 0, 64, 48}},    // exactly four, at the corner
-      {30, 20, -7, -5, {0, 0, 64, 48}},  // over the top left edge
-      {30, 20, 50, 40, {0, 0, 64, 48}},  // over the bottom right edge
-      {30, 20, 5, 5, {9, 7, 13, 6}},     // inside a clip rectangle
-      {1, 1, 10, 10, {0, 0, 64, 48}},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(::testing::Message()
-                 << c.width << " x " << c.height << " at " << c.x << ", " << c.y);
-    const SurfacePtr source = noise_surface(c.width, c.height, SDL_PIXELFORMAT_ARGB8888, random);
-    SDL_SetSurfaceBlendMode(source.get(), SDL_BLENDMODE_BLEND);
-    const SurfacePtr ours = noise_surface(64, 48, SDL_PIXELFORMAT_RGB888, random);
-    const SurfacePtr sdl(SDL_DuplicateSurface(ours.get()));
-    const SDL_Rect clip = c.clip.to_sdl();
-    SDL_SetClipRect(ours.get(), &clip);
-    SDL_SetClipRect(sdl.get(), &clip);
-    blit_at(ours.get(), source.get(), c.x, c.y);
-    SDL_Rect at{c.x, c.y, 0, 0};
-    SDL_BlitSurface(source.get(), nullptr, sdl.get(), &at);
-    ASSERT_TRUE(same_pixels(ours.get(), sdl.get()));
-    // A source with an alpha of its own is SDL's to blit, to the same result.
-    SDL_SetSurfaceAlphaMod(source.get(), 128);
-    blit_at(ours.get(), source.get(), c.x, c.y);
-    at = {c.x, c.y, 0, 0};  // SDL leaves the clipped rectangle in it
-    SDL_BlitSurface(source.get(), nullptr, sdl.get(), &at);
-    ASSERT_TRUE(same_pixels(ours.get(), sdl.get()));
-  }
-}
-
-// A frame drawn again only in the areas where its operations changed equals the whole new
-// frame drawn afresh: random frames of panels, outlines, blits, lines and dots, each changed in
-// a few operations (one moved, recoloured, added or taken away).
-TEST(ChangedAreas, DrawingThemAgainGivesTheNewFrame) {
-  std::mt19937 random(11);
-  const SurfacePtr line = noise_surface(23, 7, SDL_PIXELFORMAT_ARGB8888, random);
-  SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_BLEND);
-  struct Operation {
-    int kind, x, y, w, h;
-    Color color;
-  };
-  const auto random_operation = [&] {
-    const auto in = [&](int low, int high) {
-      return std::uniform_int_distribution<int>(low, high)(random);
-    };
-    return Operation{in(0, 4),
-                     in(-20, 150),
-                     in(-20, 110),
-                     in(1, 80),
-                     in(1, 60),
-                     Color{static_cast<Uint8>(in(0, 255)), static_cast<Uint8>(in(0, 255)),
-                           static_cast<Uint8>(in(0, 255))}};
-  };
-  const auto draw = [&](SDL_Surface* s, const std::vector<Operation>& frame) {
-    fill_surface(s, BG);
-    for (const Operation& o : frame) {
-      switch (o.kind) {
-        case 0:
-          draw_fill_rounded_rect(s, {o.x, o.y, o.w, o.h}, o.color, 12);
-          break;
-        case 1:
-          draw_rounded_outline(s, {o.x, o.y, o.w, o.h}, o.color, 9, 3);
-          break;
-        case 2:
-          blit_at(s, line.get(), o.x, o.y);
-          break;
-        case 3:
-          draw_line_aa(s, o.x, o.y, o.x + o.w, o.y + o.h / 2.0, 3.5, o.color);
-          break;
-        default:
-          draw_dot_aa(s, o.x + 0.25, o.y + 0.5, o.w / 8.0, o.color);
-          break;
-      }
-    }
-  };
-  const auto operations_of = [&](SDL_Surface* s, const std::vector<Operation>& frame) {
-    std::vector<DrawnOperation> operations;
-    const FrameDigest recording(s, &operations);
-    draw(s, frame);
-    return operations;
-  };
-  for (int round = 0; round < 200; ++round) {
-    std::vector<Operation> before(static_cast<std::size_t>(random() % 12));
-    for (Operation& o : before) {
-      o = random_operation();
-    }
-    std::vector<Operation> after = before;
-    for (int change = 0, changes = 1 + static_cast<int>(random() % 3); change < changes; ++change) {
-      const std::size_t at = after.empty() ? 0 : random() % after.size();
-      switch (random() % 3) {
-        case 0:
-          after.insert(after.begin() + static_cast<std::ptrdiff_t>(at), random_operation());
-          break;
-        case 1:
-          if (!after.empty()) {
-            after.erase(after.begin() + static_cast<std::ptrdiff_t>(at));
-          }
-          break;
-        default:
-          if (!after.empty()) {
-            after[at].x += 7;
-            after[at].color.r ^= 0x55;
-          }
-          break;
-      }
-    }
-    const SurfacePtr shown = noise_surface(140, 100, SDL_PIXELFORMAT_RGB888, random);
-    const SurfacePtr fresh(SDL_DuplicateSurface(shown.get()));
-    const std::vector<DrawnOperation> old_operations = operations_of(shown.get(), before);
-    draw(shown.get(), before);
-    const std::vector<Rect> areas =
-        changed_areas(old_operations, operations_of(shown.get(), after), {0, 0, 140, 100});
-    for (const Rect& area : areas) {
-      const ClipGuard clip(shown.get(), area);
-      draw(shown.get(), after);
-    }
-    draw(fresh.get(), after);
-    ASSERT_TRUE(same_pixels(shown.get(), fresh.get())) << "round " << round;
-    ASSERT_LE(areas.size(), 4u);
-  }
-}
-
-// A frame drawn from its draw list, whole, in bands of rows on helper threads, or within a clip
-// rectangle, has the pixels of the calls that made the list, on every kind of operation; a blit
-// keeps its source even once the owner lets it go, as the font cache may between the pass that
-// makes the list and the drawing.
-TEST(DrawList, DrawsTheFrameItsCallsDraw) {
-  std::mt19937 random(5);
-  SurfacePtr line, opaque_line;  // made for each format, freed once the list is kept
-  const auto frame = [&](SDL_Surface* s) {
-    fill_surface(s, BG);
-    for (int i = 0; i < 60; ++i) {
-      const int x = i * 137 % 1040 - 20, y = i * 53 % 740 - 20;
-      const Color color{static_cast<Uint8>(i * 40), static_cast<Uint8>(255 - i * 3), 90};
-      draw_fill_rounded_rect(s, {x, y, 70, 45}, color, 12);
-      draw_rounded_outline(s, {x + 5, y + 3, 60, 50}, INK, 9, 3);
-      blit_at(s, line.get(), x + 11, y + 17);
-      blit_at(s, opaque_line.get(), y, x + 30);
-      draw_line_aa(s, x, y, x + 90, y + 31.5, 3.5, color);
-      draw_dot_aa(s, x + 0.25, y + 0.5, 6.5, INK);
-    }
-    draw_white_veil(s, 130, 750, 460);
-  };
-  // Large enough for several bands, even within the clip.
-  const auto surface = [](Uint32 format) {
-    return SurfacePtr(SDL_CreateRGBSurfaceWithFormat(0, 1000, 700, 32, format));
-  };
-  for (const Uint32 format : {SDL_PIXELFORMAT_RGB888, SDL_PIXELFORMAT_ARGB8888}) {
-    line = noise_surface(23, 7, SDL_PIXELFORMAT_ARGB8888, random);
-    SDL_SetSurfaceBlendMode(line.get(), SDL_BLENDMODE_BLEND);
-    opaque_line = make_surface(40, 9, INK);  // no blending: SDL's own blitter
-    SDL_SetSurfaceBlendMode(opaque_line.get(), SDL_BLENDMODE_NONE);
-    SurfacePtr expected = surface(format);
-    frame(expected.get());
-    SDL_SetSurfaceBlendMode(expected.get(), SDL_BLENDMODE_NONE);  // copied as it is
-    SurfacePtr recorded = surface(format);
-    DrawList drawing;
-    {
-      const FrameDigest recording(recorded.get(), nullptr, &drawing);
-      frame(recorded.get());
-    }
-    line.reset();
-    opaque_line.reset();
-    const struct {
-      const char* name;
-      std::optional<Rect> clip;
-      bool bands;
-    } cases[] = {
-        {"whole", std::nullopt, false},
-        {"in bands", std::nullopt, true},
-        {"in bands within a clip", Rect{13, 57, 901, 603}, true},
-        {"within a clip", Rect{13, 57, 901, 603}, false},
-    };
-    for (const auto& c : cases) {
-      SurfacePtr drawn = surface(format);
-      SurfacePtr want(SDL_DuplicateSurface(drawn.get()));
-      {
-        const ClipGuard clip(drawn.get(), c.clip.value_or(Rect{0, 0, drawn->w, drawn->h}));
-        c.bands ? drawing.draw_in_bands(drawn.get()) : drawing.draw(drawn.get());
-      }
-      {
-        // What the calls draw within the clip, and nothing beyond.
-        const Rect area = c.clip.value_or(Rect{0, 0, want->w, want->h});
-        SDL_Rect from = area.to_sdl(), to = from;
-        SDL_BlitSurface(expected.get(), &from, want.get(), &to);
-      }
-      EXPECT_TRUE(same_pixels(drawn.get(), want.get()))
-          << c.name << ", format " << SDL_GetPixelFormatName(format);
-    }
-  }
-}
-
-TEST(ChangedAreas, WhereTwoFramesDiffer) {
-  const auto op = [](Rect area, std::uint64_t value) { return DrawnOperation{area, value}; };
-  const Rect bounds{0, 0, 100, 80};
-  const DrawnOperation back = op(bounds, 1), panel = op({10, 10, 30, 20}, 2),
-                       ring = op({60, 40, 20, 20}, 3), moved_ring = op({60, 10, 20, 20}, 3),
-                       line = op({5, 60, 30, 5}, 4), off = op({150, 10, 20, 20}, 5);
-  const struct {
-    const char* name;
-    std::vector<DrawnOperation> before, after;
-    std::vector<Rect> areas;
-  } cases[] = {
-      {"the same", {back, panel, ring}, {back, panel, ring}, {}},
-      {"one moved",
-       {back, panel, ring},
-       {back, panel, moved_ring},
-       {{60, 40, 20, 20}, {60, 10, 20, 20}}},
-      {"one moved over its place",
-       {back, panel, ring},
-       {back, panel, op({65, 45, 20, 20}, 3)},
-       {{60, 40, 25, 25}}},
-      {"one added at the end", {back, panel}, {back, panel, line}, {{5, 60, 30, 5}}},
-      {"one taken away between", {back, panel, ring, line}, {back, ring, line}, {{10, 10, 30, 20}}},
-      {"two apart",
-       {back, panel, line},
-       {back, op({10, 10, 30, 20}, 9), op({5, 60, 30, 5}, 9)},
-       {{10, 10, 30, 20}, {5, 60, 30, 5}}},
-      {"beyond the bounds", {back, panel}, {back, panel, off}, {}},
-      {"the background", {back, panel}, {op(bounds, 7), panel}, {bounds}},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(changed_areas(c.before, c.after, bounds), c.areas) << c.name;
-  }
-  // Past four areas, one box holds them all.
-  std::vector<DrawnOperation> many{back}, changed{back};
-  for (int i = 0; i < 6; ++i) {
-    many.push_back(op({i * 15, 5 + i, 10, 10}, 1));
-    changed.push_back(op({i * 15, 5 + i, 10, 10}, 2));
-  }
-  EXPECT_EQ(changed_areas(many, changed, bounds), (std::vector<Rect>{{0, 5, 85, 15}}));
 }
 
 }  // namespace

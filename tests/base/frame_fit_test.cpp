@@ -103,8 +103,7 @@ TEST(FrameFitTest, ToWindowFindsAPixelOfThePlayPixel) {
 
 // The scaling, on frames of noise in the game's pixel format. Each placement is scaled as the
 // window shows it: down on a laptop, up into full screen, both on a 1024 × 768 display, at a
-// ratio that repeats nowhere, below half size, to a width that is no multiple of the columns
-// scaled at once, and to almost nothing.
+// ratio that repeats nowhere, below half size, unscaled, to an odd width, and to almost nothing.
 struct ScaleCase {
   const char* name;
   int play_w, play_h, surface_w, surface_h;
@@ -157,63 +156,9 @@ SurfacePtr presented(SDL_Surface* frame, const FramePlacement& placement, int wi
   return window;
 }
 
-// Changed rectangles of the play area: corners, edges, a focus ring, specks, some partly or
-// wholly off the frame.
-std::vector<Rect> changes(int w, int h) {
-  return {{0, 0, 1, 1},     {w - 1, h - 1, 1, 1}, {w / 2, h / 3, 600, 120}, {0, h / 2, w, 1},
-          {w - 7, 0, 7, h}, {13, 17, 2, 3},       {-20, -20, 50, 40},       {w - 30, h - 2, 60, 9},
-          {0, 0, w, h},     {w + 5, 0, 10, 10}};
-}
-
-// What the engine relies on: after a whole present, presenting only the rectangle a new frame
-// changed gives the window the new frame's whole present, and writes nothing beyond
-// window_area.
-TEST(ScaleFrameTest, PresentingTheChangedPartEqualsAWholePresent) {
-  for (const ScaleCase& c : SCALINGS) {
-    const FramePlacement placement =
-        place_frame(c.play_w, c.play_h, c.surface_w, c.surface_h, c.fill);
-    const SurfacePtr before = make_frame(c.play_w, c.play_h);
-    fill_noise(before.get(), {0, 0, c.play_w, c.play_h}, 1);
-    const SurfacePtr shown_before = presented(before.get(), placement, c.surface_w, c.surface_h);
-    unsigned seed = 2;
-    for (const Rect& change : changes(c.play_w, c.play_h)) {
-      SCOPED_TRACE(::testing::Message() << c.name << ", changed " << change.x << ", " << change.y
-                                        << ", " << change.width << " x " << change.height);
-      const SurfacePtr after = copy_of(before.get());
-      fill_noise(after.get(), change, seed++);
-      const SurfacePtr window = copy_of(shown_before.get());
-      present_frame(after.get(), window.get(), placement, MARGIN, &change);
-      const SurfacePtr expected = presented(after.get(), placement, c.surface_w, c.surface_h);
-      if (!same_pixels(window.get(), expected.get())) {
-        const auto at = first_difference(window.get(), expected.get());
-        FAIL() << "the windows differ, first at " << (at ? at->first : -1) << ", "
-               << (at ? at->second : -1);
-      }
-
-      // On a window of one colour, only window_area changes.
-      const Rect area = window_area(placement, change);
-      const SurfacePtr blank = make_frame(c.surface_w, c.surface_h);
-      present_frame(after.get(), blank.get(), placement, MARGIN, &change);
-      for (int y = 0; y < c.surface_h; ++y) {
-        const auto* row = reinterpret_cast<const Uint32*>(static_cast<const Uint8*>(blank->pixels) +
-                                                          std::ptrdiff_t{y} * blank->pitch);
-        for (int x = 0; x < c.surface_w; ++x) {
-          ASSERT_TRUE(row[x] == 0 || area.contains(x, y)) << x << ", " << y;
-        }
-      }
-      // And that area is the change's own place on the window, give or take a pixel.
-      const double scale = static_cast<double>(placement.target.width) / c.play_w;
-      const int w = std::clamp(change.right(), 0, c.play_w) - std::clamp(change.x, 0, c.play_w);
-      const int h = std::clamp(change.bottom(), 0, c.play_h) - std::clamp(change.y, 0, c.play_h);
-      EXPECT_LE(area.width, w * scale + 3);
-      EXPECT_LE(area.height, h * scale + 3);
-    }
-  }
-}
-
-// The scaled frame against bilinear sampling worked out exactly: window pixel (x, y) samples
-// the play area at (x - t.x + 0.5) * play / shown - 0.5, clamped to the frame's edge pixels.
-TEST(ScaleFrameTest, EveryPixelIsWithinOneOfExactBilinearSampling) {
+// The window shows the margins in their colour and, in the frame's place, SDL's bilinear scaling
+// of the frame (SDL_SoftStretchLinear) as it scales the frame alone into a surface of that size.
+TEST(ScaleFrameTest, TheFrameIsSdlsBilinearScalingInItsPlace) {
   for (const ScaleCase& c : SCALINGS) {
     SCOPED_TRACE(c.name);
     const FramePlacement placement =
@@ -222,25 +167,50 @@ TEST(ScaleFrameTest, EveryPixelIsWithinOneOfExactBilinearSampling) {
     const SurfacePtr frame = make_frame(c.play_w, c.play_h);
     fill_noise(frame.get(), {0, 0, c.play_w, c.play_h}, 7);
     const SurfacePtr window = presented(frame.get(), placement, c.surface_w, c.surface_h);
-    const auto sample = [](int i, int shown, int play) {
-      const double at = std::clamp((i + 0.5) * play / shown - 0.5, 0.0, play - 1.0);
-      const int first = std::min(static_cast<int>(at), play - 2);
-      return std::pair{first, at - first};
-    };
-    double worst = 0;
-    for (int y = t.y; y < t.bottom(); ++y) {
-      const auto [row, fy] = sample(y - t.y, t.height, c.play_h);
-      for (int x = t.x; x < t.right(); ++x) {
-        const auto [column, fx] = sample(x - t.x, t.width, c.play_w);
-        for (int byte = 0; byte < 4; ++byte) {
-          const auto at = [&](int px, int py) { return byte_at(frame.get(), px, py, byte); };
-          const double exact = (1 - fy) * ((1 - fx) * at(column, row) + fx * at(column + 1, row)) +
-                               fy * ((1 - fx) * at(column, row + 1) + fx * at(column + 1, row + 1));
-          worst = std::max(worst, std::abs(byte_at(window.get(), x, y, byte) - exact));
-        }
+    const SurfacePtr scaled = make_frame(t.width, t.height);
+    ASSERT_EQ(SDL_SoftStretchLinear(frame.get(), nullptr, scaled.get(), nullptr), 0)
+        << SDL_GetError();
+    if (!placement.scaled()) {
+      EXPECT_TRUE(same_pixels(scaled.get(), frame.get())) << "an unscaled frame is shown as it is";
+    }
+    for (int y = 0; y < c.surface_h; ++y) {
+      for (int x = 0; x < c.surface_w; ++x) {
+        const Color expected = t.contains(x, y) ? pixel(scaled.get(), x - t.x, y - t.y) : MARGIN;
+        ASSERT_EQ(pixel(window.get(), x, y), expected) << x << ", " << y;
       }
     }
-    EXPECT_LE(worst, 1.0);
+  }
+}
+
+// A frame of another pixel format than the window's, or a place that reaches beyond the window
+// surface (a placement made for another size), is scaled by SDL_BlitScaled, clipped to the
+// surface, and the margins stay the margin's.
+TEST(ScaleFrameTest, OtherFormatsAndPlacesBeyondTheSurfaceAreScaledAllTheSame) {
+  const struct {
+    const char* name;
+    Uint32 frame_format;
+    FramePlacement placement;
+  } cases[] = {
+      {"16-bit frame", SDL_PIXELFORMAT_RGB565, place_frame(1100, 740, 1024, 768, true)},
+      {"place beyond the surface", SDL_PIXELFORMAT_RGB888,
+       place_frame(1100, 740, 1920, 1080, true)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const SurfacePtr frame(SDL_CreateRGBSurfaceWithFormat(0, 1100, 740, 32, c.frame_format));
+    ASSERT_TRUE(frame) << SDL_GetError();
+    SDL_FillRect(frame.get(), nullptr, SDL_MapRGB(frame->format, 255, 255, 255));
+    const SurfacePtr window = presented(frame.get(), c.placement, 1024, 768);
+    const Rect t = c.placement.target.intersection({0, 0, 1024, 768});
+    EXPECT_EQ(pixel(window.get(), t.x, t.y), COLORS.WHITE);
+    EXPECT_EQ(pixel(window.get(), t.right() - 1, t.bottom() - 1), COLORS.WHITE);
+    EXPECT_EQ(pixel(window.get(), t.centerx(), t.centery()), COLORS.WHITE);
+    if (t.y > 0) {
+      EXPECT_EQ(pixel(window.get(), t.centerx(), t.y - 1), MARGIN);
+    }
+    if (t.x > 0) {
+      EXPECT_EQ(pixel(window.get(), t.x - 1, t.centery()), MARGIN);
+    }
   }
 }
 

@@ -205,7 +205,9 @@ TEST_P(EngineDrawTest, AStillFrameRendersNoLineAnew) {
   EXPECT_EQ(still_frame_renders(), 0u) << "level summary";
 }
 
-TEST_P(EngineDrawTest, AScreenIsDrawnAgainOnlyWhereItChanged) {
+// A still frame draws and presents nothing; a frame that changed, even in one focus ring, is
+// drawn again whole.
+TEST_P(EngineDrawTest, AStillFrameDrawsNothingAndAChangedOneIsDrawnWhole) {
   to_question();
   run_frame(*game);  // takes the window's own events (shown, exposed) of its opening
   SDL_Surface* s = game->screen;
@@ -226,16 +228,74 @@ TEST_P(EngineDrawTest, AScreenIsDrawnAgainOnlyWhereItChanged) {
   EXPECT_TRUE(marked(0) && marked(1)) << "nothing changed, nothing drawn";
   push_key(SDLK_DOWN);
   run_frame(*game);
-  EXPECT_FALSE(marked(0)) << "the focus moved";
-  EXPECT_TRUE(marked(1)) << "the background did not change";
+  EXPECT_FALSE(marked(0) || marked(1)) << "the focus moved: the frame is drawn whole";
   mark();
   push_event(window_event(SDL_WINDOWEVENT_EXPOSED));
   run_frame(*game);
   EXPECT_FALSE(marked(0) || marked(1)) << "an exposed window is drawn again whole";
-  mark();
-  game->_handle_choice(1);
-  frame();
-  EXPECT_TRUE(marked(1)) << "the feedback line appears, the background stays";
+}
+
+// Whatever a screen draws goes through the digest: run with the digest open, as every still
+// frame runs it, no screen touches a pixel of the window. A screen that drew past the digest
+// would draw on still frames, and a change that it alone showed would never be drawn.
+TEST_P(EngineDrawTest, NoScreenDrawsPastTheDigest) {
+  const auto answer_all = [](Game& g) {
+    while (g.state == GameState::PLAYING || g.state == GameState::FEEDBACK) {
+      if (g.state == GameState::PLAYING) {
+        g._handle_choice(0);
+      }
+      while (g.state == GameState::FEEDBACK) {
+        g.engine_update();
+      }
+    }
+  };
+  const struct {
+    const char* name;
+    std::function<void(Game&)> enter;
+  } screens[] = {
+      {"menu", [](Game&) {}},
+      {"menu, a record unsaved", [](Game& g) { g.session_logger.unwritten_rows = {"row"}; }},
+      {"guide", [](Game& g) { g.state = GameState::LICENSE; }},
+      {"records", [](Game& g) { g._open_records(); }},
+      {"study", [](Game& g) { g._start_new_game(); }},
+      {"question",
+       [](Game& g) {
+         g._start_new_game();
+         g._advance_study();
+       }},
+      {"feedback",
+       [](Game& g) {
+         g._start_new_game();
+         g._advance_study();
+         g._handle_choice(0);
+       }},
+      {"level summary",
+       [&](Game& g) {
+         g._start_new_game();
+         g._advance_study();
+         answer_all(g);
+       }},
+      {"game summary",
+       [&](Game& g) {
+         g._start_new_game();
+         g._advance_study();
+         answer_all(g);
+         g.state = GameState::GAME_COMPLETE;
+       }},
+  };
+  for (const auto& c : screens) {
+    SCOPED_TRACE(c.name);
+    SetUp();
+    c.enter(*game);
+    frame();
+    SDL_FillRect(game->screen, nullptr, SDL_MapRGB(game->screen->format, 1, 2, 3));
+    const SurfacePtr untouched(SDL_DuplicateSurface(game->screen));
+    frame();
+    EXPECT_EQ(first_difference(game->screen, untouched.get()), std::nullopt);
+    game->session_logger.unwritten_rows.clear();
+    game->_finish_session("stopped");
+    drain_events();
+  }
 }
 
 // Each change of what a screen shows reaches the window at the next frame: the picture changes
@@ -305,7 +365,7 @@ Rect color_bounds(SDL_Surface* surface, Color color) {
 }
 
 bool overlap(Rect a, Rect b) {
-  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+  return !a.intersection(b).empty();
 }
 
 // The feedback line, drawn after an answer to the last option, over the real game's question
@@ -349,8 +409,7 @@ TEST(FeedbackPlaceTest, TheFeedbackCoversNoOptionAndNoStatusLine) {
   }
 }
 
-// A scaled window shows each change as a whole redraw and present would show it: the changed
-// areas are drawn and scaled into the window alone.
+// A scaled window shows each change as a redraw after a window event shows it.
 TEST(EngineResizeTest, AScaledWindowShowsEachChangeAsAWholeRedrawWould) {
   // The offscreen driver's display is 1024 × 768: a 1920 × 1080 one is a surface of that size.
   const SurfacePtr display(

@@ -1,12 +1,10 @@
 // The desktop build's process set-up, and its indifference to any host page.
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "platform/platform_utils.h"
@@ -15,10 +13,6 @@
 #include "support/fake_web_host.h"
 #include "support/pixels.h"
 #include "support/temp_dir.h"
-
-#if defined(__linux__)
-#include <sched.h>
-#endif
 
 namespace ramondi {
 namespace {
@@ -52,31 +46,6 @@ TEST(SetupDisplayEnvironmentTest, AudioDriverOnlyWhenAbsent) {
     ASSERT_NE(value, nullptr) << c.name;
     EXPECT_EQ(value, c.after) << c.name;
   }
-}
-
-// A process held to fewer cores (taskset, a container) starts no more helper threads than it
-// may run side by side.
-TEST(UsableCoresTest, TheCoresThisProcessMayRunOn) {
-  EXPECT_GE(usable_cores(), 1);
-  EXPECT_LE(usable_cores(), std::max(1, static_cast<int>(std::thread::hardware_concurrency())));
-#if defined(__linux__)
-  // On a thread of its own, so that the test's own threads keep their cores.
-  int pinned = 0;
-  std::thread([&] {
-    cpu_set_t set;
-    ASSERT_EQ(sched_getaffinity(0, sizeof set, &set), 0);
-    for (int cpu = 0; cpu < CPU_SETSIZE; ++cpu) {
-      if (CPU_ISSET(cpu, &set)) {
-        CPU_ZERO(&set);
-        CPU_SET(cpu, &set);
-        break;
-      }
-    }
-    ASSERT_EQ(sched_setaffinity(0, sizeof set, &set), 0);
-    pinned = usable_cores();
-  }).join();
-  EXPECT_EQ(pinned, 1);
-#endif
 }
 
 TEST(WindowFramebufferTest, OnlyDriversWithTheirOwnFramebuffer) {

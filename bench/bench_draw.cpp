@@ -190,6 +190,23 @@ void BM_StillQuestion(benchmark::State& state) {
   game->_finish_session("stopped");
 }
 
+// A summary's first frame, veil and all, where BM_Draw copies the kept picture: its lines change
+// at every frame (summary 0: the level summary; 1: the game summary), in a window of the play
+// area (window 0), on the laptop (1) or in full screen (2).
+void BM_FirstSummary(benchmark::State& state) {
+  auto game = make_game(static_cast<Window>(state.range(1)));
+  enter(*game, state.range(0) == 0 ? Screen::level_summary : Screen::game_summary);
+  game->draw();
+  int score = 0;
+  for (auto _ : state) {
+    score = (score + 1) % 80;
+    game->summary_lines = {std::to_string(score)};
+    game->total_score = score;
+    game->draw();
+  }
+  game->_finish_session("stopped");
+}
+
 void BM_BareFrame(benchmark::State& state) {
   auto game = make_game();
   for (auto _ : state) {
@@ -203,6 +220,10 @@ BENCHMARK(BM_StillQuestion)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Draw)->ArgName("screen")->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawLaptop)->ArgName("screen")->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrawFullScreen)->ArgName("screen")->DenseRange(0, 6)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstSummary)
+    ->ArgNames({"summary", "window"})
+    ->ArgsProduct({{0, 1}, {0, 1, 2}})
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Change)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChangeLaptop)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ChangeFullScreen)->ArgName("change")->DenseRange(0, 2)->Unit(benchmark::kMicrosecond);

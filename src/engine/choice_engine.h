@@ -299,12 +299,6 @@ class ChoiceGame {
   };
   std::optional<ScreenChange> _screen_change;
 
-  // The last summary's finished picture, as the window shows it, and the frame it shows.
-  SurfacePtr _summary_picture;
-  std::optional<std::uint64_t> _summary_key;
-  bool _reuse_summary_picture();
-  void _keep_summary_picture();
-
   SurfacePtr _frame_surface;  // the play-area frame while the window shows it scaled
   // The frame, scaled into the window when it is not drawn there, then shown.
   void _present_frame();

@@ -57,29 +57,6 @@ std::optional<std::string_view> ChoiceGame::_record_notice() const {
   return std::nullopt;
 }
 
-bool ChoiceGame::_reuse_summary_picture() {
-  const bool summary = state == GameState::LEVEL_COMPLETE || state == GameState::GAME_COMPLETE;
-  SDL_Surface* kept = _summary_picture.get();
-  if (!summary || !kept || _summary_key != _shown_frame || kept->w != window_surface->w ||
-      kept->h != window_surface->h || kept->format->format != window_surface->format->format) {
-    return false;
-  }
-  return SDL_BlitSurface(kept, nullptr, window_surface, nullptr) == 0;
-}
-
-void ChoiceGame::_keep_summary_picture() {
-  if (state != GameState::LEVEL_COMPLETE && state != GameState::GAME_COMPLETE) {
-    _summary_picture.reset();
-    return;
-  }
-  // What the window shows, scaled or not: a frame drawn again needs neither veil nor scaling.
-  _summary_picture.reset(SDL_DuplicateSurface(window_surface));
-  if (_summary_picture) {
-    SDL_SetSurfaceBlendMode(_summary_picture.get(), SDL_BLENDMODE_NONE);
-    _summary_key = _shown_frame;
-  }
-}
-
 void ChoiceGame::engine_draw() {
   _refresh_screen();
   if (!screen) {
@@ -109,19 +86,8 @@ void ChoiceGame::engine_draw() {
   }
   _shown_frame = digest;
   redraw_needed = false;
-  if constexpr (!IS_WEB_PLATFORM) {
-    // Nothing of a summary changes while it shows: a frame drawn again (a window event, a
-    // replaced surface) copies the veiled picture instead of blending the veil anew.
-    if (_reuse_summary_picture()) {
-      SDL_UpdateWindowSurface(window.get());
-      return;
-    }
-  }
   _draw_frame();
   _present_frame();
-  if constexpr (!IS_WEB_PLATFORM) {
-    _keep_summary_picture();
-  }
 }
 
 void ChoiceGame::_draw_frame() {

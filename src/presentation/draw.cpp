@@ -370,23 +370,37 @@ void draw_white_veil(SDL_Surface* screen, int alpha, int width, int height) {
   const SDL_PixelFormat* format = screen->format;
   const int bytes = format->BytesPerPixel;
   // With whole-byte channels every byte blends alike, alpha included (white's alpha is 255).
-  const bool byte_channels = (bytes == 3 || bytes == 4) && format->Rloss == 0 &&
-                             format->Gloss == 0 && format->Bloss == 0 &&
-                             (format->Amask == 0 || format->Aloss == 0);
+  const bool byte_channels = bytes == 4 && format->Rloss == 0 && format->Gloss == 0 &&
+                             format->Bloss == 0 && (format->Amask == 0 || format->Aloss == 0);
+  const auto veil_word = [&](Uint32 word) {
+    Uint8 channels[4];
+    std::memcpy(channels, &word, sizeof channels);
+    for (Uint8& channel : channels) {
+      channel = veiled[channel];
+    }
+    std::memcpy(&word, channels, sizeof word);
+    return word;
+  };
   const SurfaceLock lock(screen);
   if (!lock) {
     return;
   }
+  // A run of one colour (the background under a summary's veil) is blended once.
+  Uint32 from = 0, to = veil_word(0);
   for (int py = area.y; py < area.bottom(); ++py) {
     Uint8* row = pixel_address(screen, area.x, py);
-    if (byte_channels) {
-      for (Uint8* p = row; p < row + static_cast<std::ptrdiff_t>(area.width) * bytes; ++p) {
-        *p = veiled[*p];
-      }
-      continue;
-    }
     for (int i = 0; i < area.width; ++i) {
       Uint8* p = row + static_cast<std::ptrdiff_t>(i) * bytes;
+      if (byte_channels) {
+        Uint32 word;
+        std::memcpy(&word, p, sizeof word);
+        if (word != from) {
+          from = word;
+          to = veil_word(word);
+        }
+        std::memcpy(p, &to, sizeof to);
+        continue;
+      }
       Uint8 r, g, b, a;
       SDL_GetRGBA(read_pixel(p, bytes), format, &r, &g, &b, &a);
       write_pixel(p, bytes, SDL_MapRGBA(format, veiled[r], veiled[g], veiled[b], veiled[a]));

@@ -1,5 +1,5 @@
-// A summary drawn again (after a window event) shows exactly what it showed, from its kept
-// picture; a summary that changed is drawn anew.
+// A summary drawn again (after a window event, on a surface that lost its pixels) shows exactly
+// what it showed; a summary that changed is drawn anew.
 #include <gtest/gtest.h>
 
 #include "support/engine_fixture.h"
@@ -45,7 +45,7 @@ TEST(SummaryPictureTest, AScaledSummaryIsShownAgainAsItWasShown) {
   game->_finish_session("stopped");
 }
 
-TEST(SummaryPictureTest, DrawnAgainFromTheKeptPictureUntilItChanges) {
+TEST(SummaryPictureTest, DrawnAgainAsItWasUntilItChanges) {
   TempDir dir;
   FakeLevel level{{}, {make_trial("q", 4, 1)}};
   Game game(test_options(dir.path(), 1440, 900,

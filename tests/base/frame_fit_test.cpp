@@ -4,9 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <random>
 
 #include "support/engine_fixture.h"
@@ -130,11 +128,10 @@ SurfacePtr make_frame(int width, int height) {
 // Every byte of `area` (clipped to the surface) replaced by noise from `seed`.
 void fill_noise(SDL_Surface* surface, Rect area, unsigned seed) {
   std::mt19937 random(seed);
-  const int x0 = std::max(area.x, 0), y0 = std::max(area.y, 0);
-  const int x1 = std::min(area.right(), surface->w), y1 = std::min(area.bottom(), surface->h);
-  for (int y = y0; y < y1; ++y) {
+  area = area.intersection({0, 0, surface->w, surface->h});
+  for (int y = area.y; y < area.bottom(); ++y) {
     Uint8* row = static_cast<Uint8*>(surface->pixels) + std::ptrdiff_t{y} * surface->pitch;
-    for (int byte = x0 * 4; byte < x1 * 4; ++byte) {
+    for (int byte = area.x * 4; byte < area.right() * 4; ++byte) {
       row[byte] = static_cast<Uint8>(random());
     }
   }

@@ -38,12 +38,9 @@ namespace {
 
 template <typename Test>
 bool any_pixel(SDL_Surface* surface, Rect area, Test test) {
-  const int x0 = std::max(area.x, 0);
-  const int y0 = std::max(area.y, 0);
-  const int x1 = std::min(area.right(), surface->w);
-  const int y1 = std::min(area.bottom(), surface->h);
-  for (int y = y0; y < y1; ++y) {
-    for (int x = x0; x < x1; ++x) {
+  area = area.intersection({0, 0, surface->w, surface->h});
+  for (int y = area.y; y < area.bottom(); ++y) {
+    for (int x = area.x; x < area.right(); ++x) {
       if (test(pixel(surface, x, y))) {
         return true;
       }

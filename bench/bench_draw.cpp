@@ -202,6 +202,7 @@ void BM_FirstSummary(benchmark::State& state) {
     score = (score + 1) % 80;
     game->summary_lines = {std::to_string(score)};
     game->total_score = score;
+    game->redraw_needed = true;  // a whole frame, as at the summary's first
     game->draw();
   }
   game->_finish_session("stopped");

@@ -1,34 +1,13 @@
 # The default UI font, compiled into the program: NanumGothic cut down to the characters the
-# game can show (printable ASCII and every character of the sources), renamed Ramondi Gothic
-# (cmake/rename_font.py), embedded as a byte array.
+# game can show (printable ASCII and every character of the sources, which font_characters.py
+# collects), renamed Ramondi Gothic (cmake/rename_font.py), embedded as a byte array.
 #
 # Included from the project, it sets RAMONDI_EMBEDDED_FONT_SOURCE, the generated .cpp that
 # defines ramondi::default_font_data().
-# Run with -P, it performs one build step: MODE=text collects the characters, MODE=embed writes
-# the .cpp.
+# Run with -P and MODE=embed, it performs the last build step: it writes the .cpp.
 
 if(CMAKE_SCRIPT_MODE_FILE)
-  if(MODE STREQUAL "text")
-    # Printable ASCII first, then the sources as they are; the subsetter ignores duplicates.
-    set(text "")
-    foreach(code RANGE 32 126)
-      string(ASCII ${code} char)
-      string(APPEND text "${char}")
-    endforeach()
-    string(APPEND text "\n")
-    file(GLOB_RECURSE sources "${SOURCE_DIR}/src/*.h" "${SOURCE_DIR}/src/*.cpp")
-    file(GLOB web_files LIST_DIRECTORIES false "${SOURCE_DIR}/web/*")
-    list(SORT sources)
-    list(SORT web_files)
-    foreach(source IN LISTS sources web_files)
-      file(READ "${source}" content)
-      string(APPEND text "${content}\n")
-    endforeach()
-    # Written only when it changed, so that an edit without new characters skips the subset.
-    file(WRITE "${OUTPUT}.tmp" "${text}")
-    file(COPY_FILE "${OUTPUT}.tmp" "${OUTPUT}" ONLY_IF_DIFFERENT)
-    file(REMOVE "${OUTPUT}.tmp")
-  elseif(MODE STREQUAL "embed")
+  if(MODE STREQUAL "embed")
     file(READ "${INPUT}" hex HEX)
     file(SIZE "${INPUT}" size)
     string(REGEX REPLACE "([0-9a-f]{32})" "\\1\n" hex "${hex}")
@@ -102,11 +81,14 @@ file(GLOB_RECURSE _ramondi_font_sources CONFIGURE_DEPENDS
 file(GLOB _ramondi_font_web_files CONFIGURE_DEPENDS LIST_DIRECTORIES false
   "${_ramondi_font_root}/web/*")
 
+# The list is rewritten only when a new character comes, so the subset below reruns only when
+# the font, the list or its scripts change, never on an edit of a source alone.
+set(_ramondi_font_collector "${CMAKE_CURRENT_LIST_DIR}/font_characters.py")
 add_custom_command(
   OUTPUT "${_ramondi_font_text}"
-  COMMAND "${CMAKE_COMMAND}" -DMODE=text "-DSOURCE_DIR=${_ramondi_font_root}"
-          "-DOUTPUT=${_ramondi_font_text}" -P "${CMAKE_CURRENT_LIST_FILE}"
-  DEPENDS ${_ramondi_font_sources} ${_ramondi_font_web_files} "${CMAKE_CURRENT_LIST_FILE}"
+  COMMAND "${RAMONDI_PYTHON3}" "${_ramondi_font_collector}" "${_ramondi_font_root}"
+          "${_ramondi_font_text}"
+  DEPENDS ${_ramondi_font_sources} ${_ramondi_font_web_files} "${_ramondi_font_collector}"
   COMMENT "Collecting the characters of the game's texts"
   VERBATIM)
 

@@ -70,6 +70,20 @@ build_desktop() {
   cmake --build "$dir" -j "$JOBS"
 }
 
+# Builds build-test/, the desktop build with warnings as errors, the tests and the benchmark: all
+# of it, or the targets given (cmake --build options). The desktop and the Wayland steps of
+# scripts/test share it and run side by side, so they take turns in it; whichever comes first
+# builds what the other needs, and neither turn writes what the other has built.
+build_desktop_test() {
+  mkdir -p "$ROOT/build-test"
+  (
+    flock 8
+    cmake -S "$ROOT" -B "$ROOT/build-test" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRAMONDI_WERROR=ON \
+      -DRAMONDI_TESTS=ON -DRAMONDI_BENCH=ON >/dev/null
+    cmake --build "$ROOT/build-test" -j "$JOBS" "$@"
+  ) 8>"$ROOT/build-test/.turns.lock"
+}
+
 # Waits up to about 2 minutes for the command to succeed: the other steps of scripts/test keep
 # the machine busy meanwhile.
 await() {
@@ -78,21 +92,17 @@ await() {
   return 1
 }
 
-# Starts Xvfb (1600 × 1000) in the background on the first free display from number $1 on, its
-# output in the file $2, and waits for it (a server that does not come up is stopped, and its
-# output shown). Sets XVFB_DISPLAY (":N") and XVFB_PID. The steps of scripts/test that run side
-# by side start from numbers far apart.
+# Starts Xvfb (1600 × 1000) in the background on a display number it chooses free, its output in
+# the file $1, and waits for it (a server that does not come up is stopped, and its output
+# shown). Sets XVFB_DISPLAY (":N") and XVFB_PID.
 start_xvfb() {
-  local n
-  XVFB_DISPLAY=
-  for n in $(seq "$1" $(($1 + 100))); do
-    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || { XVFB_DISPLAY=:$n; break; }
-  done
-  Xvfb "$XVFB_DISPLAY" -screen 0 1600x1000x24 -nolisten tcp >"$2" 2>&1 &
+  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$1.display" >"$1" 2>&1 &
   XVFB_PID=$!
-  await test -S "/tmp/.X11-unix/X${XVFB_DISPLAY#:}" || {
+  # The number comes once the server takes connections.
+  await grep -qs . "$1.display" || {
     kill "$XVFB_PID" 2>/dev/null
-    cat "$2" >&2
+    cat "$1" >&2
     return 1
   }
+  XVFB_DISPLAY=:$(head -1 "$1.display")
 }

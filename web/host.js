@@ -66,9 +66,13 @@
 
   var actions = [];
 
+  // The program's frames may be stopped on a still screen: they go on to take the action.
   function queue(action) {
     if (action) {
       actions.push(action);
+      if (window.Module && Module.ramondiWake) {
+        Module.ramondiWake();
+      }
     }
   }
 

@@ -228,6 +228,11 @@ void ChoiceGame::run() {
   }
 }
 
+bool ChoiceGame::waits_for_input() const {
+  return feedback_timer == 0 && screen != nullptr && !redraw_needed &&
+         SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE;
+}
+
 void ChoiceGame::update() {
   if (overlay) {
     overlay->wrapped_update();

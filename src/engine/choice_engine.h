@@ -199,6 +199,10 @@ class ChoiceGame {
   void _handle_key(SDL_Keycode key);
   // The table's "Space, Enter" column without a pointer position, its "press" column with one.
   void _press(std::optional<PointerPos> pointer);
+  // Whether, after a frame, the frames to come would show the same screen until something comes
+  // from outside (an event, a host-page action, a new viewport): no timer runs, the window has
+  // its surface, no redraw is asked for and no event waits. The browser then stops its frames.
+  bool waits_for_input() const;
   // One frame's update and drawing, through the browser overlay when one is installed.
   void update();
   void draw();

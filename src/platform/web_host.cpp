@@ -29,10 +29,11 @@ WebHost* set_web_host(WebHost* host) {
   return std::exchange(installed_host, host);
 }
 
-void web_run_frames(std::function<bool()> frame, std::function<void(std::exception_ptr)> on_end) {
+void web_run_frames(std::function<NextFrame()> frame,
+                    std::function<void(std::exception_ptr)> on_end) {
   std::exception_ptr failure;
   try {
-    while (frame()) {
+    while (frame() != NextFrame::NONE) {
     }
   } catch (...) {
     failure = std::current_exception();

@@ -52,12 +52,23 @@ class WebHost {
   virtual void publish_font(std::span<const unsigned char> /*bytes*/) {}
 };
 
+// What a frame asks of the frame loop.
+enum class NextFrame {
+  NONE,      // the frames end
+  DUE,       // the next frame at its due time
+  ON_INPUT,  // the next frame once input, a host-page action, a resize or a page event comes
+};
+
 // Runs `frame` once per turn of the browser, handing control back after each, at most 60 times
-// a second, until it gives false or throws; then calls `on_end` once, with what `frame` threw or
-// with null after a false. In the browser build the call does not return: the stack goes back to
-// the browser (the caller's locals are destroyed) and the frames run later, so the two functions
-// must own everything they use. The native build simply loops and returns after `on_end`.
-void web_run_frames(std::function<bool()> frame, std::function<void(std::exception_ptr)> on_end);
+// a second, until it gives NONE or throws; then calls `on_end` once, with what `frame` threw or
+// with null after a NONE. After an ON_INPUT the browser runs no frame, and costs no time, until
+// the page sees an event (a key, a pointer, a touch, the wheel, a resize, focus or visibility)
+// or the host page calls Module.ramondiWake() (it queued an action). In the browser build the
+// call does not return: the stack goes back to the browser (the caller's locals are destroyed)
+// and the frames run later, so the two functions must own everything they use. The native build
+// simply loops, as if every ON_INPUT were DUE, and returns after `on_end`.
+void web_run_frames(std::function<NextFrame()> frame,
+                    std::function<void(std::exception_ptr)> on_end);
 
 // The host of this run: the real page in the browser build; in the native build the one a test
 // installed, or none.

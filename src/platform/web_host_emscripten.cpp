@@ -164,6 +164,22 @@ EM_JS(void, ramondi_js_persist_sessions, (), {
   }
 });
 
+// Wakes stopped frames at every event the program or the page may act on: in the capture phase,
+// before any handler can stop it, and passive, as it never prevents anything. The host page
+// calls Module.ramondiWake() itself when it queues an action.
+EM_JS(void, ramondi_js_wake_on_events, (), {
+  var wake = function () {
+    Module["_ramondi_wake_frames"]();
+  };
+  Module["ramondiWake"] = wake;
+  ["keydown", "keyup", "pointerdown", "pointerup", "pointermove", "mousedown", "mouseup",
+   "mousemove", "wheel", "touchstart", "touchmove", "touchend", "touchcancel", "click", "focus",
+   "blur", "resize", "orientationchange", "fullscreenchange"].forEach(function (type) {
+    window.addEventListener(type, wake, {capture: true, passive: true});
+  });
+  document.addEventListener("visibilitychange", wake, true);
+});
+
 // clang-format on
 
 namespace ramondi {
@@ -263,9 +279,10 @@ constexpr double FRAME_MS = 1000.0 / 60.0;
 constexpr double PACE_TOLERANCE_MS = 3.0;
 
 struct FrameLoop {
-  std::function<bool()> frame;
+  std::function<NextFrame()> frame;
   std::function<void(std::exception_ptr)> on_end;
   double next_due_ms = 0;
+  bool stopped = false;  // until an event wakes it
 };
 
 std::optional<FrameLoop> running_loop;
@@ -284,14 +301,20 @@ void run_turn(void* /*unused*/) {
       now - loop.next_due_ms > FRAME_MS ? now + FRAME_MS : loop.next_due_ms + FRAME_MS;
 
   std::exception_ptr failure;
-  bool going_on = false;
+  NextFrame next = NextFrame::NONE;
   try {
-    going_on = loop.frame();
+    next = loop.frame();
   } catch (...) {
     failure = std::current_exception();
   }
+  // Before the frames stop, so what this frame wrote never waits for an event to be stored.
   ramondi_js_persist_sessions();
-  if (going_on) {
+  if (next == NextFrame::ON_INPUT) {
+    loop.stopped = true;
+    emscripten_pause_main_loop();
+    return;
+  }
+  if (next == NextFrame::DUE) {
     return;
   }
   emscripten_cancel_main_loop();
@@ -309,8 +332,10 @@ void run_turn(void* /*unused*/) {
 
 }  // namespace
 
-void web_run_frames(std::function<bool()> frame, std::function<void(std::exception_ptr)> on_end) {
+void web_run_frames(std::function<NextFrame()> frame,
+                    std::function<void(std::exception_ptr)> on_end) {
   running_loop.emplace(FrameLoop{std::move(frame), std::move(on_end)});
+  [[maybe_unused]] static const bool listening = (ramondi_js_wake_on_events(), true);
   // 0 frames a second: on the browser's animation frames. Simulating an endless loop hands the
   // stack back to the browser here, as the desktop's loop would never come back either.
   emscripten_set_main_loop_arg(run_turn, nullptr, 0, 1);
@@ -325,5 +350,15 @@ WebHost* set_web_host(WebHost* host) {
 }
 
 }  // namespace ramondi
+
+// Called by the page's event listeners (ramondi_js_wake_on_events): stopped frames go on, the
+// next one at the next animation frame; running or ended frames stay as they are.
+extern "C" EMSCRIPTEN_KEEPALIVE void ramondi_wake_frames() {
+  using ramondi::running_loop;
+  if (running_loop && running_loop->stopped) {
+    running_loop->stopped = false;
+    emscripten_resume_main_loop();
+  }
+}
 
 #endif

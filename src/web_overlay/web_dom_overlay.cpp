@@ -544,7 +544,10 @@ void run_web() {
         game.update();
         game.draw();
         game.clock.tick(FPS);
-        return running;
+        if (!running) {
+          return NextFrame::NONE;
+        }
+        return game.waits_for_input() ? NextFrame::ON_INPUT : NextFrame::DUE;
       },
       clean_up);
 }

@@ -67,6 +67,40 @@ TEST_F(EngineStatesTest, FeedbackLineIsDrawnForAllButTheLastFrameOfItsDuration) 
   EXPECT_EQ(game->level_manager->get_level_info().question, 2);
 }
 
+// The browser stops its frames while the game waits for input, so every frame that would change
+// the screen must keep them going: a running feedback line, a queued event, an asked redraw.
+TEST_F(EngineStatesTest, GameWaitsForInputOnlyOnAStillScreenWithoutTimerOrEvent) {
+  make(small_content());
+  run_frame(*game);
+  EXPECT_TRUE(game->waits_for_input()) << "the menu, drawn";
+
+  push_key(SDLK_RIGHT);
+  EXPECT_FALSE(game->waits_for_input()) << "a key in the queue";
+  run_frame(*game);
+  EXPECT_TRUE(game->waits_for_input()) << "the key taken";
+
+  game->redraw_needed = true;
+  EXPECT_FALSE(game->waits_for_input()) << "a redraw asked for";
+  run_frame(*game);
+  EXPECT_TRUE(game->waits_for_input()) << "drawn again";
+
+  start_and_skip_study();
+  run_frame(*game);
+  EXPECT_TRUE(game->waits_for_input()) << "a question";
+  push_key(SDLK_SPACE);
+  int frames = 0;
+  int waiting_frames = 0;
+  do {
+    run_frame(*game);
+    ++frames;
+    waiting_frames += game->state == GameState::FEEDBACK && game->waits_for_input() ? 1 : 0;
+  } while (game->state == GameState::FEEDBACK && frames < 1000);
+  EXPECT_EQ(frames, kFeedbackFrames);
+  EXPECT_EQ(waiting_frames, 0) << "the feedback line's frames";
+  EXPECT_EQ(game->level_manager->get_level_info().question, 2);
+  EXPECT_TRUE(game->waits_for_input()) << "the next question";
+}
+
 TEST_F(EngineStatesTest, RightAndWrongAnswersAreCountedAndShown) {
   make(small_content());
   start_and_skip_study();

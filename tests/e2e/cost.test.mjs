@@ -1,6 +1,7 @@
 // What the browser game costs: the first visit on a slow phone network, with and without the
 // compressed copies; the main thread's time on a still question, against a trivial page that
-// fills one canvas per animation frame, measured side by side in one run.
+// fills one canvas per animation frame, measured side by side in one run; and no frames at all
+// while the question stays still, which a key still answers at once.
 import assert from "node:assert/strict";
 import { test } from "node:test";
 
@@ -15,6 +16,11 @@ const SLOW_NETWORK = {
   uploadThroughput: 0.75e6 / 8,
 };
 const SLOW_MENU_GOAL_MS = 4000;
+// A still question against the page that fills its canvas at every frame.
+const STILL_GOAL_RATIO = 0.2;
+// From a key to the page's new state while the frames were stopped: one animation frame and the
+// frame's own work, with room for a machine busy with other work.
+const WAKE_GOAL_MS = 250;
 
 const browser = sharedBrowser();
 
@@ -115,11 +121,11 @@ test("a still question costs less than a page that fills a canvas per frame", as
   await trivial.setContent(TRIVIAL_PAGE);
 
   // A machine busy with other work throttles the trivial page's frames more than the game's
-  // still ones: up to three measurements, the best of them counts. A game that draws its still
-  // frames again costs two to three times the trivial page in every one.
+  // still ones: up to three measurements, the best of them counts. A game whose frames go on
+  // on a still screen costs a third or more of the trivial page in every one.
   const clocks = [await taskClock(page), await taskClock(trivial)];
   let best;
-  for (let attempt = 0; attempt < 3 && !(best?.ratio < 1); ++attempt) {
+  for (let attempt = 0; attempt < 3 && !(best?.ratio <= STILL_GOAL_RATIO); ++attempt) {
     const start = await Promise.all(clocks.map((clock) => clock()));
     const began = Date.now();
     await new Promise((resolve) => setTimeout(resolve, IDLE_MS));
@@ -134,6 +140,44 @@ test("a still question costs less than a page that fills a canvas per frame", as
       best = { ratio };
     }
   }
-  assert.ok(best.ratio < 1, `still question / canvas fill = ${best.ratio.toFixed(2)}`);
+  assert.ok(best.ratio <= STILL_GOAL_RATIO,
+    `still question / canvas fill = ${best.ratio.toFixed(2)} (goal ${STILL_GOAL_RATIO})`);
   assert.equal((await page.evaluate(() => window.__lastPayload)).leftLines[1], "문항 1 / 4");
+});
+
+// Runs in the page before its own scripts: counts the animation frames asked for, and notes the
+// page's clock at every key press.
+function countFrames() {
+  window.__framesAsked = 0;
+  window.__keyTimes = [];
+  const ask = window.requestAnimationFrame.bind(window);
+  window.requestAnimationFrame = (callback) => {
+    window.__framesAsked += 1;
+    return ask(callback);
+  };
+  window.addEventListener("keydown", () => window.__keyTimes.push(performance.now()), true);
+}
+
+test("a still question asks for no frames, and a key still answers it at once", async (t) => {
+  const { context, page } = await openGame(browser(), { init: countFrames });
+  t.after(() => context.close());
+  await page.click("button[data-action=start]");
+  const study = await nextPayload(page, 0, isStudy);
+  await page.keyboard.press("Space");
+  const question = await nextPayload(page, study.index, isQuestion, 1);
+
+  // The frames that drew the question are over by then.
+  await page.waitForTimeout(500);
+  const before = await page.evaluate(() => window.__framesAsked);
+  await page.waitForTimeout(IDLE_MS);
+  const asked = (await page.evaluate(() => window.__framesAsked)) - before;
+  assert.equal(asked, 0, `${asked} animation frames asked for in ${IDLE_MS} ms of a still question`);
+
+  await page.keyboard.press("Space");
+  const feedback = await nextPayload(page, question.index, (state) => state.toastText !== "");
+  const delay = await page.evaluate(
+    (index) => window.__payloadTimes[index] - window.__keyTimes.at(-1), feedback.index);
+  console.log(`web: a key on a still question shown after ${delay.toFixed(0)} ms`);
+  assert.ok(delay < WAKE_GOAL_MS, `the answer came ${delay.toFixed(0)} ms after the key`);
+  assert.equal(feedback.state.leftLines[1], "문항 1 / 4");
 });

@@ -216,6 +216,26 @@ TEST(SessionRecords, KeepsTheLatestThirtyDaysAndEverySessionNewestFirst) {
   EXPECT_TRUE(records.latest[2].completed) << "day 38 is completed";
 }
 
+// Sessions of one second come in the order they were written, the one read later first: they
+// are told apart by their answers here.
+TEST(SessionRecords, SessionsOfTheSameSecondListTheOneReadLaterFirst) {
+  const std::string text =
+      HEADER + session_row("2026-12-10T10:00:00", 1, 0) + session_row("2026-12-10T10:00:00", 2, 0) +
+      session_row("2026-12-10T09:59:59", 9, 0) + session_row("2026-12-10T10:00:00", 3, 0);
+  const struct {
+    int limit;
+    std::vector<std::int64_t> correct;  // of the sessions listed, in their order
+  } cases[] = {{2, {3, 2}}, {4, {3, 2, 1, 9}}};
+  for (const auto& c : cases) {
+    std::vector<std::int64_t> correct;
+    for (const RecordedSession& session :
+         summarize_session_text(text, GAME, {.latest_sessions = c.limit}).latest) {
+      correct.push_back(session.correct);
+    }
+    EXPECT_EQ(correct, c.correct) << "at most " << c.limit;
+  }
+}
+
 class SessionRecordFiles : public ::testing::Test {
  protected:
   std::filesystem::path write(const std::string& name, const std::string& text) {

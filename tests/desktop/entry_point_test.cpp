@@ -303,7 +303,7 @@ TEST_F(EntryPointTest, ASessionThatNoPlaceTakesEndsWithOneAndOneLineNamingTheFil
 class XDisplay {
  public:
   XDisplay() {
-    if (!on_path("Xvfb") || !on_path("xdotool")) {
+    if (!on_path("Xvfb") || !on_path("xdotool") || !on_path("xprop")) {
       return;
     }
     int ready[2];
@@ -311,8 +311,10 @@ class XDisplay {
       return;
     }
     const std::string fd = std::to_string(ready[1]);
-    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen", "0",
-                          "1440x900x24", "-nolisten",  "tcp",      nullptr};
+    // Without a reset when the last client goes, so that what a test sets on the root window
+    // before the program starts stays there.
+    const char* argv[] = {"Xvfb",        "-displayfd", fd.c_str(), "-screen",  "0",
+                          "1440x900x24", "-nolisten",  "tcp",      "-noreset", nullptr};
     const int spawned =
         posix_spawnp(&server_, "Xvfb", nullptr, nullptr, const_cast<char**>(argv), environ);
     ::close(ready[1]);
@@ -341,7 +343,10 @@ class XDisplay {
   const std::string& name() const { return name_; }
 
   // Runs xdotool on this display; gives what it printed.
-  std::string xdotool(const std::vector<std::string>& args) const {
+  std::string xdotool(const std::vector<std::string>& args) const { return tool("xdotool", args); }
+
+  // Runs the X tool `name` (on PATH) on this display; gives what it printed.
+  std::string tool(const std::string& name, const std::vector<std::string>& args) const {
     int out[2];
     if (::pipe(out) != 0) {
       return {};
@@ -350,7 +355,7 @@ class XDisplay {
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_adddup2(&actions, out[1], 1);
     posix_spawn_file_actions_addclose(&actions, out[0]);
-    std::vector<std::string> texts{"xdotool"};
+    std::vector<std::string> texts{name};
     texts.insert(texts.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (std::string& text : texts) {
@@ -360,7 +365,7 @@ class XDisplay {
     std::string display = "DISPLAY=" + name_;
     char* env[] = {display.data(), nullptr};
     pid_t pid = 0;
-    const int spawned = posix_spawnp(&pid, "xdotool", &actions, nullptr, argv.data(), env);
+    const int spawned = posix_spawnp(&pid, name.c_str(), &actions, nullptr, argv.data(), env);
     posix_spawn_file_actions_destroy(&actions);
     ::close(out[1]);
     std::string text;
@@ -400,7 +405,7 @@ class XDisplay {
 TEST_F(EntryPointTest, ASessionOpenWhenTheProgramIsEndedFromOutsideIsWrittenAsStopped) {
   const XDisplay display;
   if (display.name().empty()) {
-    GTEST_SKIP() << "Xvfb and xdotool are needed (scripts/lib/common.sh installs them)";
+    GTEST_SKIP() << "Xvfb, xdotool and xprop are needed (scripts/lib/common.sh installs them)";
   }
   enum class End { hang_up, terminate, display_lost, broken_pipe, killed };
   for (const End end :
@@ -445,6 +450,53 @@ TEST_F(EntryPointTest, ASessionOpenWhenTheProgramIsEndedFromOutsideIsWrittenAsSt
         ElementsAre(_, HasSubstr(",stopped,")))
         << outcome.err;
   }
+}
+
+// The window's place and size as xdotool gives them: x, y, width, height.
+std::vector<int> geometry(const XDisplay& display, const std::string& window) {
+  const std::string text = display.xdotool({"getwindowgeometry", "--shell", window});
+  std::vector<int> values;
+  for (const char* name : {"\nX=", "\nY=", "\nWIDTH=", "\nHEIGHT="}) {
+    const std::size_t at = text.find(name);
+    values.push_back(at == std::string::npos ? -1
+                                             : std::atoi(text.c_str() + at + std::strlen(name)));
+  }
+  return values;
+}
+
+// The window on a display whose usable area (_NET_WORKAREA) is smaller than the play area: it
+// fills that area, and once the window manager reports its borders (_NET_FRAME_EXTENTS), the
+// area less them, its frame still in the area's corner.
+TEST_F(EntryPointTest, TheWindowFitsTheDisplaysUsableAreaLessItsBorders) {
+  const XDisplay display;
+  if (display.name().empty()) {
+    GTEST_SKIP() << "Xvfb, xdotool and xprop are needed (scripts/lib/common.sh installs them)";
+  }
+  display.tool("xprop", {"-root", "-f", "_NET_WORKAREA", "32c", "-set", "_NET_WORKAREA",
+                         "40, 30, 1200, 800"});
+  std::vector<int> before, after;
+  const Outcome outcome = run(
+      copy(), "x11",
+      [&](pid_t pid) {
+        std::string window = display.xdotool({"search", "--sync", "--pid", std::to_string(pid)});
+        window = window.substr(0, window.find('\n'));
+        before = geometry(display, window);
+        // Left, right, top, bottom; then the pointer leaves and enters the window, window events
+        // on which the window fits the room afresh.
+        display.tool("xprop", {"-id", window, "-f", "_NET_FRAME_EXTENTS", "32c", "-set",
+                               "_NET_FRAME_EXTENTS", "4, 6, 24, 2"});
+        display.xdotool({"mousemove", "0", "0"});
+        display.xdotool({"mousemove", "--window", window, "300", "300"});
+        std::this_thread::sleep_for(700ms);
+        after = geometry(display, window);
+        ::kill(pid, SIGTERM);
+      },
+      {"DISPLAY=" + display.name(), user_data_env(),
+       "LSAN_OPTIONS=print_suppressions=0:suppressions=" RAMONDI_SOURCE_DIR
+       "/tests/desktop/x11_leaks.supp"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  EXPECT_EQ(before, (std::vector<int>{40, 30, 1200, 800}));
+  EXPECT_EQ(after, (std::vector<int>{40, 30, 1190, 774}));
 }
 
 }  // namespace

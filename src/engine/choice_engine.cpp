@@ -230,7 +230,8 @@ void ChoiceGame::run() {
 
 bool ChoiceGame::waits_for_input() const {
   return feedback_timer == 0 && screen != nullptr && !redraw_needed &&
-         SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE;
+         SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE &&
+         (!overlay || overlay->page_current());
 }
 
 void ChoiceGame::update() {

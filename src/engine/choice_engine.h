@@ -109,6 +109,8 @@ class FrameOverlay {
   virtual ~FrameOverlay() = default;
   virtual void wrapped_update() = 0;
   virtual void wrapped_draw() = 0;
+  // Whether the page holds what the last frame handed it.
+  virtual bool page_current() const = 0;
 };
 
 // A picture from assets/icons fitted into a square of max_size, from a process-wide cache that
@@ -201,7 +203,8 @@ class ChoiceGame {
   void _press(std::optional<PointerPos> pointer);
   // Whether, after a frame, the frames to come would show the same screen until something comes
   // from outside (an event, a host-page action, a new viewport): no timer runs, the window has
-  // its surface, no redraw is asked for and no event waits. The browser then stops its frames.
+  // its surface, no redraw is asked for, no event waits and the overlay's page holds the frame.
+  // The browser then stops its frames.
   bool waits_for_input() const;
   // One frame's update and drawing, through the browser overlay when one is installed.
   void update();

@@ -301,14 +301,14 @@ std::optional<std::string> BrowserOverlayBridge::consume_action() {
   return _safe_text(result);
 }
 
-void BrowserOverlayBridge::sync(const JsonObject& payload) {
+bool BrowserOverlayBridge::sync(const JsonObject& payload) {
   WebHost* host = _bridge();
   if (!host) {
-    return;
+    return false;
   }
   std::string text = write_json(payload);
   if (_cache == text) {
-    return;
+    return true;
   }
   _cache = std::move(text);
   try {
@@ -316,6 +316,7 @@ void BrowserOverlayBridge::sync(const JsonObject& payload) {
   } catch (const std::exception&) {
     // Remembered all the same: the same payload is not handed over again.
   }
+  return true;
 }
 
 // ---- Adapter ---------------------------------------------------------------------------------
@@ -362,7 +363,7 @@ void WebDomOverlay::wrapped_draw() {
   // the canvas is left alone when nothing on it changed.
   overlay_capture = OverlayCapture{};
   game.engine_draw();
-  bridge.sync(_build_payload(game, overlay_capture));
+  page_current_ = bridge.sync(_build_payload(game, overlay_capture));
 
   WebHost* host = web_host();
   if (!host) {

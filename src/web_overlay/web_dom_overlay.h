@@ -103,8 +103,9 @@ class BrowserOverlayBridge {
   // counts as none (undefined, null, "", false, 0), or the call fails.
   std::optional<std::string> consume_action();
   // Hands the payload to the host page unless its text equals the last one handed over. A
-  // failing call is not retried until the payload changes.
-  void sync(const JsonObject& payload);
+  // failing call is not retried until the payload changes. False while there is no bridge to
+  // hand it to, so that the frames go on until there is one.
+  bool sync(const JsonObject& payload);
 };
 
 // ---- Adapter ---------------------------------------------------------------------------------
@@ -148,6 +149,10 @@ class WebDomOverlay : public FrameOverlay {
   // A fresh capture and the engine's own drawing unless the frame is still, then the payload and
   // the screen's description to the host page.
   void wrapped_draw() override;
+  bool page_current() const override { return page_current_; }
+
+ private:
+  bool page_current_ = false;
 };
 
 // Turns the play area to the host page's viewport: portrait while it is taller than wide. Without

@@ -62,7 +62,9 @@ TEST(OverlayBridgeTest, WithoutABridgeOrWhenTheHostFailsThereIsNoActionAndNoFail
 
     EXPECT_EQ(bridge.consume_action(), std::nullopt);
     EXPECT_NO_THROW(bridge.focus());
-    EXPECT_NO_THROW(bridge.sync({{"a", 1}}));
+    bool page_has_it = true;
+    EXPECT_NO_THROW(page_has_it = bridge.sync({{"a", 1}}));
+    EXPECT_EQ(page_has_it, c.consume_calls == 1) << "frames go on while no bridge takes it";
     EXPECT_EQ(host.count("consumeAction"), c.consume_calls);
     EXPECT_EQ(host.count("focusCanvas"), c.consume_calls);
     EXPECT_EQ(host.count("setState"), c.consume_calls);

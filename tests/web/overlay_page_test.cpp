@@ -161,5 +161,26 @@ TEST_F(OverlayPageTest, ThePlayAreaTurnsWithTheViewportAndTheQuestionFollows) {
   EXPECT_EQ(game->board_rect, landscape_board);
 }
 
+// The browser stops its frames once the game waits for input, which a frame whose payload found
+// no bridge does not: the frames go on until the page has the screen.
+TEST_F(OverlayPageTest, TheFramesWaitForInputOnlyOnceThePageHoldsTheScreen) {
+  make();
+  frame();
+  EXPECT_TRUE(game->waits_for_input()) << "the menu, handed over";
+
+  host.bridge_present = false;
+  push_key(SDLK_SPACE);
+  frame();
+  frame();
+  EXPECT_EQ(game->state, GameState::PLAYING);
+  EXPECT_FALSE(game->waits_for_input()) << "the study screen, with no bridge to take it";
+
+  host.bridge_present = true;
+  frame();
+  EXPECT_TRUE(game->waits_for_input()) << "the study screen, handed over";
+  EXPECT_NE(host.states.back().find(R"("hudVisible": true)"), std::string::npos)
+      << host.states.back();
+}
+
 }  // namespace
 }  // namespace ramondi::testing

@@ -11,6 +11,25 @@ namespace {
 
 constexpr std::pair<int, int> FALLBACK_SCREEN_SIZE = WEB_LANDSCAPE_AREA;
 
+// One side of the desktop play area: the desktop's side less a margin (room for a task bar and
+// the window's borders), kept within the least and the largest size the layout is made for.
+struct PlayAreaSide {
+  int margin;
+  int least;
+  int largest;
+};
+constexpr PlayAreaSide PLAY_AREA_WIDTH{.margin = 60, .least = 1100, .largest = 1440};
+constexpr PlayAreaSide PLAY_AREA_HEIGHT{.margin = 90, .least = 740, .largest = 900};
+
+// A font size: thousandths of the play area's shorter side, and never below `least`.
+struct FontScale {
+  int per_mille;
+  int least;
+};
+constexpr FontScale LARGE_FONT{.per_mille = 75, .least = 52};
+constexpr FontScale MEDIUM_FONT{.per_mille = 55, .least = 38};
+constexpr FontScale SMALL_FONT{.per_mille = 38, .least = 28};
+
 struct LevelPlanRow {
   int last_index;  // the row holds every level index up to this one
   int events;
@@ -26,9 +45,10 @@ constexpr std::array<LevelPlanRow, 4> LEVEL_PLAN{{
 }};
 
 // Clamps in a wider type so that an absurd desktop size cannot overflow the margin.
-int clamp_dimension(int desktop, int margin, int low, int high) {
-  const std::int64_t wanted = std::int64_t{desktop} - margin;
-  return static_cast<int>(std::min<std::int64_t>(high, std::max<std::int64_t>(low, wanted)));
+int clamp_dimension(int desktop, const PlayAreaSide& side) {
+  const std::int64_t wanted = std::int64_t{desktop} - side.margin;
+  return static_cast<int>(
+      std::min<std::int64_t>(side.largest, std::max<std::int64_t>(side.least, wanted)));
 }
 
 }  // namespace
@@ -46,22 +66,22 @@ std::pair<int, int> get_optimal_screen_size(const DesktopQuery& query) {
   if (!desktop) {
     return FALLBACK_SCREEN_SIZE;
   }
-  return {clamp_dimension(desktop->first, 60, 1100, 1440),
-          clamp_dimension(desktop->second, 90, 740, 900)};
+  return {clamp_dimension(desktop->first, PLAY_AREA_WIDTH),
+          clamp_dimension(desktop->second, PLAY_AREA_HEIGHT)};
 }
 
 ScreenMetrics make_screen_metrics(int width, int height) {
   // Integer arithmetic: the exact integer part of side × 0.075, 0.055 and 0.038.
   const int side = std::min(width, height);
-  const auto scaled = [side](int per_mille, int minimum) {
-    return std::max(minimum, static_cast<int>(std::int64_t{side} * per_mille / 1000));
+  const auto scaled = [side](const FontScale& font) {
+    return std::max(font.least, static_cast<int>(std::int64_t{side} * font.per_mille / 1000));
   };
   return {
       .SCREEN_WIDTH = width,
       .SCREEN_HEIGHT = height,
-      .FONT_SIZE_LARGE = scaled(75, 52),
-      .FONT_SIZE_MEDIUM = scaled(55, 38),
-      .FONT_SIZE_SMALL = scaled(38, 28),
+      .FONT_SIZE_LARGE = scaled(LARGE_FONT),
+      .FONT_SIZE_MEDIUM = scaled(MEDIUM_FONT),
+      .FONT_SIZE_SMALL = scaled(SMALL_FONT),
   };
 }
 

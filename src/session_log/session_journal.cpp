@@ -13,7 +13,6 @@ namespace ramondi {
 namespace {
 
 constexpr std::string_view VERSION_LINE = " journal 1";
-constexpr std::int64_t MICROS_PER_SECOND = 1'000'000;
 // The counters, the session file's last six columns.
 constexpr std::span<const std::string_view> COUNTERS =
     std::span(SESSION_COLUMNS).subspan(std::size(SESSION_COLUMNS) - 6);

@@ -13,8 +13,6 @@ namespace ramondi {
 
 namespace {
 
-constexpr std::int64_t MICROS_PER_SECOND = 1'000'000;
-constexpr std::int64_t SECONDS_PER_DAY = 86'400;
 constexpr std::size_t COLUMN_COUNT = std::size(SESSION_COLUMNS);
 constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
@@ -168,9 +166,7 @@ bool parse_date_time(std::string_view text, LocalDateTime& out) {
   if (!date.ok() || hour > 23 || minute > 59 || second > 59) {
     return false;
   }
-  const std::int64_t days = sys_days{date}.time_since_epoch().count();
-  out.micros =
-      ((days * 24 + hour) * 60 + minute) * 60 * MICROS_PER_SECOND + second * MICROS_PER_SECOND;
+  out = local_date_time({year, month, day, hour, minute, second});
   return true;
 }
 
@@ -229,9 +225,7 @@ struct Tally {
     }
     ++sessions;
     answers += row.correct + row.wrong;
-    const std::int64_t micros_per_day = SECONDS_PER_DAY * MICROS_PER_SECOND;
-    const std::int64_t day = row.started_at.micros / micros_per_day -
-                             (row.started_at.micros % micros_per_day < 0 ? 1 : 0);
+    const std::int64_t day = local_day(row.started_at);
     // Rows come mostly in order: the day of the row before is looked up only once.
     if (last_day == days.end() || last_day->first != day) {
       last_day = days.try_emplace(day).first;
@@ -407,30 +401,6 @@ SessionRecords read_session_records(const std::vector<std::filesystem::path>& fi
   records.unreadable = unreadable;
   records.partial = partial;
   return records;
-}
-
-CivilTime civil_time(LocalDateTime when) {
-  std::int64_t seconds = when.micros / MICROS_PER_SECOND;
-  if (when.micros % MICROS_PER_SECOND < 0) {
-    --seconds;
-  }
-  std::int64_t day = seconds / SECONDS_PER_DAY;
-  std::int64_t second_of_day = seconds % SECONDS_PER_DAY;
-  if (second_of_day < 0) {
-    --day;
-    second_of_day += SECONDS_PER_DAY;
-  }
-  CivilTime time = civil_day(day);
-  time.hour = static_cast<int>(second_of_day / 3600);
-  time.minute = static_cast<int>(second_of_day / 60 % 60);
-  return time;
-}
-
-CivilTime civil_day(std::int64_t day) {
-  using namespace std::chrono;
-  const year_month_day date{sys_days{days{day}}};
-  return {static_cast<int>(date.year()), static_cast<int>(static_cast<unsigned>(date.month())),
-          static_cast<int>(static_cast<unsigned>(date.day())), 0, 0};
 }
 
 }  // namespace ramondi

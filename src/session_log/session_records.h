@@ -66,12 +66,4 @@ SessionRecords summarize_session_text(std::string_view text, std::string_view ga
 SessionRecords read_session_records(const std::vector<std::filesystem::path>& files,
                                     std::string_view game_key, const RecordsLimits& limits = {});
 
-// A local date and time in its civil parts.
-struct CivilTime {
-  int year = 1970, month = 1, day = 1, hour = 0, minute = 0;
-};
-CivilTime civil_time(LocalDateTime when);
-// The civil date of a count of days since 1970-01-01 (hour and minute 0).
-CivilTime civil_day(std::int64_t day);
-
 }  // namespace ramondi

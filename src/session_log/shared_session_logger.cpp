@@ -21,49 +21,8 @@ namespace ramondi {
 
 namespace {
 
-constexpr std::int64_t MICROS_PER_SECOND = 1'000'000;
-constexpr std::int64_t MICROS_PER_DAY = 86'400 * MICROS_PER_SECOND;
-
 constexpr std::string_view COUNTER_KEYS[] = {"levels_cleared", "correct_actions", "wrong_actions",
                                              "hints_used",     "restarts",        "score"};
-
-// Days since 1970-01-01 of a proleptic Gregorian date.
-constexpr std::int64_t days_from_civil(std::int64_t year, int month, int day) {
-  year -= month <= 2 ? 1 : 0;
-  const std::int64_t era = (year >= 0 ? year : year - 399) / 400;
-  const std::int64_t year_of_era = year - era * 400;
-  const std::int64_t day_of_year = (153 * (month + (month > 2 ? -3 : 9)) + 2) / 5 + day - 1;
-  const std::int64_t day_of_era =
-      year_of_era * 365 + year_of_era / 4 - year_of_era / 100 + day_of_year;
-  return era * 146097 + day_of_era - 719468;
-}
-
-struct CivilDate {
-  std::int64_t year;
-  int month;
-  int day;
-};
-
-// The proleptic Gregorian date of a day count since 1970-01-01.
-constexpr CivilDate civil_from_days(std::int64_t days) {
-  days += 719468;
-  const std::int64_t era = (days >= 0 ? days : days - 146096) / 146097;
-  const std::int64_t day_of_era = days - era * 146097;
-  const std::int64_t year_of_era =
-      (day_of_era - day_of_era / 1460 + day_of_era / 36524 - day_of_era / 146096) / 365;
-  const std::int64_t day_of_year =
-      day_of_era - (365 * year_of_era + year_of_era / 4 - year_of_era / 100);
-  const std::int64_t shifted_month = (5 * day_of_year + 2) / 153;
-  const int day = static_cast<int>(day_of_year - (153 * shifted_month + 2) / 5 + 1);
-  const int month = static_cast<int>(shifted_month < 10 ? shifted_month + 3 : shifted_month - 9);
-  const std::int64_t year = year_of_era + era * 400 + (month <= 2 ? 1 : 0);
-  return {year, month, day};
-}
-
-std::int64_t floor_div(std::int64_t value, std::int64_t divisor) {
-  const std::int64_t quotient = value / divisor;
-  return quotient * divisor > value ? quotient - 1 : quotient;
-}
 
 std::filesystem::filesystem_error file_error(const char* what, const std::filesystem::path& path,
                                              std::error_code error) {
@@ -333,21 +292,52 @@ LocalDateTime local_now() {
   if (!to_local_time(seconds_since_epoch, local)) {
     throw std::system_error(errno, std::generic_category(), "cannot read the local time");
   }
-  const std::int64_t days =
-      days_from_civil(std::int64_t{local.tm_year} + 1900, local.tm_mon + 1, local.tm_mday);
-  const std::int64_t second_of_day = local.tm_hour * 3600 + local.tm_min * 60 + local.tm_sec;
-  return {(days * 86'400 + second_of_day) * MICROS_PER_SECOND + (now - whole).count()};
+  // A leap second (tm_sec 60) counts as the next second's start.
+  const LocalDateTime start = local_date_time(
+      {local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour, local.tm_min, 0});
+  return {start.micros + local.tm_sec * MICROS_PER_SECOND + (now - whole).count()};
+}
+
+// The readings count as points of std::chrono's calendar in UTC, which has no time zone to
+// apply and so gives the wall clock's parts back as they were.
+CivilTime civil_time(LocalDateTime when) {
+  using namespace std::chrono;
+  const sys_time<microseconds> point{microseconds{when.micros}};
+  const sys_days day = floor<days>(point);
+  const year_month_day date{day};
+  const std::int64_t second_of_day = floor<seconds>(point - day).count();
+  return {static_cast<int>(date.year()),
+          static_cast<int>(static_cast<unsigned>(date.month())),
+          static_cast<int>(static_cast<unsigned>(date.day())),
+          static_cast<int>(second_of_day / 3600),
+          static_cast<int>(second_of_day / 60 % 60),
+          static_cast<int>(second_of_day % 60)};
+}
+
+LocalDateTime local_date_time(const CivilTime& time) {
+  using namespace std::chrono;
+  const sys_days day{year{time.year} / month{static_cast<unsigned>(time.month)} /
+                     std::chrono::day{static_cast<unsigned>(time.day)}};
+  const sys_time<microseconds> point =
+      day + hours{time.hour} + minutes{time.minute} + seconds{time.second};
+  return {point.time_since_epoch().count()};
+}
+
+std::int64_t local_day(LocalDateTime when) {
+  using namespace std::chrono;
+  return floor<days>(sys_time<microseconds>{microseconds{when.micros}}).time_since_epoch().count();
+}
+
+CivilTime civil_day(std::int64_t day) {
+  using namespace std::chrono;
+  return civil_time({duration_cast<microseconds>(days{day}).count()});
 }
 
 std::string format_local_date_time(LocalDateTime when) {
-  const std::int64_t days = floor_div(when.micros, MICROS_PER_DAY);
-  const std::int64_t second_of_day = (when.micros - days * MICROS_PER_DAY) / MICROS_PER_SECOND;
-  const CivilDate date = civil_from_days(days);
+  const CivilTime time = civil_time(when);
   char text[64];
-  std::snprintf(text, sizeof text, "%04lld-%02d-%02dT%02d:%02d:%02d",
-                static_cast<long long>(date.year), date.month, date.day,
-                static_cast<int>(second_of_day / 3600), static_cast<int>(second_of_day / 60 % 60),
-                static_cast<int>(second_of_day % 60));
+  std::snprintf(text, sizeof text, "%04d-%02d-%02dT%02d:%02d:%02d", time.year, time.month, time.day,
+                time.hour, time.minute, time.second);
   return text;
 }
 

@@ -31,6 +31,21 @@ using LocalClock = std::function<LocalDateTime()>;
 // Microseconds of a clock that only moves forward, whatever is done to the wall clock.
 using SteadyClock = std::function<std::int64_t()>;
 
+inline constexpr std::int64_t MICROS_PER_SECOND = 1'000'000;
+
+// A local date and time in its civil parts (proleptic Gregorian), to the second.
+struct CivilTime {
+  int year = 1970, month = 1, day = 1, hour = 0, minute = 0, second = 0;
+};
+// The civil parts of a reading, its fraction of a second dropped.
+CivilTime civil_time(LocalDateTime when);
+// The reading at the start of the given civil second, which must be a real date and time.
+LocalDateTime local_date_time(const CivilTime& time);
+// The day of a reading, as a count of days since 1970-01-01 (before it: negative).
+std::int64_t local_day(LocalDateTime when);
+// The civil date of a count of days since 1970-01-01 (its time of day 00:00:00).
+CivilTime civil_day(std::int64_t day);
+
 // The current local date and time, to the microsecond.
 LocalDateTime local_now();
 // The system's steady clock, in microseconds from a moment of its own.

@@ -8,16 +8,6 @@
 
 namespace ramondi {
 
-namespace {
-
-constexpr std::int64_t MICROS_PER_DAY = std::int64_t{86'400} * 1'000'000;
-
-std::int64_t day_of(LocalDateTime when) {
-  return when.micros / MICROS_PER_DAY - (when.micros % MICROS_PER_DAY < 0 ? 1 : 0);
-}
-
-}  // namespace
-
 void ChoiceGame::_open_records() {
   records = read_session_records(records_files, session_logger.game_key);
   records_first_row = 0;
@@ -53,7 +43,7 @@ void ChoiceGame::_refresh_today() {
 }
 
 std::string ChoiceGame::_today_line() const {
-  const std::int64_t today = day_of(local_clock());
+  const std::int64_t today = local_day(local_clock());
   const auto found = std::find_if(recent_days.begin(), recent_days.end(),
                                   [today](const DayShare& day) { return day.day == today; });
   if (found == recent_days.end()) {

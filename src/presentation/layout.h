@@ -20,6 +20,7 @@ struct MenuLayout {
   int button_pad_x = 40;   // the records button's room left and right of its text
   int button_pad_y = 12;   // and above and below it
   int button_border = 3;   // of the records button's outline
+  int settings_gap = 24;   // the settings button lies this far right of the records button
 };
 inline constexpr MenuLayout MENU_LAYOUT{};
 
@@ -106,6 +107,10 @@ inline constexpr RecordsLayout RECORDS_LAYOUT{};
 // The keyboard focus ring around an option; its padding, width and radius are draw_rect_focus's.
 struct FocusRingLayout {
   int min_radius = 8;  // the ring's corners stay at least this round, even around a small box
+  int padding = 6;     // the ring lies this far outside the box
+  int width = 4;       // of the ring
+  // of the ring in high contrast: thicker than any outline, and still clear of the box's own
+  int high_contrast_width = 5;
 };
 inline constexpr FocusRingLayout FOCUS_RING_LAYOUT{};
 
@@ -115,5 +120,36 @@ struct ButtonLayout {
   int border = 3;   // of the outline
 };
 inline constexpr ButtonLayout BUTTON_LAYOUT{};
+
+// The right option after a wrong answer, when 정답 보여 주기 is on: an outline of its own inside
+// the option's, and the word 정답 at its right end.
+struct RightAnswerLayout {
+  int width = 7;         // of the outline, drawn inside the option's edge
+  int label_inset = 28;  // the word's right edge, this far inside the option's right edge
+};
+inline constexpr RightAnswerLayout RIGHT_ANSWER_LAYOUT{};
+
+// The settings screen: the title, four large toggles one under the other, each a panel with its
+// name at the left and its state in words at the right, and the way back under them.
+struct SettingsLayout {
+  int title_y = 54;       // centre of the title, as on the guide screen
+  int top = 106;          // top of the first toggle
+  int width = 1120;       // of a toggle, where the screen leaves `side_room` beside it
+  int side_room = 80;     // the least room left and right of the toggles together
+  int gap = 18;           // between two toggles
+  int max_height = 140;   // of a toggle
+  int bottom_room = 130;  // below the last toggle, for the way back and its hint
+  int radius = 18;        // of a toggle's corners
+  int border = 3;         // of a toggle's outline
+  int text_x = 32;        // the name's left edge, inside the toggle
+  int state_width = 190;  // of the state's box at the right end of the toggle
+  int state_inset = 18;   // the state's box lies this far inside the toggle's edges
+  int state_border = 3;   // of the state's box outline while off
+  int back_dy = 82;       // the way back's button, its centre this far above the bottom
+  int hint_dy = 26;       // the keys' hint, its centre this far above the bottom
+  int pad_x = 40;         // the way back's room left and right of its text
+  int pad_y = 10;         // and above and below it
+};
+inline constexpr SettingsLayout SETTINGS_LAYOUT{};
 
 }  // namespace ramondi

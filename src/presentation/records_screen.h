@@ -31,10 +31,14 @@ void draw_records(const UIRenderer& ui, const RecordsView& view);
 // The menu's button to the records screen, sized to its text in `font`.
 Rect records_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text);
 void draw_records_button(SDL_Surface* screen, const ScreenMetrics& metrics, const Font& font,
-                         const std::string& text);
+                         const std::string& text, const Palette& colors);
 // The menu's button to continue a game, above the records button, sized to its text.
 Rect continue_button_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text);
 void draw_continue_button(SDL_Surface* screen, const ScreenMetrics& metrics, const Font& font,
-                          const std::string& text);
+                          const std::string& text, const Palette& colors);
+// A button of the menu (and the settings screen's way back): a white pill outlined, its text
+// centred on it.
+void draw_menu_button(SDL_Surface* screen, Rect button, const Font& font, const std::string& text,
+                      const Palette& colors);
 
 }  // namespace ramondi

@@ -8,6 +8,7 @@
 #include "presentation/draw.h"
 #include "presentation/layout.h"
 #include "presentation/records_screen.h"
+#include "presentation/settings_screen.h"
 
 namespace ramondi {
 
@@ -43,14 +44,14 @@ void draw_summary(const UIRenderer& ui, const SummaryLayout& layout, const char*
   const int cx = ui.metrics.SCREEN_WIDTH / 2;
   const int cy = ui.metrics.SCREEN_HEIGHT / 2;
   draw_white_veil(ui.screen, layout.veil_alpha, ui.metrics.SCREEN_WIDTH, ui.metrics.SCREEN_HEIGHT);
-  draw_centered(ui.screen, ui.font_large, ui.lang->get_text(title_key), COLORS.SUCCESS, cx,
+  draw_centered(ui.screen, ui.font_large, ui.lang->get_text(title_key), ui.palette->SUCCESS, cx,
                 cy + layout.title_dy);
   int y = cy + layout.first_line_dy;
   for (const std::string& line : summary_lines) {
-    draw_centered(ui.screen, ui.font_medium, line, COLORS.BLACK, cx, y);
+    draw_centered(ui.screen, ui.font_medium, line, ui.palette->BLACK, cx, y);
     y += layout.line_step;
   }
-  draw_centered(ui.screen, ui.font_small, ui.lang->get_text(hint_key), COLORS.DARK_GRAY, cx,
+  draw_centered(ui.screen, ui.font_small, ui.lang->get_text(hint_key), ui.palette->DARK_GRAY, cx,
                 cy + layout.hint_dy);
 }
 
@@ -76,20 +77,27 @@ void UIRenderer::draw_menu() {
   const int cx = metrics.SCREEN_WIDTH / 2;
   const int h = metrics.SCREEN_HEIGHT;
   const MenuLayout& layout = MENU_LAYOUT;
-  draw_centered(screen, font_large, lang->get_title(), COLORS.BLACK, cx, layout.title_y);
-  draw_centered(screen, font_medium, lang->get_subtitle(), COLORS.DARK_GRAY, cx, layout.subtitle_y);
-  draw_centered(screen, font_medium, lang->get_text("press_space"), COLORS.BLACK, cx,
+  draw_centered(screen, font_large, lang->get_title(), palette->BLACK, cx, layout.title_y);
+  draw_centered(screen, font_medium, lang->get_subtitle(), palette->DARK_GRAY, cx,
+                layout.subtitle_y);
+  draw_centered(screen, font_medium, lang->get_text("press_space"), palette->BLACK, cx,
                 h - layout.start_dy);
-  draw_centered(screen, font_small, lang->get_text("controls"), COLORS.DARK_GRAY, cx,
+  draw_centered(screen, font_small, lang->get_text("controls"), palette->DARK_GRAY, cx,
                 h - layout.controls_dy);
-  draw_centered(screen, font_small, lang->get_text("press_i"), COLORS.DARK_GRAY, cx,
+  draw_centered(screen, font_small, lang->get_text("press_i"), palette->DARK_GRAY, cx,
                 h - layout.guide_hint_dy);
-  draw_records_button(screen, metrics, font_small, lang->get_text("records_open"));
+  const std::string records = lang->get_text("records_open");
+  draw_records_button(screen, metrics, font_small, records, *palette);
   if (!menu_continue_label.empty()) {
-    draw_continue_button(screen, metrics, font_small, menu_continue_label);
+    draw_continue_button(screen, metrics, font_small, menu_continue_label, *palette);
   }
+  const std::string settings = lang->get_text("settings_open");
+  draw_menu_button(
+      screen,
+      settings_button_rect(records_button_rect(metrics, font_small, records), font_small, settings),
+      font_small, settings, *palette);
   if (!menu_today_line.empty()) {
-    draw_centered(screen, font_small, menu_today_line, COLORS.HEADER, cx, layout.today_y);
+    draw_centered(screen, font_small, menu_today_line, palette->HEADER, cx, layout.today_y);
   }
 }
 
@@ -98,20 +106,21 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
                               const std::vector<std::string>& right_lines) {
   const TopBarLayout& layout = TOP_BAR_LAYOUT;
   const Rect bar{layout.x, layout.y, metrics.SCREEN_WIDTH - 2 * layout.x, layout.height};
-  draw_fill_rounded_rect(screen, bar, COLORS.WHITE, layout.radius);
-  draw_rounded_outline(screen, bar, COLORS.PANEL_BORDER, layout.radius, layout.border);
+  draw_fill_rounded_rect(screen, bar, palette->WHITE, layout.radius);
+  draw_rounded_outline(screen, bar, palette->PANEL_BORDER, layout.radius, layout.border);
   int y = layout.line_top;
   for (const std::string& line : left_lines) {
-    draw_topleft(screen, font_small, line, COLORS.BLACK, layout.text_x, y);
+    draw_topleft(screen, font_small, line, palette->BLACK, layout.text_x, y);
     y += layout.line_step;
   }
   if (!center_line.empty()) {
-    draw_centered(screen, font_medium, center_line, COLORS.HEADER, metrics.SCREEN_WIDTH / 2,
+    draw_centered(screen, font_medium, center_line, palette->HEADER, metrics.SCREEN_WIDTH / 2,
                   layout.center_y);
   }
   y = layout.line_top;
   for (const std::string& line : right_lines) {
-    draw_topright(screen, font_small, line, COLORS.BLACK, metrics.SCREEN_WIDTH - layout.text_x, y);
+    draw_topright(screen, font_small, line, palette->BLACK, metrics.SCREEN_WIDTH - layout.text_x,
+                  y);
     y += layout.line_step;
   }
 }
@@ -122,7 +131,7 @@ void UIRenderer::draw_feedback(const std::string& text, Color color) {
   const Rect place = Rect::centered_at(metrics.SCREEN_WIDTH / 2,
                                        metrics.SCREEN_HEIGHT - layout.center_dy, line->w, line->h);
   const Rect box = place.inflate(layout.grow_x, layout.grow_y);
-  draw_fill_rounded_rect(screen, box, COLORS.WHITE, layout.radius);
+  draw_fill_rounded_rect(screen, box, palette->WHITE, layout.radius);
   draw_rounded_outline(screen, box, color, layout.radius, layout.border);
   blit_at(screen, line.get(), place.x, place.y);
 }
@@ -140,7 +149,7 @@ void UIRenderer::draw_license(int scroll_offset) {
   const int cx = metrics.SCREEN_WIDTH / 2;
   const int h = metrics.SCREEN_HEIGHT;
   const GuideLayout& layout = GUIDE_LAYOUT;
-  draw_centered(screen, font_large, lang->get_text("license_title"), COLORS.BLACK, cx,
+  draw_centered(screen, font_large, lang->get_text("license_title"), palette->BLACK, cx,
                 layout.title_y);
   // One line of the small font per line and per unit of scroll, so no line runs into the next.
   // Wide arithmetic: the offset has no upper bound.
@@ -148,17 +157,17 @@ void UIRenderer::draw_license(int scroll_offset) {
   long long y = layout.text_top - static_cast<long long>(scroll_offset) * step;
   for (const std::string& line : split_guide_lines(lang->get_license_text())) {
     if (layout.window_top <= y && y <= h - layout.window_bottom_dy) {
-      draw_topleft(screen, font_small, line.empty() ? std::string(" ") : line, COLORS.BLACK,
+      draw_topleft(screen, font_small, line.empty() ? std::string(" ") : line, palette->BLACK,
                    layout.text_x, static_cast<int>(y));
     }
     y += step;
   }
-  draw_centered(screen, font_small, lang->get_text("press_esc"), COLORS.DARK_GRAY, cx,
+  draw_centered(screen, font_small, lang->get_text("press_esc"), palette->DARK_GRAY, cx,
                 h - layout.hint_dy);
 }
 
 void UIRenderer::draw_notice(const std::string& text) {
-  draw_centered(screen, font_small, text, COLORS.HEADER, metrics.SCREEN_WIDTH / 2,
+  draw_centered(screen, font_small, text, palette->HEADER, metrics.SCREEN_WIDTH / 2,
                 metrics.SCREEN_HEIGHT - NOTICE_LAYOUT.center_dy);
 }
 

@@ -138,7 +138,7 @@ TEST_P(RecordsScreen, TheMenuButtonSitsBetweenTheSubtitleAndTheStartLine) {
   EXPECT_GT(button.y, 230);
   EXPECT_LT(button.bottom(), s.height - 170 - ui.font_medium.text_height() / 2);
   EXPECT_GE(button.height, 44) << "a finger's size";
-  draw_records_button(screen.get(), ui.metrics, ui.font_small, lang.get_text("records_open"));
+  draw_menu_button(screen.get(), button, ui.font_small, lang.get_text("records_open"), COLORS);
   EXPECT_EQ(pixel(screen.get(), button.centerx(), button.y + 1), COLORS.PANEL_BORDER);
   EXPECT_TRUE(has_ink(screen.get(), button.inflate(-20, -12), COLORS.WHITE)) << "its text";
 }

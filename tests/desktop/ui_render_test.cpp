@@ -8,6 +8,7 @@
 #include "platform/platform_utils.h"
 #include "presentation/draw.h"
 #include "presentation/records_screen.h"
+#include "presentation/settings_screen.h"
 #include "support/pixels.h"
 
 namespace ramondi::testing {
@@ -83,15 +84,19 @@ TEST_P(UiRender, MenuLinesAtTheirCentres) {
                s.menu_controls_y);
   put_centered(reference.get(), ui.font_small, lang.get_text("press_i"), COLORS.DARK_GRAY, cx,
                s.menu_hint_y);
-  // The records button, the one addition to the menu, is checked with the records screen.
+  // The records and settings buttons, the additions to the menu, are checked with their screens.
   const ScreenMetrics metrics = make_screen_metrics(s.width, s.height);
   const std::string records = lang.get_text("records_open");
-  draw_records_button(reference.get(), metrics, ui.font_small, records);
+  const std::string settings = lang.get_text("settings_open");
+  const Rect button = records_button_rect(metrics, ui.font_small, records);
+  draw_menu_button(reference.get(), button, ui.font_small, records, COLORS);
+  const Rect settings_button = settings_button_rect(button, ui.font_small, settings);
+  draw_menu_button(reference.get(), settings_button, ui.font_small, settings, COLORS);
   expect_as_reference();
   for (int y : {120, 190, s.menu_start_y, s.menu_controls_y, s.menu_hint_y}) {
     expect_ink_at(cx, y);
   }
-  const Rect button = records_button_rect(metrics, ui.font_small, records);
+  EXPECT_LT(settings_button.right(), s.width - 40) << "the settings button fits on the row";
   EXPECT_FALSE(has_ink(screen.get(), {0, 260, s.width, button.y - 260}, BG));
   EXPECT_FALSE(has_ink(screen.get(),
                        {0, button.bottom(), s.width, s.menu_start_y - 40 - button.bottom()}, BG));

@@ -46,7 +46,9 @@ void serve(SpeechQueue& queue) {
     const std::lock_guard lock(queue.mutex);
     queue.voice = korean ? KoreanVoice::found : KoreanVoice::missing;
     queue.failed = !opened;
-    queue.texts.clear();
+    if (!opened) {
+      queue.texts.clear();
+    }
   }
   while (opened) {
     std::unique_lock lock(queue.mutex);

@@ -217,9 +217,10 @@ TEST_F(SettingsTest, ReadAloudSaysEachScreenInOrderAndANewScreenInterrupts) {
   speech().said.clear();
   answer(1);
   finish_feedback();
-  EXPECT_EQ(speech().said, (std::vector<std::string>{stop, "맞았습니다.", stop,
-                                                     "단계를 마쳤습니다.", "이번 단계 점수 1 / 2",
-                                                     "화면을 누르면 다음 단계로 갑니다."}));
+  EXPECT_EQ(speech().said,
+            (std::vector<std::string>{stop, "맞았습니다.", stop, "단계를 마쳤습니다.",
+                                      "이번 단계 점수 1 / 2", "1 / 2 단계",
+                                      "화면을 누르면 다음 단계로 갑니다."}));
 
   speech().said.clear();
   game->_open_settings();

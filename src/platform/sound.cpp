@@ -6,6 +6,11 @@
 #include <cmath>
 #include <numbers>
 
+#ifdef __EMSCRIPTEN__
+// Brings in what SDL's Web Audio output needs of Emscripten (web_audio_library.js).
+extern "C" void ramondi_js_web_audio_deps();
+#endif
+
 namespace ramondi {
 
 namespace {
@@ -60,6 +65,9 @@ class SdlSound final : public Sound {
       return device_ != 0;
     }
     tried_ = true;
+#ifdef __EMSCRIPTEN__
+    ramondi_js_web_audio_deps();
+#endif
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
       return false;
     }

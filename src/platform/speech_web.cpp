@@ -23,7 +23,11 @@ EM_JS(void, ramondi_js_speak, (const char* text, int length), {
     for (var i = 0; i < voices.length; i++) {
       var lang = String(voices[i].lang).toLowerCase();
       if (lang === "ko" || lang.indexOf("ko-") === 0 || lang.indexOf("ko_") === 0) {
-        utterance.voice = voices[i];
+        try {
+          utterance.voice = voices[i];
+        } catch (e) {
+          // Not a voice the browser made; the language alone chooses one.
+        }
         break;
       }
     }

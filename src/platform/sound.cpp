@@ -3,6 +3,7 @@
 #include <SDL.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <numbers>
 
@@ -92,7 +93,7 @@ class SdlSound final : public Sound {
   bool tried_ = false;
   bool opened_ = false;
   SDL_AudioDeviceID device_ = 0;
-  std::vector<std::int16_t> tones_[3];
+  std::array<std::vector<std::int16_t>, 3> tones_;
 };
 
 }  // namespace

@@ -79,14 +79,16 @@ TEST(SoundDesktop, AnAnswerWritesATonesSamplesAndNoneWhileSoundIsOff) {
       const auto before = std::chrono::steady_clock::now();
       game->_handle_choice(correct_option(*game));
       EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms) << "a tone never holds a frame";
+      // The driver writes as a device would play, in real time. Windows may keep the file from
+      // being read while it is written, so it is read again once the device is closed.
       if (on) {
-        EXPECT_TRUE(wait_for([&] { return loud_samples(raw) > 2000; }, 5s))
-            << "the disk driver wrote " << (std::filesystem::exists(raw) ? "silence" : "nothing");
-      } else {
-        std::this_thread::sleep_for(300ms);
+        wait_for([&] { return loud_samples(raw) > 2000; }, 5s);
       }
     }
     EXPECT_EQ(std::filesystem::exists(raw), on) << "sound off: the audio device is never opened";
+    if (on) {
+      EXPECT_GT(loud_samples(raw), 2000) << "the disk driver wrote silence";
+    }
   }
 }
 

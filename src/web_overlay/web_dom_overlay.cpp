@@ -386,11 +386,12 @@ void WebDomOverlay::wrapped_draw() {
   if (!host) {
     return;
   }
-  std::string settings = write_json(settings_json(game));
+  const auto settings =
+      std::tuple{game.player_settings, game.settings_unsaved, game._no_korean_voice()};
   if (_published_settings != settings) {
-    _published_settings = std::move(settings);
+    _published_settings = settings;
     try {
-      host->publish_settings(*_published_settings);
+      host->publish_settings(write_json(settings_json(game)));
     } catch (const std::exception&) {
       // Remembered all the same: the page keeps the settings it last took.
     }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/choice_engine.h"
@@ -145,7 +146,8 @@ class WebDomOverlay : public FrameOverlay {
 
   // The last screen description and settings handed to the page.
   std::optional<std::string> _described;
-  std::optional<std::string> _published_settings;
+  // What the settings handed to the page were made from, so that a still frame makes none.
+  std::optional<std::tuple<PlayerSettings, bool, bool>> _published_settings;
 
   // The play area for the page's viewport, at most one action of the host page, then the
   // engine's own update.

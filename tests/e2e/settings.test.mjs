@@ -96,6 +96,15 @@ test("four switches named by their choices, each stating its state; Escape close
   assert.deepEqual(await switches.evaluateAll((all) => all.map((s) => s.ariaChecked)),
     ["false", "true", "true", "true"]);
   assert.deepEqual(errors, []);
+
+  // Kept beside the rows in the browser's storage: a reload finds the same choices.
+  await page.reload();
+  await nextPayload(page, 0, (state) => state.menuVisible);
+  await openSettings(page);
+  await page.waitForFunction(() =>
+    document.querySelectorAll("[role=switch]")[1]?.getAttribute("aria-checked") === "true");
+  assert.deepEqual(await switches.evaluateAll((all) => all.map((s) => s.ariaChecked)),
+    ["false", "true", "true", "true"]);
 });
 
 test("high contrast takes the page and the canvas, and axe still finds nothing serious", async (t) => {

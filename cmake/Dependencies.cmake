@@ -1,4 +1,5 @@
-# SDL2, SDL2_ttf, SDL2_image (and fontconfig on the Linux desktop) behind one interface target.
+# SDL2, SDL2_ttf, SDL2_image (and fontconfig and libspeechd on the Linux desktop) behind one
+# interface target.
 add_library(ramondi_sdl INTERFACE)
 if(EMSCRIPTEN)
   set(RAMONDI_WASM_PREFIX "$ENV{RAMONDI_WASM_PREFIX}" CACHE PATH "Prefix of the wasm SDL libraries")
@@ -12,4 +13,10 @@ else()
   find_package(PkgConfig REQUIRED)
   pkg_check_modules(RAMONDI_DEPS REQUIRED IMPORTED_TARGET sdl2 SDL2_ttf SDL2_image fontconfig)
   target_link_libraries(ramondi_sdl INTERFACE PkgConfig::RAMONDI_DEPS)
+  if(CMAKE_SYSTEM_NAME STREQUAL "Linux")
+    # Read-aloud through speech-dispatcher (libspeechd); the library is linked, the service is
+    # only reached once the player turns read-aloud on.
+    pkg_check_modules(RAMONDI_SPEECH REQUIRED IMPORTED_TARGET speech-dispatcher)
+    target_link_libraries(ramondi_sdl INTERFACE PkgConfig::RAMONDI_SPEECH)
+  endif()
 endif()

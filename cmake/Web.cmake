@@ -7,7 +7,8 @@
 # Configure it with -DCMAKE_BUILD_TYPE=MinSizeRel, as scripts/web does: the default build type
 # would ship debug information with the program.
 
-set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js offline.js records.css records.js)
+set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js offline.js records.css records.js
+  settings.css settings.js)
 # Every file the game needs to start, as the page names them: the packing step (web-pack.mjs)
 # hashes them for the service worker and compresses them, reading this list beside the page.
 set(RAMONDI_WEB_START_FILES ${RAMONDI_WEB_PAGE_FILES} manifest.webmanifest ramondi.js ramondi.wasm
@@ -38,9 +39,13 @@ target_link_options(ramondi PRIVATE
   # leave the function out, as nothing in the program calls it.
   "-sEXPORTED_FUNCTIONS=['_main','_ramondi_records_json']"
   "LINKER:--undefined=ramondi_records_json"
+  # SDL's Web Audio output calls two of Emscripten's library functions from its JavaScript, which
+  # the linker cannot see; a dollar sign does not pass through the build's make, so a file names them.
+  "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_audio_library.js"
   "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_session_store.js")
 set_property(TARGET ramondi APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_session_store.js)
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_session_store.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_audio_library.js)
 
 # The host page. Its text is set in the font compiled into the program, which the program hands
 # the page once it has loaded, so the page shows every character the game can send.

@@ -9,8 +9,9 @@ list(APPEND CMAKE_FIND_ROOT_PATH "${RAMONDI_MINGW_PREFIX}")
 find_package(SDL2 CONFIG REQUIRED)
 find_package(SDL2_ttf CONFIG REQUIRED)
 find_package(SDL2_image CONFIG REQUIRED)
+# Read-aloud speaks through SAPI 5 (sapi, ole32 and uuid for its COM objects).
 target_link_libraries(ramondi_sdl INTERFACE
-  SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static SDL2::SDL2-static)
+  SDL2_image::SDL2_image-static SDL2_ttf::SDL2_ttf-static SDL2::SDL2-static sapi ole32 uuid)
 add_link_options(-static)
 
 find_program(RAMONDI_ICOTOOL icotool)

@@ -510,6 +510,13 @@
     ramondiGuide: function (json) {
       guideLines = JSON.parse(json);
     },
+    // The settings dialog (settings.js) takes the program's settings, and hands back its words.
+    ramondiSettings: function (json) {
+      if (window.ramondiSettingsChanged) {
+        window.ramondiSettingsChanged(json);
+      }
+    },
+    ramondiAction: queue,
     // The file is a bold cut; every weight the game asks for uses it as it is.
     ramondiFont: function (bytes) {
       var face = new FontFace("Ramondi", bytes, { weight: "100 900" });

@@ -69,16 +69,47 @@ inline constexpr Palette COLORS{
     .SOFT_BLUE = {236, 246, 237},
 };
 
+// The palette of 고대비 화면: the same roles, every text at least 4.5:1 and every outline and the
+// focus ring at least 3:1 against what lies behind and beside them.
+inline constexpr Palette HIGH_CONTRAST_COLORS{
+    .WHITE = {255, 255, 255},
+    .BLACK = {20, 22, 30},
+    .DARK_GRAY = {62, 66, 82},
+    .LIGHT_GRAY = {200, 204, 214},
+    .BACKGROUND = {244, 247, 244},
+    .PANEL = {226, 240, 229},
+    .PANEL_BORDER = {52, 92, 62},
+    .SUCCESS = {18, 108, 52},
+    .ERROR = {176, 24, 32},
+    .ACCENT = {168, 72, 0},
+    .HEADER = {30, 86, 44},
+    .SOFT_BLUE = {226, 240, 229},
+};
+
+// The palette every screen is drawn with: COLORS, or HIGH_CONTRAST_COLORS when that is chosen.
+constexpr const Palette& palette_for(bool high_contrast) {
+  return high_contrast ? HIGH_CONTRAST_COLORS : COLORS;
+}
+
 // ---- States and timing -------------------------------------------------------------------
 
-enum class GameState { MENU, PLAYING, FEEDBACK, LEVEL_COMPLETE, GAME_COMPLETE, LICENSE, RECORDS };
+enum class GameState {
+  MENU,
+  PLAYING,
+  FEEDBACK,
+  LEVEL_COMPLETE,
+  GAME_COMPLETE,
+  LICENSE,
+  RECORDS,
+  SETTINGS
+};
 
 struct GameStateEntry {
   GameState key;
   std::string_view value;
 };
 
-inline constexpr std::array<GameStateEntry, 7> GAME_STATES{{
+inline constexpr std::array<GameStateEntry, 8> GAME_STATES{{
     {GameState::MENU, "menu"},
     {GameState::PLAYING, "playing"},
     {GameState::FEEDBACK, "feedback"},
@@ -86,6 +117,7 @@ inline constexpr std::array<GameStateEntry, 7> GAME_STATES{{
     {GameState::GAME_COMPLETE, "game_complete"},
     {GameState::LICENSE, "license"},
     {GameState::RECORDS, "records"},
+    {GameState::SETTINGS, "settings"},
 }};
 
 // The text value of a state, as the states are named wherever they are compared.

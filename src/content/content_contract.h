@@ -18,7 +18,7 @@ struct Trial {
   std::string prompt;
   std::string answer;  // read by the content module only
   std::vector<std::string> options;
-  int correct_index = 0;  // read by the content module only
+  int correct_index = 0;  // the engine reads it only to show the right answer after a wrong one
   std::string image;
   std::vector<std::string> images;
   std::vector<std::string> option_images;

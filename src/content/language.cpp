@@ -22,7 +22,7 @@ constexpr std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-constexpr std::array<Translation, 52> TRANSLATIONS{{
+constexpr std::array<Translation, 65> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -84,6 +84,20 @@ constexpr std::array<Translation, 52> TRANSLATIONS{{
     // The line that the record went to the user's own folder, the session file's place being
     // taken by a file that is not the game's.
     {"record_elsewhere", "기록 파일 자리에 다른 파일이 있어서, 기록은 사용자 폴더에 저장했습니다."},
+    // The settings screen, its button on the menu and the right answer it can have shown.
+    {"settings_open", "S: 설정"},
+    {"settings_title", "설정"},
+    {"setting_high_contrast", "고대비 화면"},
+    {"setting_sound", "소리"},
+    {"setting_read_aloud", "읽어 주기"},
+    {"setting_show_answer", "정답 보여 주기"},
+    {"setting_on", "켜짐"},
+    {"setting_off", "꺼짐"},
+    {"settings_no_voice", "이 컴퓨터에서 한국어 음성을 찾지 못했습니다."},
+    {"settings_hint", "숫자 1~4나 스페이스로 켜고 끕니다 · ESC: 처음 화면으로"},
+    {"settings_unsaved", "설정을 저장하지 못해, 이번에만 이대로 씁니다."},
+    {"settings_back", "처음 화면으로"},
+    {"right_answer", "정답"},
 }};
 
 constexpr std::array<Translation, 39> RECORDS_TEXTS{{

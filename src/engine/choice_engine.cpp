@@ -10,6 +10,7 @@
 #include "platform/window_icon.h"
 #include "presentation/layout.h"
 #include "presentation/records_view.h"
+#include "presentation/settings_screen.h"
 
 namespace ramondi {
 
@@ -91,6 +92,8 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
                      options.log_dir ? std::nullopt : user_session_dir(session_env(options)),
                      std::move(options.clock), session_env(options),
                      std::move(options.steady_clock)),
+      speech(options.speech ? std::move(options.speech) : make_system_speech()),
+      sound(options.sound ? std::move(options.sound) : make_sdl_sound()),
       _window_surface(options.window_surface ? std::move(options.window_surface)
                                              : SDL_GetWindowSurface) {
   if (!window) {
@@ -110,6 +113,9 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     throw sdl_failure("SDL_GetWindowSurface");
   }
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
+  player_settings = parse_player_settings(
+      session_logger.read_side_file(_settings_file_name(), SETTINGS_FILE_MAX_BYTES));
+  _apply_settings();
   records_files = {session_logger.file_path()};
   if (const auto& fallback = session_logger.fallback_dir()) {
     const std::filesystem::path file = *fallback / session_logger.file_path().filename();
@@ -257,6 +263,7 @@ void ChoiceGame::engine_update() {
       _advance_after_feedback();
     }
   }
+  _read_aloud();
 }
 
 // ---- States and transitions ----------------------------------------------------------------
@@ -282,6 +289,7 @@ void ChoiceGame::_prepare_trial() {
   const Trial& trial = level_manager->get_current_trial();
   _layout(static_cast<int>(trial.options.size()));
   keyboard_focus_index = 0;
+  right_answer_shown.reset();
   pending_advance = false;
   study_phase = !trial.study_text.empty();
   state = GameState::PLAYING;
@@ -303,10 +311,16 @@ void ChoiceGame::_handle_choice(int option_index) {
   if (correct) {
     ++total_score;
     session_logger.increment("correct_actions");
-    _set_feedback("correct", COLORS.SUCCESS);
+    _set_feedback("correct", palette().SUCCESS);
   } else {
     session_logger.increment("wrong_actions");
-    _set_feedback("wrong", COLORS.ERROR);
+    _set_feedback("wrong", palette().ERROR);
+    if (player_settings.is_on(Setting::show_answer)) {
+      right_answer_shown = level_manager->get_current_trial().correct_index;
+    }
+  }
+  if (player_settings.is_on(Setting::sound)) {
+    sound->play(correct ? Tone::right : Tone::wrong);
   }
   session_logger.set_metric("score", total_score);
   session_logger.write_journal();
@@ -315,6 +329,7 @@ void ChoiceGame::_handle_choice(int option_index) {
 }
 
 void ChoiceGame::_advance_after_feedback() {
+  right_answer_shown.reset();
   if (!pending_advance) {
     state = GameState::PLAYING;
     return;
@@ -329,6 +344,9 @@ void ChoiceGame::_advance_after_feedback() {
                        " / " + std::to_string(info.total_questions),
                    fill_text(language_manager.get_text("level_progress"),
                              {std::to_string(info.level), std::to_string(total_levels)})};
+  if (player_settings.is_on(Setting::sound)) {
+    sound->play(Tone::level_end);
+  }
   if (level_manager->is_last_level()) {
     state = GameState::GAME_COMPLETE;
     _keep_progress(std::nullopt);
@@ -369,6 +387,7 @@ void ChoiceGame::_leave_game() {
   _finish_session("stopped");
   feedback_timer = 0;
   feedback_text.clear();
+  right_answer_shown.reset();
   state = GameState::MENU;
 }
 

@@ -22,10 +22,13 @@
 #include "engine/choice_engine_layout.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
+#include "platform/sound.h"
+#include "platform/speech.h"
 #include "platform/types.h"
 #include "presentation/draw.h"
 #include "presentation/frame_fit.h"
 #include "presentation/ui.h"
+#include "session_log/player_settings.h"
 #include "session_log/progress_file.h"
 #include "session_log/session_records.h"
 #include "session_log/shared_session_logger.h"
@@ -82,6 +85,8 @@ struct EngineOptions {
   SessionFileEnv* session_file_env = nullptr;  // default: the system's
   // default: SDL_GetWindowSurface, which gives null while the window has no surface
   std::function<SDL_Surface*(SDL_Window*)> window_surface;
+  std::unique_ptr<Speech> speech;  // default: the platform's speech service
+  std::unique_ptr<Sound> sound;    // default: SDL audio
 };
 
 // A value of a content block's style: an integer, a fraction, a text or an RGB(+) sequence.
@@ -182,6 +187,15 @@ class ChoiceGame {
   std::vector<DayShare> recent_days;
   std::vector<ContentBlock> _web_content_blocks;
   std::unique_ptr<FrameOverlay> overlay;
+  // The settings screen's choices, read from the settings file at start; `settings_unsaved`
+  // while the last change could not be written there.
+  PlayerSettings player_settings;
+  bool settings_unsaved = false;
+  int settings_focus_index = 0;
+  // The right option, marked during the feedback of a wrong answer while 정답 보여 주기 is on.
+  std::optional<int> right_answer_shown;
+  std::unique_ptr<Speech> speech;
+  std::unique_ptr<Sound> sound;
   // The window keeps showing the last frame; it is drawn again only when what it shows changed,
   // or when this is set (a window event, a replaced surface).
   bool redraw_needed = true;
@@ -206,6 +220,8 @@ class ChoiceGame {
   // its surface, no redraw is asked for, no event waits and the overlay's page holds the frame.
   // The browser then stops its frames.
   bool waits_for_input() const;
+  // The press column's SETTINGS row: a toggle hit, the way back, or Space on the focused toggle.
+  void _press_settings(std::optional<PointerPos> pointer);
   // One frame's update and drawing, through the browser overlay when one is installed.
   void update();
   void draw();
@@ -254,6 +270,23 @@ class ChoiceGame {
   void _scroll_guide(long long lines);
   // Where the guide's scrolling ends on this play area: its last line at the area's bottom.
   int _guide_last_offset() const;
+  // The settings screen's way back.
+  Rect _settings_back_button() const;
+  void _open_settings();
+  // `<game key>_settings.txt`, beside the session file.
+  std::string _settings_file_name() const;
+  // Turns one choice on or off, writes the settings file and takes the choice into use.
+  void _toggle_setting(Setting setting);
+  // The palette and the focus ring of the choices, for the engine's drawing and the renderer's.
+  void _apply_settings();
+  const Palette& palette() const {
+    return palette_for(player_settings.is_on(Setting::high_contrast));
+  }
+  // Whether the settings screen notes that read-aloud has no Korean voice here.
+  bool _no_korean_voice() const;
+  // What read-aloud says for the frame's screen: a new screen interrupts what is being said;
+  // a focus ring that moved says its option.
+  void _read_aloud();
 
   // ---- Layout ----
   void _layout(int option_count);
@@ -265,6 +298,7 @@ class ChoiceGame {
   void _draw_gameplay();
   void _draw_study_screen();
   void _draw_records();
+  void _draw_settings();
   void _draw_fitted_text(Rect rect, const std::string& text);
   void _draw_center_text(Rect rect, const std::string& text, const Font& font, int font_size,
                          int weight = TEXT_LAYOUT.weight);
@@ -326,6 +360,10 @@ class ChoiceGame {
   // The state's whole screen, without presenting it.
   void _draw_frame();
   void _draw_text_options(const Trial& trial);
+  // After a wrong answer, with 정답 보여 주기 on: the right option's outline and its word.
+  void _draw_right_answer();
+  // What read-aloud last said for: the screen, and the option or toggle the ring was on.
+  std::optional<std::tuple<ScreenIdentity, int, int>> _spoken_for;
   void _draw_picture_options(const Trial& trial);
 };
 

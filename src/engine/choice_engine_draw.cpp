@@ -13,11 +13,11 @@ namespace ramondi {
 
 namespace {
 
-std::vector<StyleEntry> text_style(int font_size, int weight, std::int64_t padding_x,
+std::vector<StyleEntry> text_style(int font_size, int weight, Color color, std::int64_t padding_x,
                                    std::int64_t padding_y, double line_height) {
   return {{"fontSize", std::int64_t{font_size}},
           {"fontWeight", std::int64_t{weight}},
-          {"color", color_style(COLORS.BLACK)},
+          {"color", color_style(color)},
           {"paddingX", padding_x},
           {"paddingY", padding_y},
           {"lineHeight", line_height}};
@@ -92,7 +92,7 @@ void ChoiceGame::engine_draw() {
 
 void ChoiceGame::_draw_frame() {
   _reset_web_content_blocks();
-  fill_surface(screen, COLORS.BACKGROUND);
+  fill_surface(screen, palette().BACKGROUND);
   switch (state) {
     case GameState::MENU:
       ui_renderer->menu_continue_label = _continue_label();
@@ -120,6 +120,9 @@ void ChoiceGame::_draw_frame() {
     case GameState::RECORDS:
       _draw_records();
       break;
+    case GameState::SETTINGS:
+      _draw_settings();
+      break;
   }
   if (const std::optional<std::string_view> notice = _record_notice(); !IS_WEB_PLATFORM && notice) {
     ui_renderer->draw_notice(language_manager.get_text(*notice));
@@ -128,7 +131,7 @@ void ChoiceGame::_draw_frame() {
 
 void ChoiceGame::_present_frame() {
   if (screen != window_surface) {
-    present_frame(screen, window_surface, frame_placement, COLORS.BACKGROUND);
+    present_frame(screen, window_surface, frame_placement, palette().BACKGROUND);
   }
   SDL_UpdateWindowSurface(window.get());
 }
@@ -147,8 +150,8 @@ void ChoiceGame::_draw_gameplay() {
                             lang.get_text(study_phase ? "study_now" : "pick_answer"),
                             {lang.get_text("score") + " " + std::to_string(info.score)});
 
-  draw_panel(screen, board_rect, COLORS.WHITE, COLORS.PANEL_BORDER, QUESTION_LAYOUT.board_radius,
-             QUESTION_LAYOUT.board_border);
+  draw_panel(screen, board_rect, palette().WHITE, palette().PANEL_BORDER,
+             QUESTION_LAYOUT.board_radius, QUESTION_LAYOUT.board_border);
   if (!trial.images.empty()) {
     _draw_image_row(board_rect, trial.images);
   } else if (!trial.image.empty()) {
@@ -160,7 +163,8 @@ void ChoiceGame::_draw_gameplay() {
           Rect::centered_at(board_rect.centerx(), board_rect.centery(), picture->w, picture->h);
       blit_at(screen, picture, at.x, at.y);
     } else if constexpr (!IS_WEB_PLATFORM) {
-      draw_wrapped_text(screen, trial.prompt, ui_renderer->font_medium, COLORS.BLACK, prompt_rect);
+      draw_wrapped_text(screen, trial.prompt, ui_renderer->font_medium, palette().BLACK,
+                        prompt_rect);
     }
   } else {
     _draw_fitted_text(prompt_rect, trial.prompt);
@@ -178,7 +182,36 @@ void ChoiceGame::_draw_gameplay() {
   if (!option_rects.empty()) {
     const int focus =
         std::clamp(keyboard_focus_index, 0, static_cast<int>(option_rects.size()) - 1);
-    draw_rect_focus(screen, option_rects[focus], COLORS.ACCENT);
+    if (state == GameState::FEEDBACK && right_answer_shown) {
+      _draw_right_answer();
+    }
+    draw_rect_focus(screen, option_rects[focus], palette().ACCENT, FOCUS_RING_LAYOUT.padding,
+                    ui_renderer->focus_ring_width);
+  }
+}
+
+void ChoiceGame::_draw_right_answer() {
+  const int index = *right_answer_shown;
+  if (index < 0 || index >= static_cast<int>(option_rects.size())) {
+    return;
+  }
+  const Rect option = option_rects[static_cast<std::size_t>(index)];
+  const RightAnswerLayout& layout = RIGHT_ANSWER_LAYOUT;
+  const Color color = palette().SUCCESS;
+  draw_rounded_outline(screen, option, color, BUTTON_LAYOUT.radius, layout.width);
+  const std::string word = language_manager.get_text("right_answer");
+  const Font& font = ui_renderer->font_medium;
+  const int width = font.text_width(word) + 2 * TEXT_LAYOUT.option_padding_x;
+  const Rect label{option.right() - layout.label_inset - width, option.y, width, option.height};
+  if constexpr (IS_WEB_PLATFORM) {
+    _add_web_content_block(label, word,
+                           text_style(metrics.FONT_SIZE_MEDIUM, TEXT_LAYOUT.weight, color,
+                                      TEXT_LAYOUT.option_padding_x, TEXT_LAYOUT.option_padding_y,
+                                      TEXT_LAYOUT.option_line_height));
+  } else {
+    const std::shared_ptr<SDL_Surface> line = font.render(word, color);
+    const Rect place = Rect::centered_at(label.centerx(), label.centery(), line->w, line->h);
+    blit_at(screen, line.get(), place.x, place.y);
   }
 }
 
@@ -186,12 +219,13 @@ void ChoiceGame::_draw_text_options(const Trial& trial) {
   for (std::size_t i = 0; i < option_rects.size(); ++i) {
     const std::string& text = i < trial.options.size() ? trial.options[i] : std::string();
     draw_button(screen, option_rects[i], IS_WEB_PLATFORM ? std::string_view() : text,
-                ui_renderer->font_medium, COLORS.WHITE, COLORS.PANEL_BORDER, COLORS.BLACK);
+                ui_renderer->font_medium, palette().WHITE, palette().PANEL_BORDER, palette().BLACK);
     if constexpr (IS_WEB_PLATFORM) {
       _add_web_content_block(
           option_rects[i], text,
-          text_style(metrics.FONT_SIZE_MEDIUM, TEXT_LAYOUT.weight, TEXT_LAYOUT.option_padding_x,
-                     TEXT_LAYOUT.option_padding_y, TEXT_LAYOUT.option_line_height));
+          text_style(metrics.FONT_SIZE_MEDIUM, TEXT_LAYOUT.weight, palette().BLACK,
+                     TEXT_LAYOUT.option_padding_x, TEXT_LAYOUT.option_padding_y,
+                     TEXT_LAYOUT.option_line_height));
     }
   }
 }
@@ -219,10 +253,10 @@ void ChoiceGame::_draw_center_text(Rect rect, const std::string& text, const Fon
                                    int font_size, int weight) {
   if constexpr (IS_WEB_PLATFORM) {
     _add_web_content_block(rect, text,
-                           text_style(font_size, weight, TEXT_LAYOUT.padding_x,
+                           text_style(font_size, weight, palette().BLACK, TEXT_LAYOUT.padding_x,
                                       TEXT_LAYOUT.padding_y, TEXT_LAYOUT.line_height));
   } else {
-    draw_wrapped_text(screen, text, font, COLORS.BLACK, rect);
+    draw_wrapped_text(screen, text, font, palette().BLACK, rect);
   }
 }
 
@@ -248,7 +282,7 @@ void ChoiceGame::_draw_study_screen() {
 
   const Rect board{board_rect.x, board_rect.y, board_rect.width,
                    metrics.SCREEN_HEIGHT - board_rect.y - layout.bottom_room};
-  draw_panel(screen, board, COLORS.WHITE, COLORS.PANEL_BORDER, QUESTION_LAYOUT.board_radius,
+  draw_panel(screen, board, palette().WHITE, palette().PANEL_BORDER, QUESTION_LAYOUT.board_radius,
              QUESTION_LAYOUT.board_border);
 
   SDL_Surface* picture =

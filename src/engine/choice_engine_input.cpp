@@ -1,28 +1,32 @@
 // Input dispatch: what each key, press, wheel turn and quit event does in each state.
 //
 // clang-format off
-// | State              | I          | R          | C           | Escape         | arrows            | PageUp, PageDown | Space, Enter       | press              | wheel       |
-// |--------------------|------------|------------|-------------|----------------|-------------------|------------------|--------------------|--------------------|-------------|
-// | MENU               | to LICENSE | to RECORDS | continue(*) | -              | -                 | -                | new game           | new game (**)      | -           |
-// | LICENSE            | -          | -          | -           | to MENU        | scroll (+)        | scroll (+)       | -                  | to MENU            | scroll (+)  |
-// | RECORDS            | -          | -          | -           | to MENU        | Up, Down: one row | a page           | -                  | to MENU (***)      | one row     |
-// | PLAYING, study     | -          | -          | -           | leave the game | -                 | -                | next study screen  | next study screen  | -           |
-// | PLAYING, panel     | -          | -          | -           | leave the game | -                 | -                | hide the panel     | hide the panel     | -           |
-// | PLAYING, answering | -          | -          | -           | leave the game | move focus        | -                | choose the focused | choose the one hit | -           |
-// | FEEDBACK           | -          | -          | -           | leave the game | -                 | -                | -                  | -                  | -           |
-// | LEVEL_COMPLETE     | -          | -          | -           | leave the game | -                 | -                | next level         | next level         | -           |
-// | GAME_COMPLETE      | -          | -          | -           | to MENU        | -                 | -                | to MENU            | to MENU            | -           |
+// | State              | I          | R          | C           | S           | Escape         | arrows            | 1-4    | PageUp, PageDown | Space, Enter       | press              | wheel       |
+// |--------------------|------------|------------|-------------|-------------|----------------|-------------------|--------|------------------|--------------------|--------------------|-------------|
+// | MENU               | to LICENSE | to RECORDS | continue(*) | to SETTINGS | -              | -                 | -      | -                | new game           | new game (**)      | -           |
+// | LICENSE            | -          | -          | -           | -           | to MENU        | scroll (+)        | -      | scroll (+)       | -                  | to MENU            | scroll (+)  |
+// | RECORDS            | -          | -          | -           | -           | to MENU        | Up, Down: one row | -      | a page           | -                  | to MENU (***)      | one row     |
+// | SETTINGS           | -          | -          | -           | -           | to MENU        | move focus        | toggle | -                | toggle the focused | toggle the one hit | -           |
+// | PLAYING, study     | -          | -          | -           | -           | leave the game | -                 | -      | -                | next study screen  | next study screen  | -           |
+// | PLAYING, panel     | -          | -          | -           | -           | leave the game | -                 | -      | -                | hide the panel     | hide the panel     | -           |
+// | PLAYING, answering | -          | -          | -           | -           | leave the game | move focus        | -      | -                | choose the focused | choose the one hit | -           |
+// | FEEDBACK           | -          | -          | -           | -           | leave the game | -                 | -      | -                | -                  | -                  | -           |
+// | LEVEL_COMPLETE     | -          | -          | -           | -           | leave the game | -                 | -      | -                | next level         | next level         | -           |
+// | GAME_COMPLETE      | -          | -          | -           | -           | to MENU        | -                 | -      | -                | to MENU            | to MENU            | -           |
 // clang-format on
 //
 // (*) A new game from the level kept to continue from, when that is level 2 or later.
 // (**) A press on one of the menu's buttons (MENU_BUTTONS) does what the key it names does
-// instead: "C: 이어서 하기" continues, "I: 게임 안내" opens LICENSE, "R: 기록 보기" RECORDS. The
-// browser build has no such buttons, nor the R key here: its host page has buttons of its own
-// and opens the records in a dialog.
+// instead: "C: 이어서 하기" continues, "I: 게임 안내" opens LICENSE, "R: 기록 보기" RECORDS, "S:
+// 설정" SETTINGS. The browser build has no such buttons, nor the R and S keys here: its host page
+// has buttons of its own and opens the records and the settings in dialogs.
 // (***) A press on a page button shows the page of newer or older sessions instead.
 // (+) Down and Up scroll the guide a line, PageDown and PageUp a page, Home and End to either end;
 // the wheel a line a notch. Scrolling stops where the last line stands at the bottom of the
 // guide's area.
+// On SETTINGS a press on a toggle also moves the focus ring there, and one on the way back's
+// button goes to MENU; a press elsewhere does nothing. A press on an option moves the focus ring
+// there before it is chosen.
 // A quit event closes the session as "stopped" in every state and drops the frame's later events.
 // Window events change no state; they only have the next frame drawn again. On the desktop, F11
 // and Alt+Enter toggle full screen and do nothing else.
@@ -36,6 +40,7 @@
 #include "engine/choice_engine.h"
 #include "presentation/keyboard_nav.h"
 #include "presentation/layout.h"
+#include "presentation/settings_screen.h"
 
 namespace ramondi {
 
@@ -148,8 +153,18 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
     if (state == GameState::MENU && can_continue()) {
       _continue_game();
     }
+  } else if (key == SDLK_s) {
+    if (state == GameState::MENU && !IS_WEB_PLATFORM) {
+      _open_settings();
+    }
+  } else if (key >= SDLK_1 && key < SDLK_1 + static_cast<int>(SETTING_COUNT)) {
+    if (state == GameState::SETTINGS) {
+      settings_focus_index = key - SDLK_1;
+      _toggle_setting(static_cast<Setting>(settings_focus_index));
+    }
   } else if (key == SDLK_ESCAPE) {
-    if (state == GameState::LICENSE || state == GameState::RECORDS) {
+    if (state == GameState::LICENSE || state == GameState::RECORDS ||
+        state == GameState::SETTINGS) {
       state = GameState::MENU;
     } else if (playing || state == GameState::FEEDBACK || state == GameState::LEVEL_COMPLETE ||
                state == GameState::GAME_COMPLETE) {
@@ -185,6 +200,9 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
   } else if (is_arrow(key)) {
     if (playing && !study_phase && !level_study_active()) {
       keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
+    } else if (state == GameState::SETTINGS) {
+      settings_focus_index =
+          move_rect_focus(settings_toggle_rects(metrics), settings_focus_index, key);
     }
   } else if (key == SDLK_SPACE || key == SDLK_RETURN) {
     _press(std::nullopt);
@@ -223,6 +241,8 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
       }
     }
     _start_new_game();
+  } else if (state == GameState::SETTINGS) {
+    _press_settings(pointer);
   } else if (state == GameState::LICENSE || state == GameState::RECORDS) {
     if (pointer && !(state == GameState::RECORDS && _records_page_press(*pointer))) {
       state = GameState::MENU;
@@ -236,6 +256,8 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
   } else if (playing) {
     for (std::size_t i = 0; i < option_rects.size(); ++i) {
       if (option_rects[i].contains(pointer->x, pointer->y)) {
+        // The ring marks the pressed option during its feedback, as a key's choice would be.
+        keyboard_focus_index = static_cast<int>(i);
         _handle_choice(static_cast<int>(i));
         break;
       }
@@ -244,6 +266,25 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
     _go_next_level();
   } else if (state == GameState::GAME_COMPLETE) {
     state = GameState::MENU;
+  }
+}
+
+void ChoiceGame::_press_settings(std::optional<PointerPos> pointer) {
+  if (!pointer) {
+    _toggle_setting(static_cast<Setting>(settings_focus_index));
+    return;
+  }
+  if (_settings_back_button().contains(pointer->x, pointer->y)) {
+    state = GameState::MENU;
+    return;
+  }
+  const std::vector<Rect> toggles = settings_toggle_rects(metrics);
+  for (std::size_t i = 0; i < toggles.size(); ++i) {
+    if (toggles[i].contains(pointer->x, pointer->y)) {
+      settings_focus_index = static_cast<int>(i);
+      _toggle_setting(static_cast<Setting>(i));
+      return;
+    }
   }
 }
 

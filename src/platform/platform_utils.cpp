@@ -439,9 +439,13 @@ std::intptr_t claim_copy_number([[maybe_unused]] std::string_view name, [[maybe_
   }
   sockaddr_un address{};
   address.sun_family = AF_UNIX;
-  // The abstract namespace: a leading zero byte, no file, gone with the process.
-  const std::string key =
-      "ramondi/" + std::string(name) + "/" + std::to_string(getuid()) + "/" + std::to_string(n);
+  // The abstract namespace: a leading zero byte, no file, gone with the process. Copies on two
+  // displays (a second X server, a Wayland session beside X) cover none of each other's windows.
+  const char* wayland = std::getenv("WAYLAND_DISPLAY");
+  const char* x11 = std::getenv("DISPLAY");
+  const std::string display = wayland ? wayland : x11 ? x11 : "";
+  const std::string key = "ramondi/" + std::string(name) + "/" + std::to_string(getuid()) + "/" +
+                          display + "/" + std::to_string(n);
   const std::size_t length = std::min(key.size(), sizeof address.sun_path - 1);
   std::memcpy(address.sun_path + 1, key.data(), length);
   const auto size = static_cast<socklen_t>(offsetof(sockaddr_un, sun_path) + 1 + length);

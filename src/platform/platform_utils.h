@@ -96,8 +96,8 @@ std::optional<Rect> sdl_window_room(SDL_Window* window);
 // Which of the copies of a program named `name` that one user runs at once this one is: 0 for
 // the first, 1 while another runs, and so on, the lowest number free, held while the object
 // lives and freed by the system when the process ends, however it ends. Where the system cannot
-// tell (or after a default construction), 0. On Linux an abstract socket, on Windows a named
-// mutex; no file is made.
+// tell (or after a default construction), 0. On Linux an abstract socket per display, on Windows
+// a named mutex; no file is made.
 class CopyNumber {
  public:
   CopyNumber() = default;

@@ -146,6 +146,17 @@ EM_JS(int, ramondi_js_publish_guide, (const char* json, int length), {
   }
 });
 
+EM_JS(int, ramondi_js_publish_settings, (const char* json, int length), {
+  try {
+    if (Module["ramondiSettings"]) {
+      Module["ramondiSettings"](UTF8ToString(json, length));
+    }
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
 EM_JS(int, ramondi_js_publish_font, (const unsigned char* bytes, int size), {
   try {
     if (Module["ramondiFont"]) {
@@ -259,6 +270,12 @@ class PageHost final : public WebHost {
   void publish_guide(const std::string& json) override {
     if (ramondi_js_publish_guide(json.data(), static_cast<int>(json.size())) == 0) {
       throw std::runtime_error("ramondiGuide failed");
+    }
+  }
+
+  void publish_settings(const std::string& json) override {
+    if (ramondi_js_publish_settings(json.data(), static_cast<int>(json.size())) == 0) {
+      throw std::runtime_error("ramondiSettings failed");
     }
   }
 

@@ -18,7 +18,8 @@ struct MenuLayout {
   int today_y = 270;      // centre of today's line
   int start_dy = 170;     // the start line's centre, this far above the bottom
   int controls_dy = 120;  // the controls line's centre, this far above the bottom
-  int button_gap = 14;    // between two buttons of the column
+  int button_gap = 14;    // between two rows of buttons
+  int button_gap_x = 24;  // between two buttons of a row
   int button_pad_x = 40;  // a button's room left and right of its text
   int button_pad_y = 12;  // and above and below it
   int button_border = 3;  // of a button's outline
@@ -26,19 +27,21 @@ struct MenuLayout {
 inline constexpr MenuLayout MENU_LAYOUT{};
 
 // A button of the menu: its text names its key, and a click or touch on it does what that key
-// does.
+// does. Buttons of one row stand side by side.
 struct MenuButton {
   const char* text_key;  // of its text in `language`
   SDL_Keycode key;
+  int row;
 };
 // The menu's buttons, from the top of the column down. The continue button's text is filled in
-// with the level, and it shows only when there is a level to continue from.
-inline constexpr std::array<MenuButton, 3> MENU_BUTTONS{{
-    {"continue_open", SDLK_c},
-    {"press_i", SDLK_i},
-    {"records_open", SDLK_r},
+// with the level, and it shows only when there is a level to continue from. Four rows would not
+// fit between today's line and the start line on the smallest play area.
+inline constexpr std::array<MenuButton, 4> MENU_BUTTONS{{
+    {"continue_open", SDLK_c, 0},
+    {"press_i", SDLK_i, 1},
+    {"records_open", SDLK_r, 2},
+    {"settings_open", SDLK_s, 2},
 }};
-
 // The status bar along the top of the question and study screens.
 struct TopBarLayout {
   int x = 20;          // left edge; the right edge lies as far from the screen's right
@@ -132,6 +135,10 @@ inline constexpr RecordsLayout RECORDS_LAYOUT{};
 // The keyboard focus ring around an option; its padding, width and radius are draw_rect_focus's.
 struct FocusRingLayout {
   int min_radius = 8;  // the ring's corners stay at least this round, even around a small box
+  int padding = 6;     // the ring lies this far outside the box
+  int width = 4;       // of the ring
+  // of the ring in high contrast: thicker than any outline, and still clear of the box's own
+  int high_contrast_width = 5;
 };
 inline constexpr FocusRingLayout FOCUS_RING_LAYOUT{};
 
@@ -141,5 +148,36 @@ struct ButtonLayout {
   int border = 3;   // of the outline
 };
 inline constexpr ButtonLayout BUTTON_LAYOUT{};
+
+// The right option after a wrong answer, when 정답 보여 주기 is on: an outline of its own inside
+// the option's, and the word 정답 at its right end.
+struct RightAnswerLayout {
+  int width = 7;         // of the outline, drawn inside the option's edge
+  int label_inset = 28;  // the word's right edge, this far inside the option's right edge
+};
+inline constexpr RightAnswerLayout RIGHT_ANSWER_LAYOUT{};
+
+// The settings screen: the title, four large toggles one under the other, each a panel with its
+// name at the left and its state in words at the right, and the way back under them.
+struct SettingsLayout {
+  int title_y = 54;       // centre of the title, as on the guide screen
+  int top = 106;          // top of the first toggle
+  int width = 1120;       // of a toggle, where the screen leaves `side_room` beside it
+  int side_room = 80;     // the least room left and right of the toggles together
+  int gap = 18;           // between two toggles
+  int max_height = 140;   // of a toggle
+  int bottom_room = 130;  // below the last toggle, for the way back and its hint
+  int radius = 18;        // of a toggle's corners
+  int border = 3;         // of a toggle's outline
+  int text_x = 32;        // the name's left edge, inside the toggle
+  int state_width = 190;  // of the state's box at the right end of the toggle
+  int state_inset = 18;   // the state's box lies this far inside the toggle's edges
+  int state_border = 3;   // of the state's box outline while off
+  int back_dy = 82;       // the way back's button, its centre this far above the bottom
+  int hint_dy = 26;       // the keys' hint, its centre this far above the bottom
+  int pad_x = 40;         // the way back's room left and right of its text
+  int pad_y = 10;         // and above and below it
+};
+inline constexpr SettingsLayout SETTINGS_LAYOUT{};
 
 }  // namespace ramondi

@@ -36,9 +36,9 @@ void put_centred(SDL_Surface* screen, const Font& font, const std::string& text,
   put_text(screen, font, text, color, cx, cy - font.text_height() / 2, Align::centre);
 }
 
-void draw_box(SDL_Surface* screen, Rect box) {
-  draw_fill_rounded_rect(screen, box, COLORS.WHITE, L.radius);
-  draw_rounded_outline(screen, box, COLORS.PANEL_BORDER, L.radius, L.border);
+void draw_box(const UIRenderer& ui, Rect box) {
+  draw_fill_rounded_rect(ui.screen, box, ui.palette->WHITE, L.radius);
+  draw_rounded_outline(ui.screen, box, ui.palette->PANEL_BORDER, L.radius, L.border);
 }
 
 // Every how many points a label fits beside the next, counting from the newest.
@@ -77,24 +77,25 @@ std::vector<std::string> date_labels(const std::vector<RecordsChartDay>& days, S
 
 void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxes& boxes) {
   SDL_Surface* screen = ui.screen;
+  const Palette& colors = *ui.palette;
   const Font& font = ui.font_small;
   const Rect chart = boxes.chart;
   const Rect plot = boxes.plot;
-  draw_box(screen, chart);
+  draw_box(ui, chart);
   const int header_top = chart.y + L.padding;
-  put_text(screen, font, view.chart_title, COLORS.HEADER, chart.x + 2 * L.padding, header_top,
+  put_text(screen, font, view.chart_title, colors.HEADER, chart.x + 2 * L.padding, header_top,
            Align::left);
-  put_text(screen, font, view.totals, COLORS.BLACK, chart.right() - 2 * L.padding, header_top,
+  put_text(screen, font, view.totals, colors.BLACK, chart.right() - 2 * L.padding, header_top,
            Align::right);
 
   for (const int percent : {0, 50, 100}) {
     const int y = plot.bottom() - plot.height * percent / 100;
     draw_fill_rounded_rect(screen, {plot.x, y - L.grid_width / 2, plot.width, L.grid_width},
-                           percent == 0 ? COLORS.PANEL_BORDER : COLORS.LIGHT_GRAY, 0);
+                           percent == 0 ? colors.PANEL_BORDER : colors.LIGHT_GRAY, 0);
     // A wider font (the compiled-in one) keeps its label inside the box, nearer the plot.
     const std::string label = std::to_string(percent) + "%";
     const int right = std::max(plot.x - L.padding, chart.x + L.padding + font.text_width(label));
-    put_text(screen, font, label, COLORS.DARK_GRAY, right, y - font.text_height() / 2,
+    put_text(screen, font, label, colors.DARK_GRAY, right, y - font.text_height() / 2,
              Align::right);
   }
 
@@ -105,7 +106,7 @@ void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxe
   for (std::size_t i = 1; i < count; ++i) {
     const auto [x0, y0] = records_point(plot, i - 1, count, view.days[i - 1].share);
     const auto [x1, y1] = records_point(plot, i, count, view.days[i].share);
-    draw_line_aa(screen, x0, y0, x1, y1, L.line_width, COLORS.HEADER);
+    draw_line_aa(screen, x0, y0, x1, y1, L.line_width, colors.HEADER);
   }
   // Under the points, every so many days the date: the month where it changes, so that the
   // labels fit beside each other; over them the shares, when they all fit, else the newest.
@@ -125,7 +126,7 @@ void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxe
   for (std::size_t i = 0; i < count; ++i) {
     const RecordsChartDay& day = view.days[i];
     const auto [x, y] = records_point(plot, i, count, day.share);
-    draw_dot_aa(screen, x, y, L.dot_radius, COLORS.HEADER);
+    draw_dot_aa(screen, x, y, L.dot_radius, colors.HEADER);
     const int cx = static_cast<int>(std::lround(x));
     if (every_share || i + 1 == count) {
       // Over the point, or under it where the header leaves no room.
@@ -133,16 +134,16 @@ void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxe
       const int top = above >= chart.y + L.padding + font.text_height()
                           ? above
                           : static_cast<int>(y) + L.dot_radius;
-      put_text(screen, font, day.percent, COLORS.BLACK, cx, top, Align::centre);
+      put_text(screen, font, day.percent, colors.BLACK, cx, top, Align::centre);
     }
-    put_text(screen, font, dates[i], COLORS.BLACK, cx, plot.bottom() + L.padding, Align::centre);
+    put_text(screen, font, dates[i], colors.BLACK, cx, plot.bottom() + L.padding, Align::centre);
   }
 }
 
 void draw_button(SDL_Surface* screen, const Font& font, Rect button, const std::string& text,
-                 Color color) {
-  draw_fill_rounded_rect(screen, button, COLORS.WHITE, button.height / 2);
-  draw_rounded_outline(screen, button, COLORS.PANEL_BORDER, button.height / 2, MENU.button_border);
+                 Color color, const Palette& colors) {
+  draw_fill_rounded_rect(screen, button, colors.WHITE, button.height / 2);
+  draw_rounded_outline(screen, button, colors.PANEL_BORDER, button.height / 2, MENU.button_border);
   put_centred(screen, font, text, color, button.centerx(), button.centery());
 }
 
@@ -150,13 +151,14 @@ void draw_button(SDL_Surface* screen, const Font& font, Rect button, const std::
 // drawn in grey.
 void draw_pages(const UIRenderer& ui, const RecordsView& view, const RecordsBoxes& boxes) {
   const Font& font = ui.font_small;
+  const Palette& colors = *ui.palette;
   const bool newer = view.first_row > 0;
   const bool older = view.first_row + view.rows.size() < view.session_count;
   draw_button(ui.screen, font, boxes.previous, view.previous_page,
-              newer ? COLORS.BLACK : COLORS.LIGHT_GRAY);
-  draw_button(ui.screen, font, boxes.next, view.next_page,
-              older ? COLORS.BLACK : COLORS.LIGHT_GRAY);
-  put_text(ui.screen, font, view.page, COLORS.DARK_GRAY, boxes.previous.x - L.page_gap,
+              newer ? colors.BLACK : colors.LIGHT_GRAY, colors);
+  draw_button(ui.screen, font, boxes.next, view.next_page, older ? colors.BLACK : colors.LIGHT_GRAY,
+              colors);
+  put_text(ui.screen, font, view.page, colors.DARK_GRAY, boxes.previous.x - L.page_gap,
            boxes.previous.centery() - font.text_height() / 2, Align::right);
 }
 
@@ -166,15 +168,16 @@ int header_height(const Font& font) {
 
 void draw_sessions(const UIRenderer& ui, const RecordsView& view, const RecordsBoxes& boxes) {
   SDL_Surface* screen = ui.screen;
+  const Palette& colors = *ui.palette;
   const Font& font = ui.font_small;
   const Rect box = boxes.sessions;
-  draw_box(screen, box);
+  draw_box(ui, box);
   const int inner_x = box.x + 2 * L.padding;
   const int inner_w = box.width - 4 * L.padding;
   const int header_text = box.y + L.padding + L.page_pad_y;
-  put_text(screen, font, view.latest_title, COLORS.HEADER, inner_x, header_text, Align::left);
+  put_text(screen, font, view.latest_title, colors.HEADER, inner_x, header_text, Align::left);
   if (view.page.empty()) {
-    put_text(screen, font, view.notice, COLORS.DARK_GRAY, box.right() - 2 * L.padding, header_text,
+    put_text(screen, font, view.notice, colors.DARK_GRAY, box.right() - 2 * L.padding, header_text,
              Align::right);
   } else {
     draw_pages(ui, view, boxes);
@@ -187,15 +190,15 @@ void draw_sessions(const UIRenderer& ui, const RecordsView& view, const RecordsB
     if (i % 2 == 0) {
       // Every other row on a tint, so that the eye keeps to a row across its width.
       draw_fill_rounded_rect(screen, {box.x + L.padding, top, box.width - 2 * L.padding, step},
-                             COLORS.SOFT_BLUE, L.radius / 2);
+                             colors.SOFT_BLUE, L.radius / 2);
     }
     const int text_top = top + L.row_gap / 2;
     const std::string* cells[] = {&row.when, &row.minutes, &row.right, &row.wrong, &row.result};
     for (std::size_t c = 0; c < std::size(cells); ++c) {
-      const Color color = c == 4           ? (row.completed ? COLORS.SUCCESS : COLORS.DARK_GRAY)
-                          : row.no_answers ? COLORS.DARK_GRAY
-                          : c == 3         ? COLORS.ERROR
-                                           : COLORS.BLACK;
+      const Color color = c == 4           ? (row.completed ? colors.SUCCESS : colors.DARK_GRAY)
+                          : row.no_answers ? colors.DARK_GRAY
+                          : c == 3         ? colors.ERROR
+                                           : colors.BLACK;
       put_text(screen, font, *cells[c], color, inner_x + inner_w * L.columns[c] / 1000, text_top,
                Align::left);
     }
@@ -239,12 +242,13 @@ std::pair<double, double> records_point(Rect plot, std::size_t index, std::size_
 }
 
 void draw_records(const UIRenderer& ui, const RecordsView& view) {
+  const Palette& colors = *ui.palette;
   const int cx = ui.metrics.SCREEN_WIDTH / 2;
   const int h = ui.metrics.SCREEN_HEIGHT;
-  put_centred(ui.screen, ui.font_large, view.title, COLORS.BLACK, cx, L.title_y);
+  put_centred(ui.screen, ui.font_large, view.title, colors.BLACK, cx, L.title_y);
   if (view.empty) {
     const Rect middle{L.side, L.top, ui.metrics.SCREEN_WIDTH - 2 * L.side, h - L.top - L.hint_room};
-    draw_wrapped_text(ui.screen, view.notice, ui.font_medium, COLORS.BLACK, middle);
+    draw_wrapped_text(ui.screen, view.notice, ui.font_medium, colors.BLACK, middle);
   } else {
     const RecordsBoxes boxes = records_boxes(ui.metrics, ui.font_small);
     draw_chart(ui, view, boxes);
@@ -253,7 +257,12 @@ void draw_records(const UIRenderer& ui, const RecordsView& view) {
   // The header has no room for a notice beside the page buttons; it takes the hint's place.
   const bool notice_below = !view.empty && !view.page.empty() && !view.notice.empty();
   put_centred(ui.screen, ui.font_small, notice_below ? view.notice : ui.lang->get_text("press_esc"),
-              COLORS.DARK_GRAY, cx, h - L.hint_dy);
+              colors.DARK_GRAY, cx, h - L.hint_dy);
+}
+
+void draw_menu_button(SDL_Surface* screen, Rect button, const Font& font, const std::string& text,
+                      const Palette& colors) {
+  draw_button(screen, font, button, text, colors.BLACK, colors);
 }
 
 }  // namespace ramondi

@@ -28,4 +28,9 @@ std::pair<double, double> records_point(Rect plot, std::size_t index, std::size_
 
 void draw_records(const UIRenderer& ui, const RecordsView& view);
 
+// A button of the menu (and the settings screen's way back): a white pill outlined, its text
+// centred on it.
+void draw_menu_button(SDL_Surface* screen, Rect button, const Font& font, const std::string& text,
+                      const Palette& colors);
+
 }  // namespace ramondi

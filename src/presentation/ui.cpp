@@ -2,12 +2,14 @@
 
 #include <algorithm>
 #include <array>
+#include <set>
 
 #include "platform/platform_utils.h"
 #include "platform/utf8.h"
 #include "presentation/draw.h"
 #include "presentation/layout.h"
 #include "presentation/records_screen.h"
+#include "presentation/settings_screen.h"
 
 namespace ramondi {
 
@@ -43,14 +45,14 @@ void draw_summary(const UIRenderer& ui, const SummaryLayout& layout, const char*
   const int cx = ui.metrics.SCREEN_WIDTH / 2;
   const int cy = ui.metrics.SCREEN_HEIGHT / 2;
   draw_white_veil(ui.screen, layout.veil_alpha, ui.metrics.SCREEN_WIDTH, ui.metrics.SCREEN_HEIGHT);
-  draw_centered(ui.screen, ui.font_large, ui.lang->get_text(title_key), COLORS.SUCCESS, cx,
+  draw_centered(ui.screen, ui.font_large, ui.lang->get_text(title_key), ui.palette->SUCCESS, cx,
                 cy + layout.title_dy);
   int y = cy + layout.first_line_dy;
   for (const std::string& line : summary_lines) {
-    draw_centered(ui.screen, ui.font_medium, line, COLORS.BLACK, cx, y);
+    draw_centered(ui.screen, ui.font_medium, line, ui.palette->BLACK, cx, y);
     y += layout.line_step;
   }
-  draw_centered(ui.screen, ui.font_small, ui.lang->get_text(hint_key), COLORS.DARK_GRAY, cx,
+  draw_centered(ui.screen, ui.font_small, ui.lang->get_text(hint_key), ui.palette->DARK_GRAY, cx,
                 cy + layout.hint_dy);
 }
 
@@ -86,22 +88,23 @@ void UIRenderer::draw_menu() {
   const int cx = metrics.SCREEN_WIDTH / 2;
   const int h = metrics.SCREEN_HEIGHT;
   const MenuLayout& layout = MENU_LAYOUT;
-  draw_centered(screen, font_large, lang->get_title(), COLORS.BLACK, cx, layout.title_y);
-  draw_centered(screen, font_medium, lang->get_subtitle(), COLORS.DARK_GRAY, cx, layout.subtitle_y);
-  draw_centered(screen, font_medium, lang->get_text("press_space"), COLORS.BLACK, cx,
+  draw_centered(screen, font_large, lang->get_title(), palette->BLACK, cx, layout.title_y);
+  draw_centered(screen, font_medium, lang->get_subtitle(), palette->DARK_GRAY, cx,
+                layout.subtitle_y);
+  draw_centered(screen, font_medium, lang->get_text("press_space"), palette->BLACK, cx,
                 h - layout.start_dy);
-  draw_centered(screen, font_small, lang->get_text("controls"), COLORS.DARK_GRAY, cx,
+  draw_centered(screen, font_small, lang->get_text("controls"), palette->DARK_GRAY, cx,
                 h - layout.controls_dy);
   for (const MenuButtonPlace& button :
        menu_buttons(metrics, font_small, *lang, menu_continue_label)) {
-    draw_fill_rounded_rect(screen, button.rect, COLORS.WHITE, button.rect.height / 2);
-    draw_rounded_outline(screen, button.rect, COLORS.PANEL_BORDER, button.rect.height / 2,
+    draw_fill_rounded_rect(screen, button.rect, palette->WHITE, button.rect.height / 2);
+    draw_rounded_outline(screen, button.rect, palette->PANEL_BORDER, button.rect.height / 2,
                          layout.button_border);
-    draw_centered(screen, font_small, button.text, COLORS.BLACK, button.rect.centerx(),
+    draw_centered(screen, font_small, button.text, palette->BLACK, button.rect.centerx(),
                   button.rect.centery());
   }
   if (!menu_today_line.empty()) {
-    draw_centered(screen, font_small, menu_today_line, COLORS.HEADER, cx, layout.today_y);
+    draw_centered(screen, font_small, menu_today_line, palette->HEADER, cx, layout.today_y);
   }
 }
 
@@ -115,21 +118,22 @@ void UIRenderer::draw_top_bar(const std::vector<std::string>& left_lines,
   const int rows = static_cast<int>(std::max(left_lines.size(), right_lines.size()));
   const Rect bar{layout.x, layout.y, metrics.SCREEN_WIDTH - 2 * layout.x,
                  std::max(layout.height, rows * step)};
-  draw_fill_rounded_rect(screen, bar, COLORS.WHITE, layout.radius);
-  draw_rounded_outline(screen, bar, COLORS.PANEL_BORDER, layout.radius, layout.border);
+  draw_fill_rounded_rect(screen, bar, palette->WHITE, layout.radius);
+  draw_rounded_outline(screen, bar, palette->PANEL_BORDER, layout.radius, layout.border);
   const int top = std::min(layout.line_top, bar.y + (bar.height - rows * step) / 2);
   int y = top;
   for (const std::string& line : left_lines) {
-    draw_topleft(screen, font_small, line, COLORS.BLACK, layout.text_x, y);
+    draw_topleft(screen, font_small, line, palette->BLACK, layout.text_x, y);
     y += step;
   }
   if (!center_line.empty()) {
-    draw_centered(screen, font_medium, center_line, COLORS.HEADER, metrics.SCREEN_WIDTH / 2,
+    draw_centered(screen, font_medium, center_line, palette->HEADER, metrics.SCREEN_WIDTH / 2,
                   layout.center_y);
   }
   y = top;
   for (const std::string& line : right_lines) {
-    draw_topright(screen, font_small, line, COLORS.BLACK, metrics.SCREEN_WIDTH - layout.text_x, y);
+    draw_topright(screen, font_small, line, palette->BLACK, metrics.SCREEN_WIDTH - layout.text_x,
+                  y);
     y += step;
   }
 }
@@ -138,7 +142,7 @@ void UIRenderer::draw_feedback(const std::string& text, Color color) {
   const std::shared_ptr<SDL_Surface> line = font_medium.render(text, color);
   const FeedbackLayout& layout = FEEDBACK_LAYOUT;
   const Rect box = feedback_box(metrics, font_medium, line->w);
-  draw_fill_rounded_rect(screen, box, COLORS.WHITE, layout.radius);
+  draw_fill_rounded_rect(screen, box, palette->WHITE, layout.radius);
   draw_rounded_outline(screen, box, color, layout.radius, layout.border);
   blit_at(screen, line.get(), box.x + layout.grow_x / 2, box.y + layout.grow_y / 2);
 }
@@ -156,7 +160,7 @@ void UIRenderer::draw_license(int scroll_offset) {
   const int w = metrics.SCREEN_WIDTH;
   const int h = metrics.SCREEN_HEIGHT;
   const GuideLayout& layout = GUIDE_LAYOUT;
-  draw_centered(screen, font_large, lang->get_text("license_title"), COLORS.BLACK, w / 2,
+  draw_centered(screen, font_large, lang->get_text("license_title"), palette->BLACK, w / 2,
                 layout.title_y);
   // One line of the small font per line and per unit of scroll, so no line runs into the next.
   // Wide arithmetic: the offset has no upper bound.
@@ -165,12 +169,12 @@ void UIRenderer::draw_license(int scroll_offset) {
   long long y = layout.text_top - static_cast<long long>(scroll_offset) * step;
   for (const std::string& line : lines) {
     if (layout.window_top <= y && y + step <= h - layout.window_bottom_dy) {
-      draw_topleft(screen, font_small, line.empty() ? std::string(" ") : line, COLORS.BLACK,
+      draw_topleft(screen, font_small, line.empty() ? std::string(" ") : line, palette->BLACK,
                    layout.text_x, static_cast<int>(y));
     }
     y += step;
   }
-  draw_centered(screen, font_small, lang->get_text("press_esc"), COLORS.DARK_GRAY, w / 2,
+  draw_centered(screen, font_small, lang->get_text("press_esc"), palette->DARK_GRAY, w / 2,
                 h - layout.hint_dy);
   const int last = guide_last_offset(metrics, font_small, static_cast<int>(lines.size()));
   const int mark_x = w - layout.mark_dx;
@@ -178,22 +182,22 @@ void UIRenderer::draw_license(int scroll_offset) {
   if (scroll_offset > 0 && !lines.empty()) {
     const int cy = layout.title_y;
     draw_line_aa(screen, mark_x - half, cy + half / 2, mark_x, cy - half / 2, layout.mark_width,
-                 COLORS.DARK_GRAY);
+                 palette->DARK_GRAY);
     draw_line_aa(screen, mark_x, cy - half / 2, mark_x + half, cy + half / 2, layout.mark_width,
-                 COLORS.DARK_GRAY);
+                 palette->DARK_GRAY);
   }
   if (scroll_offset < last) {
     const int cy = h - layout.hint_dy;
     draw_line_aa(screen, mark_x - half, cy - half / 2, mark_x, cy + half / 2, layout.mark_width,
-                 COLORS.DARK_GRAY);
+                 palette->DARK_GRAY);
     draw_line_aa(screen, mark_x, cy + half / 2, mark_x + half, cy - half / 2, layout.mark_width,
-                 COLORS.DARK_GRAY);
+                 palette->DARK_GRAY);
   }
 }
 
 void UIRenderer::draw_notice(const std::string& text) {
   // Plain text colour: the green of the palette says that something went well.
-  draw_centered(screen, font_small, text, COLORS.BLACK, metrics.SCREEN_WIDTH / 2,
+  draw_centered(screen, font_small, text, palette->BLACK, metrics.SCREEN_WIDTH / 2,
                 metrics.SCREEN_HEIGHT - NOTICE_LAYOUT.center_dy);
 }
 
@@ -212,21 +216,32 @@ std::vector<MenuButtonPlace> menu_buttons(const ScreenMetrics& metrics, const Fo
                                           const std::string& continue_label) {
   const MenuLayout& layout = MENU_LAYOUT;
   std::vector<MenuButtonPlace> shown;
+  std::vector<int> rows;  // of the buttons shown, in order
   for (const MenuButton& button : MENU_BUTTONS) {
     const bool continues = button.key == SDLK_c;
     if (!continues || !continue_label.empty()) {
       shown.push_back(
           {{}, continues ? continue_label : lang.get_text(button.text_key), button.key});
+      rows.push_back(button.row);
     }
   }
   const int height = font.text_height() + 2 * layout.button_pad_y;
-  const int count = static_cast<int>(shown.size());
-  const int column = count * height + std::max(0, count - 1) * layout.button_gap;
+  const int row_count = static_cast<int>(std::set<int>(rows.begin(), rows.end()).size());
+  const int column = row_count * height + std::max(0, row_count - 1) * layout.button_gap;
   const int middle = (layout.today_y + metrics.SCREEN_HEIGHT - layout.start_dy) / 2;
   int y = middle - column / 2;
-  for (MenuButtonPlace& button : shown) {
-    const int width = font.text_width(button.text) + 2 * layout.button_pad_x;
-    button.rect = {metrics.SCREEN_WIDTH / 2 - width / 2, y, width, height};
+  for (std::size_t first = 0; first < shown.size();) {
+    std::size_t end = first;
+    int width = -layout.button_gap_x;
+    for (; end < shown.size() && rows[end] == rows[first]; ++end) {
+      shown[end].rect = {0, y, font.text_width(shown[end].text) + 2 * layout.button_pad_x, height};
+      width += shown[end].rect.width + layout.button_gap_x;
+    }
+    int x = metrics.SCREEN_WIDTH / 2 - width / 2;
+    for (; first < end; ++first) {
+      shown[first].rect.x = x;
+      x += shown[first].rect.width + layout.button_gap_x;
+    }
     y += height + layout.button_gap;
   }
   return shown;

@@ -8,6 +8,7 @@
 #include "content/language.h"
 #include "platform/font.h"
 #include "platform/types.h"
+#include "presentation/layout.h"
 
 namespace ramondi {
 
@@ -29,6 +30,10 @@ class UIRenderer {
   // text and today's line, each empty for none.
   std::string menu_continue_label;
   std::string menu_today_line;
+  // What every screen is drawn with: COLORS unless the player chose high contrast, which also
+  // takes a thicker focus ring.
+  const Palette* palette = &COLORS;
+  int focus_ring_width = FOCUS_RING_LAYOUT.width;
 
   // Takes a play area of another size, opening the three fonts at its sizes.
   void set_metrics(const ScreenMetrics& new_metrics);
@@ -63,7 +68,7 @@ struct MenuButtonPlace {
   SDL_Keycode key;
 };
 // The menu's buttons, the rows of MENU_BUTTONS top down in a column centred between today's line
-// and the start line, each sized to its text in `font`. The continue button's text is
+// and the start line, a row's buttons side by side and centred, each sized to its text in `font`. The continue button's text is
 // `continue_label`; without one it is left out.
 std::vector<MenuButtonPlace> menu_buttons(const ScreenMetrics& metrics, const Font& font,
                                           const LanguageManager& lang,

@@ -12,6 +12,7 @@
 #include "engine/main.h"
 #include "platform/default_font.h"
 #include "presentation/records_view.h"
+#include "presentation/settings_screen.h"
 #include "presentation/ui.h"
 
 namespace ramondi {
@@ -254,6 +255,26 @@ JsonArray guide_lines_json(const ChoiceGame& game) {
   return json_texts(split_guide_lines(game.language_manager.get_license_text()));
 }
 
+JsonObject settings_json(const ChoiceGame& game) {
+  const LanguageManager& lang = game.language_manager;
+  const SettingsView view = make_settings_view(game.player_settings, lang, game._no_korean_voice(),
+                                               game.settings_unsaved);
+  JsonArray toggles;
+  for (std::size_t i = 0; i < view.toggles.size(); ++i) {
+    const SettingsToggleView& toggle = view.toggles[i];
+    toggles.emplace_back(JsonObject{{"action", "setting_" + std::to_string(i + 1)},
+                                    {"name", setting_name(lang, static_cast<Setting>(i))},
+                                    {"on", toggle.on},
+                                    {"state", toggle.state},
+                                    {"note", toggle.note}});
+  }
+  return {{"title", view.title},
+          {"highContrast", game.player_settings.is_on(Setting::high_contrast)},
+          {"toggles", std::move(toggles)},
+          {"notice", game.settings_unsaved ? view.hint : std::string()},
+          {"close", lang.get_text("to_menu")}};
+}
+
 // ---- Bridge ----------------------------------------------------------------------------------
 
 WebHost* BrowserOverlayBridge::_bridge() const {
@@ -369,6 +390,16 @@ void WebDomOverlay::wrapped_draw() {
   if (!host) {
     return;
   }
+  const auto settings =
+      std::tuple{game.player_settings, game.settings_unsaved, game._no_korean_voice()};
+  if (_published_settings != settings) {
+    _published_settings = settings;
+    try {
+      host->publish_settings(write_json(settings_json(game)));
+    } catch (const std::exception&) {
+      // Remembered all the same: the page keeps the settings it last took.
+    }
+  }
   std::string text =
       write_json(screen_description_json(_describe_screen(game, game._build_web_content_blocks())));
   if (_described == text) {
@@ -455,6 +486,13 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
                     BrowserOverlayBridge& bridge) {
   if (!action) {
     return;
+  }
+  // The settings dialog keeps the focus on its toggle, and the menu stays the screen.
+  for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
+    if (*action == "setting_" + std::to_string(i + 1) && game.state == GameState::MENU) {
+      game._toggle_setting(static_cast<Setting>(i));
+      return;
+    }
   }
   const auto rule =
       std::find_if(ACTION_RULES.begin(), ACTION_RULES.end(),

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 #include "engine/choice_engine.h"
@@ -85,6 +86,10 @@ JsonObject screen_description_json(const ScreenDescription& description);
 // The guide's lines as the desktop's guide screen shows them, for the page's guide dialog.
 JsonArray guide_lines_json(const ChoiceGame& game);
 
+// The settings for the page's settings dialog: {"title", "highContrast", "toggles": [{"action",
+// "name", "on", "state", "note"}, …], "close"}; each toggle's action word turns it.
+JsonObject settings_json(const ChoiceGame& game);
+
 // ---- Bridge ----------------------------------------------------------------------------------
 
 // The program's only access to the host page's `__veltoGameUi`. Without it, or when a call
@@ -140,8 +145,10 @@ class WebDomOverlay : public FrameOverlay {
   BrowserOverlayBridge bridge;
   OverlayCapture overlay_capture;
 
-  // The last screen description handed to the page.
+  // The last screen description and settings handed to the page.
   std::optional<std::string> _described;
+  // What the settings handed to the page were made from, so that a still frame makes none.
+  std::optional<std::tuple<PlayerSettings, bool, bool>> _published_settings;
 
   // The play area for the page's viewport, at most one action of the host page, then the
   // engine's own update.
@@ -167,8 +174,10 @@ ChoiceGame& apply_web_dom_overlay(ChoiceGame& game, std::string_view bundle);
 // Carries out one action word of the host page, when the state accepts it, notes the screen
 // change (the canvas then drops presses for DOUBLE_PRESS_MS) and gives the canvas the focus;
 // anything else changes nothing. Besides the dialogs' words, the menu's guide button sends
-// "guide", which opens the guide as the I key does, and its continue button "continue", which
-// starts a game at the level kept to continue from, as the C key does.
+// "guide", which opens the guide as the I key does, its continue button "continue", which
+// starts a game at the level kept to continue from, as the C key does, and the settings dialog's
+// toggles "setting_1" to "setting_4" on the menu, which turn a choice and leave the focus where
+// it is.
 void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
                     BrowserOverlayBridge& bridge);
 // The fields a game started from the host page begins with: no totals, guide scroll, summary

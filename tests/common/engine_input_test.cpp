@@ -13,6 +13,7 @@ enum class Where {
   menu,
   license,
   records,
+  settings,
   level_study,
   trial_study,
   answering,
@@ -29,6 +30,8 @@ const char* where_name(Where where) {
       return "license";
     case Where::records:
       return "records";
+    case Where::settings:
+      return "settings";
     case Where::level_study:
       return "level_study";
     case Where::trial_study:
@@ -76,6 +79,9 @@ class DispatchTest : public ::testing::Test {
       case Where::records:
         game->_open_records();
         return;
+      case Where::settings:
+        game->_open_settings();
+        return;
       case Where::level_study:
         game->_start_new_game();
         return;
@@ -114,6 +120,8 @@ class DispatchTest : public ::testing::Test {
         return Where::license;
       case GameState::RECORDS:
         return Where::records;
+      case GameState::SETTINGS:
+        return Where::settings;
       case GameState::FEEDBACK:
         return Where::feedback;
       case GameState::LEVEL_COMPLETE:
@@ -142,6 +150,8 @@ const std::vector<Input>& inputs() {
       {"i", [] { push_key(SDLK_i); }},
       {"r", [] { push_key(SDLK_r); }},
       {"c", [] { push_key(SDLK_c); }},
+      {"s", [] { push_key(SDLK_s); }},
+      {"2", [] { push_key(SDLK_2); }},
       {"shift+i", [] { push_key(SDLK_i, false, KMOD_LSHIFT); }},
       {"escape", [] { push_key(SDLK_ESCAPE); }},
       {"down", [] { push_key(SDLK_DOWN); }},
@@ -179,6 +189,9 @@ const std::vector<DispatchCase> kChanges = {
     // The browser's host page opens the records itself.
     {Where::menu, "r", IS_WEB_PLATFORM ? Where::menu : Where::records},
     {Where::records, "escape", Where::menu},
+    // The settings too; on the settings screen presses and keys turn toggles, Escape leaves.
+    {Where::menu, "s", IS_WEB_PLATFORM ? Where::menu : Where::settings},
+    {Where::settings, "escape", Where::menu},
     {Where::records, "left click on option 1", Where::menu},
     {Where::records, "left click in a gap", Where::menu},
     {Where::records, "touch on option 1", Where::menu},
@@ -220,9 +233,10 @@ const std::vector<DispatchCase> kChanges = {
 };
 
 TEST_F(DispatchTest, EveryInputInEveryState) {
-  const Where all[] = {Where::menu,        Where::license,        Where::records,
-                       Where::level_study, Where::trial_study,    Where::answering,
-                       Where::feedback,    Where::level_complete, Where::game_complete};
+  const Where all[] = {Where::menu,         Where::license,     Where::records,
+                       Where::settings,     Where::level_study, Where::trial_study,
+                       Where::answering,    Where::feedback,    Where::level_complete,
+                       Where::game_complete};
   for (Where from : all) {
     for (const Input& in : inputs()) {
       SetUp();
@@ -267,15 +281,16 @@ TEST_F(DispatchTest, ChoosingByKeyboardAndPointerPicksTheRightOption) {
   EXPECT_EQ(game->total_score, 0) << "option 2 is wrong";
 }
 
-// Without a level to continue from, the menu has the guide's and the records' buttons.
+// Without a level to continue from, the menu has the guide's, the records' and the settings'
+// buttons.
 TEST_F(DispatchTest, TheMenuButtonsDoWhatTheirKeysDoByMouseAndTouch) {
   const std::vector<MenuButtonPlace> buttons = game->_menu_buttons();
   if constexpr (IS_WEB_PLATFORM) {
     EXPECT_TRUE(buttons.empty()) << "the host page draws the menu's buttons";
     return;
   }
-  const std::pair<SDL_Keycode, Where> opened[] = {{SDLK_i, Where::license},
-                                                  {SDLK_r, Where::records}};
+  const std::pair<SDL_Keycode, Where> opened[] = {
+      {SDLK_i, Where::license}, {SDLK_r, Where::records}, {SDLK_s, Where::settings}};
   ASSERT_EQ(buttons.size(), std::size(opened));
   for (std::size_t i = 0; i < buttons.size(); ++i) {
     const Rect button = buttons[i].rect;

@@ -155,12 +155,12 @@ TEST_F(ProgressTest, AClickOnTheContinueButtonContinuesAndElsewhereStartsLevelOn
     const auto game = program();
     run_frame(*game);
     const std::vector<MenuButtonPlace> buttons = game->_menu_buttons();
-    ASSERT_EQ(buttons.size(), 3u);
+    ASSERT_EQ(buttons.size(), 4u);
     ASSERT_EQ(buttons[0].key, SDLK_c) << "the continue button heads the column";
     EXPECT_EQ(buttons[0].text, "C: 이어서 하기 (12단계부터)");
     const Rect button = buttons[0].rect;
     ASSERT_GT(button.width, 0);
-    EXPECT_LT(button.bottom(), buttons[1].rect.y) << "above the guide's and the records' buttons";
+    EXPECT_LT(button.bottom(), buttons[1].rect.y) << "above the other buttons";
     if (on_button) {
       push_click(button.centerx(), button.centery());
     } else {

@@ -8,6 +8,7 @@
 #include "platform/platform_utils.h"
 #include "presentation/draw.h"
 #include "presentation/records_screen.h"
+#include "presentation/settings_screen.h"
 #include "support/pixels.h"
 
 namespace ramondi::testing {
@@ -114,7 +115,7 @@ TEST_P(UiRender, TheMenuButtonsStandBetweenTodaysLineAndTheStartLine) {
     for (const MenuButtonPlace& button : buttons) {
       texts.push_back(button.text);
     }
-    std::vector<std::string> expected{"I: 게임 안내", "R: 기록 보기"};
+    std::vector<std::string> expected{"I: 게임 안내", "R: 기록 보기", "S: 설정"};
     if (!label.empty()) {
       expected.insert(expected.begin(), label);
     }
@@ -122,16 +123,28 @@ TEST_P(UiRender, TheMenuButtonsStandBetweenTodaysLineAndTheStartLine) {
     ui.menu_continue_label = label;
     SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, BG.r, BG.g, BG.b));
     ui.draw_menu();
+    // The records and settings buttons share the last row, side by side about the middle.
+    const MenuButtonPlace& records = buttons[buttons.size() - 2];
+    const MenuButtonPlace& settings = buttons.back();
+    EXPECT_EQ(records.rect.y, settings.rect.y);
+    EXPECT_GT(settings.rect.x, records.rect.right());
+    EXPECT_LE(std::abs((records.rect.x + settings.rect.right()) / 2 - cx), 1);
     int above = 270 + ui.font_small.text_height() / 2;
     for (const MenuButtonPlace& button : buttons) {
-      EXPECT_GT(button.rect.y, above) << button.text;
+      if (&button != &settings) {
+        EXPECT_GT(button.rect.y, above) << button.text;
+      }
       EXPECT_GE(button.rect.height, 44) << button.text << ": a finger's size";
-      EXPECT_EQ(button.rect.centerx(), cx) << button.text;
+      if (&button != &records && &button != &settings) {
+        EXPECT_EQ(button.rect.centerx(), cx) << button.text;
+      }
       EXPECT_EQ(pixel(screen.get(), button.rect.centerx(), button.rect.y + 1), COLORS.PANEL_BORDER);
       EXPECT_TRUE(has_ink(screen.get(), button.rect.inflate(-20, -12), COLORS.WHITE)) << "its text";
       above = button.rect.bottom();
     }
     EXPECT_LT(above, s.menu_start_y - ui.font_medium.text_height() / 2);
+    EXPECT_GT(records.rect.x, 0);
+    EXPECT_LT(settings.rect.right(), s.width);
   }
 }
 

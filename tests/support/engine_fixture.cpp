@@ -4,6 +4,7 @@
 
 #include "content/levels.h"
 #include "support/files.h"
+#include "support/recording_voice.h"
 
 namespace ramondi {
 void PrintTo(const Rect& rect, std::ostream* out) {
@@ -28,6 +29,8 @@ EngineOptions test_options(const std::filesystem::path& log_dir, int width, int 
       FrameClock([now = std::uint64_t{0}]() mutable { return now += 1000; }, [](std::uint32_t) {});
   options.window_room = nullptr;
   options.copies_name = "";  // tests run side by side, each game the only copy
+  options.speech = std::make_unique<RecordingSpeech>();
+  options.sound = std::make_unique<RecordingSound>();
   return options;
 }
 

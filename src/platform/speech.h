@@ -1,0 +1,29 @@
+// Read-aloud through the platform's own speech service: speech-dispatcher on Linux, SAPI 5 on
+// Windows, the browser's speechSynthesis. Never through the game's SDL audio. A call never waits
+// on the service: one that fails or hangs is left, and the game says nothing.
+#pragma once
+
+#include <memory>
+#include <string_view>
+
+namespace ramondi {
+
+// Whether the service has a Korean voice, as far as it has told yet.
+enum class KoreanVoice { unknown, found, missing };
+
+class Speech {
+ public:
+  virtual ~Speech() = default;
+  // Says `text` in Korean after what is being said; returns at once.
+  virtual void speak(std::string_view text) = 0;
+  // Silences what is being said and what waits to be said; returns at once.
+  virtual void stop() = 0;
+  // Asking may start the service, so that a later answer knows.
+  virtual KoreanVoice korean_voice() = 0;
+};
+
+// The platform's service, reached only once it is first used; where there is none (macOS, or
+// a build without it), one that says nothing and has no Korean voice.
+std::unique_ptr<Speech> make_system_speech();
+
+}  // namespace ramondi

@@ -94,7 +94,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
                      std::move(options.steady_clock)),
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
       sound(options.sound ? std::move(options.sound) : make_sdl_sound()),
-      _window_surface(options.window_surface ? std::move(options.window_surface)
+      window_surface_(options.window_surface ? std::move(options.window_surface)
                                              : SDL_GetWindowSurface) {
   if (!window) {
     throw sdl_failure("SDL_CreateWindow");
@@ -104,7 +104,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
   }
   if constexpr (!IS_WEB_PLATFORM) {
     set_window_icon(window.get());
-    _window_room = std::move(options.window_room);
+    window_room_ = std::move(options.window_room);
     _fit_window();
     SDL_ShowWindow(window.get());
   }
@@ -132,17 +132,17 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
 ChoiceGame::~ChoiceGame() = default;
 
 void ChoiceGame::_fit_window() {
-  if (!_window_room) {
+  if (!window_room_) {
     return;
   }
-  const std::optional<Rect> room = _window_room(window.get());
+  const std::optional<Rect> room = window_room_(window.get());
   std::pair<int, int> size;
   SDL_GetWindowSize(window.get(), &size.first, &size.second);
-  const bool resized_by_player = _fitted_room && size != _fitted_size;
-  if (!room || room == _fitted_room || resized_by_player) {
+  const bool resized_by_player = fitted_room_ && size != fitted_size_;
+  if (!room || room == fitted_room_ || resized_by_player) {
     return;
   }
-  _fitted_room = room;
+  fitted_room_ = room;
   // A further copy of the game lies its offset right and down of where the first would, in a
   // window that much smaller where the room holds no more.
   const int offset =
@@ -150,8 +150,8 @@ void ChoiceGame::_fit_window() {
   // A play area larger than the room is scaled down into a window that fits (_refresh_screen).
   const int width = std::min(metrics.SCREEN_WIDTH, room->width - offset);
   const int height = std::min(metrics.SCREEN_HEIGHT, room->height - offset);
-  _fitted_size = {width, height};
-  if (size != _fitted_size) {
+  fitted_size_ = {width, height};
+  if (size != fitted_size_) {
     SDL_SetWindowSize(window.get(), width, height);
   }
   SDL_SetWindowPosition(
@@ -162,7 +162,7 @@ void ChoiceGame::_fit_window() {
 void ChoiceGame::_refresh_screen() {
   // SDL replaces the window surface when the window changes size; the old one is freed on this
   // call, so every user of the surface must take it from here.
-  SDL_Surface* current = _window_surface(window.get());
+  SDL_Surface* current = window_surface_(window.get());
   SDL_Surface* drawing = current;
   FramePlacement placement = frame_placement;
   if (current) {
@@ -170,15 +170,15 @@ void ChoiceGame::_refresh_screen() {
     placement = place_frame(metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT, current->w, current->h,
                             full_screen);
     if (placement.scaled()) {
-      if (!_frame_surface || _frame_surface->format->format != current->format->format) {
-        _frame_surface.reset(
+      if (!frame_surface_ || frame_surface_->format->format != current->format->format) {
+        frame_surface_.reset(
             SDL_CreateRGBSurfaceWithFormat(0, metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT,
                                            current->format->BitsPerPixel, current->format->format));
-        if (!_frame_surface) {
+        if (!frame_surface_) {
           throw sdl_failure("SDL_CreateRGBSurfaceWithFormat");
         }
       }
-      drawing = _frame_surface.get();
+      drawing = frame_surface_.get();
     }
   }
   if (current != window_surface || drawing != screen ||
@@ -198,10 +198,10 @@ void ChoiceGame::toggle_full_screen() {
   // A refusal leaves the window as it was; there is nothing else to do about it.
   if (full_screen) {
     SDL_SetWindowFullscreen(window.get(), 0);
-    if (_windowed_place) {
-      SDL_SetWindowSize(window.get(), _windowed_place->width, _windowed_place->height);
-      SDL_SetWindowPosition(window.get(), _windowed_place->x, _windowed_place->y);
-      _windowed_place.reset();
+    if (windowed_place_) {
+      SDL_SetWindowSize(window.get(), windowed_place_->width, windowed_place_->height);
+      SDL_SetWindowPosition(window.get(), windowed_place_->x, windowed_place_->y);
+      windowed_place_.reset();
     }
   } else {
     // Without a window manager (a kiosk's X server alone) full screen is only a flag: SDL draws
@@ -213,7 +213,7 @@ void ChoiceGame::toggle_full_screen() {
       Rect place;
       SDL_GetWindowPosition(window.get(), &place.x, &place.y);
       SDL_GetWindowSize(window.get(), &place.width, &place.height);
-      _windowed_place = place;
+      windowed_place_ = place;
       SDL_SetWindowPosition(window.get(), display.x, display.y);
       SDL_SetWindowSize(window.get(), display.w, display.h);
     }
@@ -285,7 +285,7 @@ void ChoiceGame::_advance_study() {
 }
 
 void ChoiceGame::_prepare_trial() {
-  ++_trial_generation;
+  ++trial_generation_;
   const Trial& trial = level_manager->get_current_trial();
   _layout(static_cast<int>(trial.options.size()));
   keyboard_focus_index = 0;

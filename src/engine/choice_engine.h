@@ -322,11 +322,11 @@ class ChoiceGame {
  private:
   // The digest of the frame the window shows (FrameDigest): what the drawing would do, taken by
   // running it without touching the screen.
-  std::optional<std::uint64_t> _shown_frame;
+  std::optional<std::uint64_t> shown_frame_;
   // The trial a screen shows, for the double-press rule: a new trial is a new screen.
-  std::uint64_t _trial_generation = 0;
-  std::function<SDL_Surface*(SDL_Window*)> _window_surface;
-  int _frames_without_surface = 0;  // in a row, while the window was shown
+  std::uint64_t trial_generation_ = 0;
+  std::function<SDL_Surface*(SDL_Window*)> window_surface_;
+  int frames_without_surface_ = 0;  // in a row, while the window was shown
 
   // What a press can move on from. A press or host action that changes it opens the
   // double-press window, which lasts while that screen shows: a key or the feedback's end that
@@ -338,20 +338,20 @@ class ChoiceGame {
     std::uint64_t at;
     ScreenIdentity screen;  // the screen it brought up
   };
-  std::optional<ScreenChange> _screen_change;
+  std::optional<ScreenChange> screen_change_;
 
-  SurfacePtr _frame_surface;  // the play-area frame while the window shows it scaled
+  SurfacePtr frame_surface_;  // the play-area frame while the window shows it scaled
   // The frame, scaled into the window when it is not drawn there, then shown.
   void _present_frame();
   // Makes the window fit the room; again whenever the room changes (the window manager reports
   // the borders only after the window is shown) while the window keeps the size set here.
   void _fit_window();
-  WindowRoom _window_room;
-  std::optional<Rect> _fitted_room;
-  std::pair<int, int> _fitted_size{0, 0};
+  WindowRoom window_room_;
+  std::optional<Rect> fitted_room_;
+  std::pair<int, int> fitted_size_{0, 0};
   // The window's place before full screen, given back when it ends: the window is made as large
   // as the display before, for a display without a window manager, where nothing else would.
-  std::optional<Rect> _windowed_place;
+  std::optional<Rect> windowed_place_;
   // Takes the window's current surface; null while it has none.
   void _refresh_screen();
   // The key of the line about the records that belongs on this frame's screen, if any: a
@@ -363,7 +363,7 @@ class ChoiceGame {
   // After a wrong answer, with 정답 보여 주기 on: the right option's outline and its word.
   void _draw_right_answer();
   // What read-aloud last said for: the screen, and the option or toggle the ring was on.
-  std::optional<std::tuple<ScreenIdentity, int, int>> _spoken_for;
+  std::optional<std::tuple<ScreenIdentity, int, int>> spoken_for_;
   void _draw_picture_options(const Trial& trial);
 };
 

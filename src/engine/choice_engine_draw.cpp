@@ -63,12 +63,12 @@ void ChoiceGame::engine_draw() {
     // A minimised window may have no surface for as long as it stays so.
     const Uint32 away = SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
     if ((SDL_GetWindowFlags(window.get()) & away) == 0 &&
-        ++_frames_without_surface >= SURFACE_WAIT_FRAMES) {
+        ++frames_without_surface_ >= SURFACE_WAIT_FRAMES) {
       throw std::runtime_error(std::string("SDL_GetWindowSurface: ") + SDL_GetError());
     }
     return;
   }
-  _frames_without_surface = 0;
+  frames_without_surface_ = 0;
   // A still screen costs no drawing and no presenting: at 60 frames a second a full redraw
   // would keep a good part of a core busy for a picture that did not change (in the browser,
   // the upload of the whole canvas). The digest is taken from the drawing itself, run once
@@ -81,10 +81,10 @@ void ChoiceGame::engine_draw() {
     _draw_frame();
     digest = recording.value();
   }
-  if (!redraw_needed && _shown_frame == digest) {
+  if (!redraw_needed && shown_frame_ == digest) {
     return;
   }
-  _shown_frame = digest;
+  shown_frame_ = digest;
   redraw_needed = false;
   _draw_frame();
   _present_frame();

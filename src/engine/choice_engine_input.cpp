@@ -101,7 +101,7 @@ bool ChoiceGame::handle_events() {
           const auto before = _screen_identity();
           _pointer_pressed(to_play_area(frame_placement, *pos));
           if (_screen_identity() != before) {
-            _screen_change = ScreenChange{now, _screen_identity()};
+            screen_change_ = ScreenChange{now, _screen_identity()};
           }
         }
         break;
@@ -127,16 +127,16 @@ bool ChoiceGame::handle_events() {
 }
 
 ChoiceGame::ScreenIdentity ChoiceGame::_screen_identity() const {
-  return {state, study_index, study_phase, _trial_generation};
+  return {state, study_index, study_phase, trial_generation_};
 }
 
 bool ChoiceGame::_press_too_soon(std::uint64_t now) const {
-  return _screen_change && _screen_change->screen == _screen_identity() &&
-         now - _screen_change->at < DOUBLE_PRESS_MS;
+  return screen_change_ && screen_change_->screen == _screen_identity() &&
+         now - screen_change_->at < DOUBLE_PRESS_MS;
 }
 
 void ChoiceGame::note_screen_change() {
-  _screen_change = ScreenChange{clock.now(), _screen_identity()};
+  screen_change_ = ScreenChange{clock.now(), _screen_identity()};
 }
 
 void ChoiceGame::_handle_key(SDL_Keycode key) {

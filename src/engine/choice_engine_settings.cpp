@@ -59,7 +59,7 @@ void ChoiceGame::_draw_settings() {
 
 void ChoiceGame::_read_aloud() {
   if (!player_settings.is_on(Setting::read_aloud)) {
-    _spoken_for.reset();
+    spoken_for_.reset();
     return;
   }
   const bool settings_shown = state == GameState::SETTINGS;
@@ -70,11 +70,11 @@ void ChoiceGame::_read_aloud() {
   const auto now =
       std::tuple{_screen_identity(), settings_shown ? settings_focus_index : keyboard_focus_index,
                  settings_shown ? choices : 0};
-  if (_spoken_for == now) {
+  if (spoken_for_ == now) {
     return;
   }
-  const bool same_screen = _spoken_for && std::get<0>(*_spoken_for) == _screen_identity();
-  _spoken_for = now;
+  const bool same_screen = spoken_for_ && std::get<0>(*spoken_for_) == _screen_identity();
+  spoken_for_ = now;
   speech->stop();
 
   const LanguageManager& lang = language_manager;

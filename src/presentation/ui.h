@@ -68,8 +68,8 @@ struct MenuButtonPlace {
   SDL_Keycode key;
 };
 // The menu's buttons, the rows of MENU_BUTTONS top down in a column centred between today's line
-// and the start line, a row's buttons side by side and centred, each sized to its text in `font`. The continue button's text is
-// `continue_label`; without one it is left out.
+// and the start line, a row's buttons side by side and centred, each sized to its text in
+// `font`. The continue button's text is `continue_label`; without one it is left out.
 std::vector<MenuButtonPlace> menu_buttons(const ScreenMetrics& metrics, const Font& font,
                                           const LanguageManager& lang,
                                           const std::string& continue_label);

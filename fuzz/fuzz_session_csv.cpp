@@ -79,6 +79,7 @@ struct Session {
   std::int64_t counters[6];
   std::int64_t started;
   std::int64_t ended;
+  std::int64_t elapsed;  // on the steady clock, which the wall clock's changes do not move
 };
 
 // Clock readings from year 1 to year 9999, the range the four-digit year form can show.
@@ -102,12 +103,15 @@ void check_logger_rows(FuzzedDataProvider& input) {
     }
     session.started = consume_time(input);
     session.ended = consume_time(input);
+    session.elapsed = input.ConsumeIntegralInRange<std::int64_t>(0, 1'000'000'000'000'000);
   }
 
   std::filesystem::remove_all(log_dir());
   std::int64_t now = 0;
-  ramondi::SessionLogger logger(game_key, log_dir(), std::nullopt,
-                                [&] { return ramondi::LocalDateTime{now}; });
+  std::int64_t steady = 0;
+  ramondi::SessionLogger logger(
+      game_key, log_dir(), std::nullopt, [&] { return ramondi::LocalDateTime{now}; },
+      ramondi::system_session_file_env(), [&] { return steady; });
   std::size_t written = 0;
   for (const Session& session : sessions) {
     now = session.started;
@@ -119,6 +123,7 @@ void check_logger_rows(FuzzedDataProvider& input) {
     logger.set_metric("extra", 1);
     logger.set_metadata("extra", "never written");
     now = session.ended;
+    steady += session.elapsed;
     logger.finish(session.status);
     check(!logger.active && logger.metrics.empty() && logger.metadata.empty(),
           "finish left the session open");
@@ -151,7 +156,7 @@ void check_logger_rows(FuzzedDataProvider& input) {
     check(row[1] == session.status, "status");
     check(parse_time(row[2]) == floor_seconds(session.started), "started_at");
     check(parse_time(row[3]) == floor_seconds(session.ended), "ended_at");
-    check(row[4] == std::to_string((session.ended - session.started) / 1'000'000), "duration");
+    check(row[4] == std::to_string(session.elapsed / 1'000'000), "duration");
     check(row[5] == session.language, "language");
     for (std::size_t c = 0; c < 6; ++c) {
       check(row[6 + c] == std::to_string(session.counters[c]), "a counter");

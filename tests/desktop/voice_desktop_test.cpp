@@ -144,6 +144,11 @@ bool installed(const char* program) {
 }
 
 TEST(ReadAloudLinux, SpeechDispatcherSaysTheGamesKoreanThroughItsOwnAudio) {
+#if defined(__SANITIZE_ADDRESS__)
+  // Under AddressSanitizer libspeechd's threaded connection never answers the list of voices,
+  // which the game leaves unwaited on; the plain build runs this test against the real service.
+  GTEST_SKIP() << "libspeechd's replies do not come under AddressSanitizer";
+#endif
   for (const char* program : {"pulseaudio", "parec", "pactl", "speech-dispatcher"}) {
     if (!installed(program)) {
       GTEST_SKIP() << program << " is needed (scripts/lib/common.sh installs it)";

@@ -239,7 +239,7 @@ std::error_code SessionFileEnv::read_file(const std::filesystem::path& path, std
   if (fd < 0) {
     return errno == ELOOP ? std::make_error_code(std::errc::invalid_argument) : last_error();
   }
-  const PosixSessionFile owner(fd);
+  PosixSessionFile owner(fd);
   struct stat info;
   if (::fstat(fd, &info) != 0) {
     return last_error();
@@ -250,26 +250,14 @@ std::error_code SessionFileEnv::read_file(const std::filesystem::path& path, std
   if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
     return std::make_error_code(std::errc::file_too_large);
   }
-  // One byte more than allowed shows a file that grew since fstat.
-  std::string read(max_bytes + 1, '\0');
-  std::size_t done = 0;
-  while (done < read.size()) {
-    const ssize_t got = ::read(fd, read.data() + done, read.size() - done);
-    if (got < 0 && errno == EINTR) {
-      continue;
-    }
-    if (got < 0) {
-      return last_error();
-    }
-    if (got == 0) {
-      break;
-    }
-    done += static_cast<std::size_t>(got);
+  // One byte more than allowed shows a file that grew since it was measured.
+  std::string read;
+  if (const std::error_code error = owner.read_at(0, max_bytes + 1, read)) {
+    return error;
   }
-  if (done > max_bytes) {
+  if (read.size() > max_bytes) {
     return std::make_error_code(std::errc::file_too_large);
   }
-  read.resize(done);
   bytes = std::move(read);
   return {};
 }

@@ -279,7 +279,7 @@ std::error_code SessionFileEnv::read_file(const std::filesystem::path& path, std
   if (handle == INVALID_HANDLE_VALUE) {
     return last_error();
   }
-  const WindowsSessionFile owner(handle, path, false);
+  WindowsSessionFile owner(handle, path, false);
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
       (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
@@ -289,23 +289,14 @@ std::error_code SessionFileEnv::read_file(const std::filesystem::path& path, std
   if (size > max_bytes) {
     return std::make_error_code(std::errc::file_too_large);
   }
-  std::string read(max_bytes + 1, '\0');
-  std::size_t done = 0;
-  while (done < read.size()) {
-    DWORD got = 0;
-    const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(read.size() - done, 1U << 30));
-    if (!ReadFile(handle, read.data() + done, chunk, &got, nullptr)) {
-      return last_error();
-    }
-    if (got == 0) {
-      break;
-    }
-    done += got;
+  // One byte more than allowed shows a file that grew since it was measured.
+  std::string read;
+  if (const std::error_code error = owner.read_at(0, max_bytes + 1, read)) {
+    return error;
   }
-  if (done > max_bytes) {
+  if (read.size() > max_bytes) {
     return std::make_error_code(std::errc::file_too_large);
   }
-  read.resize(done);
   bytes = std::move(read);
   return {};
 }

@@ -28,16 +28,7 @@
   var shown = null;
   var firstRow = 0;
 
-  function element(tag, className, text) {
-    var node = document.createElement(tag);
-    if (className) {
-      node.className = className;
-    }
-    if (text !== undefined) {
-      node.textContent = String(text);
-    }
-    return node;
-  }
+  var element = window.ramondiDialog.element;
 
   function shape(tag, attributes, text) {
     var node = document.createElementNS(SVG, tag);
@@ -322,39 +313,20 @@
     }
   }
 
-  function menuShown() {
-    var menu = document.getElementById("menu");
-    return menu && !menu.hidden;
-  }
-
   if (opener) {
     opener.addEventListener("click", openRecords);
   }
 
-  // Ahead of the game's own handlers: while the records are open no key reaches the game, and
-  // on the menu R opens them.
-  window.addEventListener("keydown", function (event) {
-    if (dialog && dialog.open) {
-      if (event.key === "Escape") {
-        event.preventDefault();
-        closeRecords();
-      } else if (event.key === "PageDown" || event.key === "PageUp") {
-        event.preventDefault();
-        turnPage(event.key === "PageDown" ? PAGE_ROWS : -PAGE_ROWS);
-      }
-      event.stopPropagation();
-      return;
-    }
-    if (event.code === "KeyR" && !event.repeat && !event.ctrlKey && !event.metaKey &&
-        !event.altKey && menuShown()) {
+  // While the records are open no key reaches the game; on the menu R opens them.
+  window.ramondiDialog.keys(function () {
+    return dialog;
+  }, "KeyR", openRecords, function (event) {
+    if (event.key === "Escape") {
       event.preventDefault();
-      event.stopPropagation();
-      openRecords();
+      closeRecords();
+    } else if (event.key === "PageDown" || event.key === "PageUp") {
+      event.preventDefault();
+      turnPage(event.key === "PageDown" ? PAGE_ROWS : -PAGE_ROWS);
     }
-  }, true);
-  window.addEventListener("keyup", function (event) {
-    if (dialog && dialog.open) {
-      event.stopPropagation();
-    }
-  }, true);
+  });
 })();

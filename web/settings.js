@@ -9,16 +9,7 @@
   var dialog = null;
   var opener = document.getElementById("settings-open");
 
-  function element(tag, className, text) {
-    var node = document.createElement(tag);
-    if (className) {
-      node.className = className;
-    }
-    if (text !== undefined) {
-      node.textContent = String(text);
-    }
-    return node;
-  }
+  var element = window.ramondiDialog.element;
 
   function switches() {
     return dialog ? Array.prototype.slice.call(dialog.querySelectorAll("[role=switch]")) : [];
@@ -108,11 +99,6 @@
     }
   }
 
-  function menuShown() {
-    var menu = document.getElementById("menu");
-    return menu && !menu.hidden;
-  }
-
   // The program's settings, handed over at start and whenever they change.
   window.ramondiSettingsChanged = function (json) {
     settings = JSON.parse(json);
@@ -129,37 +115,24 @@
     });
   }
 
-  // Ahead of the game's own handlers: while the dialog is open no key reaches the game; the keys
-  // 1 to 4 turn the switches and the arrows move between them, as on the desktop's screen.
-  window.addEventListener("keydown", function (event) {
-    if (dialog && dialog.open) {
-      var all = switches();
-      var at = all.indexOf(document.activeElement);
-      if (event.key === "Escape") {
-        event.preventDefault();
-        closeSettings();
-      } else if (/^[1-4]$/.test(event.key) && !event.repeat) {
-        event.preventDefault();
-        all[Number(event.key) - 1].focus({ preventScroll: true });
-        toggle(Number(event.key) - 1);
-      } else if ((event.key === "ArrowDown" || event.key === "ArrowUp") && all.length > 0) {
-        event.preventDefault();
-        var next = at < 0 ? 0 : at + (event.key === "ArrowDown" ? 1 : -1);
-        all[Math.max(0, Math.min(all.length - 1, next))].focus({ preventScroll: true });
-      }
-      event.stopPropagation();
-      return;
-    }
-    if (event.code === "KeyS" && !event.repeat && !event.ctrlKey && !event.metaKey &&
-        !event.altKey && menuShown()) {
+  // While the dialog is open no key reaches the game; the keys 1 to 4 turn the switches and the
+  // arrows move between them, as on the desktop's screen. On the menu S opens it.
+  window.ramondiDialog.keys(function () {
+    return dialog;
+  }, "KeyS", openSettings, function (event) {
+    var all = switches();
+    var at = all.indexOf(document.activeElement);
+    if (event.key === "Escape") {
       event.preventDefault();
-      event.stopPropagation();
-      openSettings();
+      closeSettings();
+    } else if (/^[1-4]$/.test(event.key) && !event.repeat) {
+      event.preventDefault();
+      all[Number(event.key) - 1].focus({ preventScroll: true });
+      toggle(Number(event.key) - 1);
+    } else if ((event.key === "ArrowDown" || event.key === "ArrowUp") && all.length > 0) {
+      event.preventDefault();
+      var next = at < 0 ? 0 : at + (event.key === "ArrowDown" ? 1 : -1);
+      all[Math.max(0, Math.min(all.length - 1, next))].focus({ preventScroll: true });
     }
-  }, true);
-  window.addEventListener("keyup", function (event) {
-    if (dialog && dialog.open) {
-      event.stopPropagation();
-    }
-  }, true);
+  });
 })();

@@ -32,6 +32,8 @@ struct Translation {
 extern const std::array<Translation, 65> TRANSLATIONS;
 // The records screen's texts; "{}" marks where a number or a word goes, in order.
 extern const std::array<Translation, 39> RECORDS_TEXTS;
+// The printable summary's texts and the lines about making it; "{}" as above.
+extern const std::array<Translation, 46> SUMMARY_TEXTS;
 
 class LanguageManager {
  public:

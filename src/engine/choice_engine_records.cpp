@@ -11,6 +11,7 @@ namespace ramondi {
 void ChoiceGame::_open_records() {
   records = read_session_records(records_files, session_logger.game_key);
   records_first_row = 0;
+  print_summary.clear();
   state = GameState::RECORDS;
 }
 
@@ -20,7 +21,15 @@ void ChoiceGame::_scroll_records(int rows) {
   records_first_row = std::clamp(records_first_row + rows, 0, last_first);
 }
 
+void ChoiceGame::_make_print_summary() {
+  print_summary.make(records_files, local_day(local_clock()), language_manager);
+}
+
 bool ChoiceGame::_records_page_press(PointerPos pointer) {
+  if (records_summary_button(metrics, ui_renderer->font_small).contains(pointer.x, pointer.y)) {
+    _make_print_summary();
+    return true;
+  }
   const int rows = RECORDS_LAYOUT.latest_rows;
   if (static_cast<int>(records.latest.size()) <= rows) {
     return false;  // one page: no buttons
@@ -64,6 +73,7 @@ std::string ChoiceGame::_continue_label() const {
 void ChoiceGame::_draw_records() {
   draw_records(*ui_renderer, make_records_view(records, language_manager, records_first_row,
                                                RECORDS_LAYOUT.latest_rows));
+  draw_records_summary(*ui_renderer, print_summary.line());
 }
 
 }  // namespace ramondi

@@ -129,6 +129,8 @@ struct RecordsLayout {
   int page_gap = 16;            // between the page buttons, and left of them to the page line
   // Where each column of a session row starts, in thousandths of the row's width.
   int columns[5] = {0, 470, 620, 770, 900};
+  int summary_button_width = 320;  // "Y: 인쇄용 요약", right of the title, its right edge at `side`
+  int summary_box_inset = 40;  // the line about the summary: a box this far inside the chart's
 };
 inline constexpr RecordsLayout RECORDS_LAYOUT{};
 

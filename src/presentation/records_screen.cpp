@@ -260,6 +260,30 @@ void draw_records(const UIRenderer& ui, const RecordsView& view) {
               colors.DARK_GRAY, cx, h - L.hint_dy);
 }
 
+Rect records_summary_button(const ScreenMetrics& metrics, const Font& font_small) {
+  const int height = header_height(font_small);
+  return {metrics.SCREEN_WIDTH - L.side - L.summary_button_width, L.title_y - height / 2,
+          L.summary_button_width, height};
+}
+
+void draw_records_summary(const UIRenderer& ui, const std::string& line) {
+  const Palette& colors = *ui.palette;
+  draw_button(ui.screen, ui.font_small, records_summary_button(ui.metrics, ui.font_small),
+              ui.lang->get_text("summary_open"), colors.BLACK, colors);
+  if (line.empty()) {
+    return;
+  }
+  const RecordsBoxes boxes = records_boxes(ui.metrics, ui.font_small);
+  const Rect box{boxes.chart.x + L.summary_box_inset, boxes.chart.y + L.summary_box_inset / 2,
+                 boxes.chart.width - 2 * L.summary_box_inset,
+                 boxes.chart.height - L.summary_box_inset};
+  draw_fill_rounded_rect(ui.screen, box, colors.WHITE, L.radius);
+  draw_rounded_outline(ui.screen, box, colors.HEADER, L.radius, 2 * L.border);
+  draw_wrapped_text(ui.screen, line, ui.font_small, colors.BLACK,
+                    {box.x + 2 * L.padding, box.y + L.padding, box.width - 4 * L.padding,
+                     box.height - 2 * L.padding});
+}
+
 void draw_menu_button(SDL_Surface* screen, Rect button, const Font& font, const std::string& text,
                       const Palette& colors) {
   draw_button(screen, font, button, text, colors.BLACK, colors);

@@ -28,6 +28,12 @@ std::pair<double, double> records_point(Rect plot, std::size_t index, std::size_
 
 void draw_records(const UIRenderer& ui, const RecordsView& view);
 
+// The button that makes the printable summary, in the title's row at the right.
+Rect records_summary_button(const ScreenMetrics& metrics, const Font& font_small);
+// That button, and over the chart a box with `line` (what became of the summary) when there is
+// one; its lines break where `line` has line feeds and between words.
+void draw_records_summary(const UIRenderer& ui, const std::string& line);
+
 // A button of the menu (and the settings screen's way back): a white pill outlined, its text
 // centred on it.
 void draw_menu_button(SDL_Surface* screen, Rect button, const Font& font, const std::string& text,

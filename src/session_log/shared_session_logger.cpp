@@ -551,15 +551,17 @@ bool SessionLogger::append_row(const std::string& row) {
   return false;
 }
 
-void SessionLogger::write_side_file(std::string_view name, std::string_view bytes) {
+std::filesystem::path SessionLogger::write_side_file(std::string_view name,
+                                                     std::string_view bytes) {
   std::exception_ptr first_failure;
   for (const std::filesystem::path& dir : places()) {
     try {
       if (const std::error_code error = env_->create_directories(dir)) {
         throw file_error("cannot create the session directory", dir, error);
       }
-      replace_file(*env_, dir / std::filesystem::path(name), bytes);
-      return;
+      const std::filesystem::path file = dir / std::filesystem::path(name);
+      replace_file(*env_, file, bytes);
+      return file;
     } catch (const std::system_error&) {
       if (!first_failure) {
         first_failure = std::current_exception();

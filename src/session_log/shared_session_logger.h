@@ -128,8 +128,8 @@ class SessionLogger {
   // Replaces the small file `name` beside the session file (progress, settings, the open
   // session's journal) with `bytes`, in one step that neither a second program nor a power cut
   // can tear, in `log_dir` or, when that refuses it, in the fallback directory. Throws the
-  // first place's failure when none takes it.
-  void write_side_file(std::string_view name, std::string_view bytes);
+  // first place's failure when none takes it. Gives the path of the file written.
+  std::filesystem::path write_side_file(std::string_view name, std::string_view bytes);
   // The bytes of the small file `name` in `log_dir`, or in the fallback directory when there is
   // none in `log_dir`. None when it is missing, larger than `max_bytes`, not a regular file
   // (a symbolic link, a FIFO) or cannot be read.

@@ -52,6 +52,7 @@ JsonObject records_json(const RecordsView& view, const LanguageManager& lang) {
           {"notice", view.notice},
           {"empty", view.empty},
           {"close", lang.get_text("records_close")},
+          {"summaryOpen", lang.get_text("summary_open_web")},
           {"tableCaption", lang.get_text("records_table_caption")},
           {"columns", std::move(columns)},
           {"days", std::move(days)},

@@ -218,10 +218,9 @@ std::string chart_svg(const SummaryFigures& f, const LanguageManager& lang) {
   }
   const std::string size = std::to_string(CHART.width) + "pt";
   return tag("svg",
-             "xmlns=\"http://www.w3.org/2000/svg\" width=\"" + size + "\" height=\"" +
-                 std::to_string(CHART.height) + "pt\" viewBox=\"0 0 " +
-                 std::to_string(CHART.width) + " " + std::to_string(CHART.height) +
-                 "\" role=\"img\" aria-label=\"" +
+             "width=\"" + size + "\" height=\"" + std::to_string(CHART.height) +
+                 "pt\" viewBox=\"0 0 " + std::to_string(CHART.width) + " " +
+                 std::to_string(CHART.height) + "\" role=\"img\" aria-label=\"" +
                  html_escape(lang.get_text("summary_chart_caption")) + "\"",
              svg);
 }

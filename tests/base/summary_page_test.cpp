@@ -245,7 +245,7 @@ TEST(SummaryPage, IsSelfContainedAndNothingIsBelowElevenPoints) {
   }
   EXPECT_GT(sizes, 3);
   // The chart's units are points (its viewBox is its size in pt): its texts are 11 pt or more.
-  EXPECT_NE(page.find("width=\"480pt\" height=\"170pt\" viewBox=\"0 0 480 170\""),
+  EXPECT_NE(page.find("width=\"480pt\" height=\"126pt\" viewBox=\"0 0 480 126\""),
             std::string::npos);
   const std::regex svg_size("font-size=\"([0-9.]+)\"");
   for (auto it = std::sregex_iterator(page.begin(), page.end(), svg_size);

@@ -147,8 +147,13 @@ TEST(PrintSummary, YDoesNothingOffTheRecordsScreen) {
 }
 
 TEST(FileUrl, WritesEveryPathAsABrowserReadsIt) {
+#ifdef _WIN32
+  EXPECT_EQ(file_url(std::filesystem::path(u8"C:\\Users\\김 씨\\a#1.html")),
+            "file:///C:/Users/%EA%B9%80%20%EC%94%A8/a%231.html");
+#else
   EXPECT_EQ(file_url("/home/a b/기록.html"), "file:///home/a%20b/%EA%B8%B0%EB%A1%9D.html");
   EXPECT_EQ(file_url("/tmp/x#1%.html"), "file:///tmp/x%231%25.html");
+#endif
 }
 
 }  // namespace

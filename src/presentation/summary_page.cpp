@@ -15,15 +15,15 @@ namespace {
 constexpr std::string_view SUMMARY_CSS = R"(@page { size: A4 portrait; }
 .summary { box-sizing: border-box; max-width: 180mm; margin: 0 auto; color: #000;
   background: #fff; font-family: "Malgun Gothic", "Noto Sans CJK KR", "Noto Sans KR",
-  "Apple SD Gothic Neo", "Nanum Gothic", sans-serif; font-size: 12pt; line-height: 1.35; }
+  "Apple SD Gothic Neo", "Nanum Gothic", sans-serif; font-size: 12pt; line-height: 1.3; }
 .summary * { color: #000; }
 .summary h1 { font-size: 19pt; margin: 0 0 2pt; }
-.summary h2 { font-size: 14pt; margin: 9pt 0 3pt; padding-bottom: 1pt;
+.summary h2 { font-size: 14pt; margin: 7pt 0 3pt; padding-bottom: 1pt;
   border-bottom: 1.5pt solid #000; }
 .summary p { margin: 2pt 0; }
 .summary .period { font-size: 12pt; }
 .summary table { width: 100%; border-collapse: collapse; }
-.summary th, .summary td { border: 0.75pt solid #000; padding: 1.5pt 5pt; text-align: left;
+.summary th, .summary td { border: 0.75pt solid #000; padding: 1pt 5pt; text-align: left;
   font-size: 12pt; font-weight: normal; }
 .summary th { font-weight: bold; }
 .summary td.number { text-align: right; }
@@ -35,7 +35,6 @@ constexpr std::string_view SUMMARY_CSS = R"(@page { size: A4 portrait; }
 .summary .notes { margin-top: 9pt; padding: 3pt 8pt 4pt; border: 1.5pt solid #000; }
 .summary .notes h2 { margin-top: 2pt; border: none; }
 .summary .notes ul { margin: 0; padding-left: 14pt; }
-.summary .made { margin-top: 6pt; font-size: 11pt; }
 @media screen { .summary { padding: 10mm 0; } }
 @media print { .summary { max-width: none; } .summary section { break-inside: avoid; } }
 )";
@@ -43,7 +42,7 @@ constexpr std::string_view SUMMARY_CSS = R"(@page { size: A4 portrait; }
 // The chart, in points: a bar per week over a plot from 0 to 100 %.
 struct ChartLayout {
   int width = 480;
-  int height = 170;
+  int height = 126;
   int left = 44;    // room for "100%"
   int top = 22;     // room for the value over a full bar
   int bottom = 34;  // room for the week's two lines
@@ -289,9 +288,12 @@ std::string header_html(const SummaryFigures& f, const LanguageManager& lang) {
     out += escaped_tag("p", "class=\"player\"",
                        fill_text(lang.get_text("summary_player"), {*f.player}));
   }
-  out += escaped_tag("p", "class=\"period\"",
-                     fill_text(lang.get_text("summary_period"),
-                               {date_of(f.first_day, lang), date_of(f.last_day, lang)}));
+  // The day it was made beside the period, where a reader looks for both.
+  out +=
+      escaped_tag("p", "class=\"period\"",
+                  fill_text(lang.get_text("summary_period"),
+                            {date_of(f.first_day, lang), date_of(f.last_day, lang)}) +
+                      " · " + fill_text(lang.get_text("summary_made"), {date_of(f.today, lang)}));
   return out;
 }
 
@@ -350,8 +352,6 @@ std::string summary_html(const SummaryFigures& f, const LanguageManager& lang) {
     body += figures_html(f, lang);
   }
   body += notes_html(lang);
-  body += escaped_tag("p", "class=\"made\"",
-                      fill_text(lang.get_text("summary_made"), {date_of(f.today, lang)}));
   return "<!doctype html>\n<html lang=\"ko\">\n<head>\n<meta charset=\"utf-8\">\n"
          "<meta name=\"viewport\" content=\"width=device-width, initial-scale=1\">\n" +
          escaped_tag("title", "", lang.get_text("summary_title")) + "\n<style>\n" +

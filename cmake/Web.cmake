@@ -8,7 +8,7 @@
 # would ship debug information with the program.
 
 set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js offline.js dialog.js records.css
-  records.js settings.css settings.js)
+  records.js settings.css settings.js summary.css summary.js)
 # Every file the game needs to start, as the page names them: the packing step (web-pack.mjs)
 # hashes them for the service worker and compresses them, reading this list beside the page.
 set(RAMONDI_WEB_START_FILES ${RAMONDI_WEB_PAGE_FILES} manifest.webmanifest ramondi.js ramondi.wasm

@@ -191,6 +191,12 @@
       top.appendChild(element("p", "records-notice-small", records.notice));
       sessions.appendChild(element("div", "records-page"));
     }
+    if (window.ramondiSummary && records.summaryOpen) {
+      var summary = card.appendChild(element("button", "secondary", records.summaryOpen));
+      summary.type = "button";
+      summary.id = "records-summary";
+      summary.addEventListener("click", window.ramondiSummary.print);
+    }
     var close = card.appendChild(element("button", "primary", records.close));
     close.type = "button";
     close.id = "records-close";

@@ -8,11 +8,22 @@
 (function () {
   var sheet = null;
 
-  // The program's page parsed apart from this document, so nothing in it runs or loads here.
+  // The program's page: its style sheet's text, and the rest parsed apart from this document, so
+  // that nothing in it runs or loads here. The style element is taken out before parsing, as the
+  // page's policy would refuse it even there.
   function readPage() {
     try {
       var html = Module.UTF8ToString(Module._ramondi_summary_html());
-      return html ? new DOMParser().parseFromString(html, "text/html") : null;
+      var open = html.indexOf("<style>");
+      var close = html.indexOf("</style>");
+      if (open < 0 || close < open) {
+        return null;
+      }
+      var rest = html.slice(0, open) + html.slice(close + "</style>".length);
+      return {
+        css: html.slice(open + "<style>".length, close),
+        document: new DOMParser().parseFromString(rest, "text/html")
+      };
     } catch (e) {
       return null;
     }
@@ -27,19 +38,19 @@
       sheet = new CSSStyleSheet();
       document.adoptedStyleSheets = document.adoptedStyleSheets.concat([sheet]);
     }
-    var style = page.querySelector("style");
-    sheet.replaceSync(style ? style.textContent : "");
+    sheet.replaceSync(page.css);
     var room = document.getElementById("summary-print");
     if (!room) {
       room = document.body.appendChild(document.createElement("div"));
       room.id = "summary-print";
     }
-    room.replaceChildren.apply(room, Array.prototype.map.call(page.body.childNodes, function (node) {
+    var body = page.document.body;
+    room.replaceChildren.apply(room, Array.prototype.map.call(body.childNodes, function (node) {
       return document.importNode(node, true);
     }));
     // The browser prints the title at the top of the sheet: the summary's, not the game's.
     var title = document.title;
-    document.title = page.title;
+    document.title = page.document.title;
     window.print();
     document.title = title;
   }

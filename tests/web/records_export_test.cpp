@@ -37,9 +37,10 @@ TEST(RecordsExport, SessionsOnTwoDaysAsTheStoredFileHoldsThem) {
   ASSERT_TRUE(json);
   EXPECT_EQ(json->keys,
             (std::vector<std::string>{"title", "chartTitle", "totals", "latestTitle", "notice",
-                                      "empty", "close", "tableCaption", "columns", "days", "rows",
-                                      "previousPage", "nextPage", "pagePattern"}));
+                                      "empty", "close", "summaryOpen", "tableCaption", "columns",
+                                      "days", "rows", "previousPage", "nextPage", "pagePattern"}));
   EXPECT_EQ(member(*json, "title").text, "기록");
+  EXPECT_EQ(member(*json, "summaryOpen").text, "인쇄용 요약");
   EXPECT_EQ(member(*json, "totals").text, "모두 2번 · 2일 동안 · 답 8개 · 답 없는 1번 빼고");
   EXPECT_EQ(member(*json, "notice").text, "읽을 수 없는 줄 1개는 빼고 보여 드립니다.");
   EXPECT_FALSE(member(*json, "empty").boolean);

@@ -189,7 +189,8 @@ constexpr std::array<Translation, 46> SUMMARY_TEXTS{{
     {"summary_note_days",
      "맞힌 비율은 날마다 달라지는 것이 흔합니다. 피곤하거나 바쁜 날에는 낮아질 수 있습니다."},
     {"summary_note_doctor", "걱정되는 점이 있으시면 의사와 상의해 보세요."},
-    {"summary_saved_opened", "인쇄용 요약을 열었습니다. 인쇄해서 보세요. 저장한 곳:\n{}\n{}"},
+    {"summary_saved_opened",
+     "인쇄용 요약을 열었습니다. 그 화면에서 인쇄하시면 됩니다. 저장한 곳:\n{}\n{}"},
     {"summary_saved", "인쇄용 요약을 저장했지만 열지 못했습니다. 저장한 곳:\n{}\n{}"},
     {"summary_failed", "인쇄용 요약을 저장하지 못했습니다. 잠시 뒤에 다시 해 주세요."},
 }};

@@ -72,8 +72,8 @@ TEST(PrintSummary, YWritesTheDaysPageBesideTheSessionFileAndOpensIt) {
   EXPECT_NE(page.find("1일에 걸쳐 2번, 모두 10분 하셨습니다."), std::string::npos);
   EXPECT_NE(page.find("전체 맞힌 비율: 75% (12문제 중 9문제)"), std::string::npos);
   EXPECT_EQ(s.game->print_summary.line(),
-            "인쇄용 요약을 열었습니다. 인쇄해서 보세요. 저장한 곳:\n" + s.dir.path().string() +
-                "\n" + s.page_path().filename().string());
+            "인쇄용 요약을 열었습니다. 그 화면에서 인쇄하시면 됩니다. 저장한 곳:\n" +
+                s.dir.path().string() + "\n" + s.page_path().filename().string());
 
   // Made again the same day, the page is replaced, not added beside.
   push_key(SDLK_y);

@@ -151,7 +151,7 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
       _open_records();
     }
   } else if (key == SDLK_y) {
-    if (state == GameState::RECORDS) {
+    if (state == GameState::RECORDS && !IS_WEB_PLATFORM) {
       _make_print_summary();
     }
   } else if (key == SDLK_c) {

@@ -51,10 +51,6 @@ struct ChartLayout {
 };
 constexpr ChartLayout CHART{};
 
-std::string text_of(const LanguageManager& lang, std::string_view key) {
-  return lang.get_text(key);
-}
-
 std::string week_label(const SummaryWeek& week, const LanguageManager& lang) {
   const CivilTime first = civil_day(week.first_day);
   const CivilTime last = civil_day(week.last_day);
@@ -327,10 +323,10 @@ std::string notes_html(const LanguageManager& lang) {
 
 std::vector<std::string> summary_sentences(const SummaryFigures& f, const LanguageManager& lang) {
   if (f.no_records) {
-    return {text_of(lang, "summary_said_empty")};
+    return {lang.get_text("summary_said_empty")};
   }
   if (f.total.sessions == 0) {
-    return {text_of(lang, "summary_said_nothing")};
+    return {lang.get_text("summary_said_nothing")};
   }
   std::vector<std::string> said{how_often(f, lang), how_well(f, lang)};
   for (const std::string& line : {gaps(f, lang), best_and_hardest(f, lang)}) {

@@ -23,6 +23,11 @@ void ChoiceGame::_scroll_records(int rows) {
 
 void ChoiceGame::_make_print_summary() {
   print_summary.make(records_files, local_day(local_clock()), language_manager);
+  if (player_settings.is_on(Setting::read_aloud)) {
+    // What became of the page, without the folder and the name, which are for the eye.
+    const std::string& line = print_summary.line();
+    speech->speak(line.substr(0, line.find('\n')));
+  }
 }
 
 bool ChoiceGame::_records_page_press(PointerPos pointer) {

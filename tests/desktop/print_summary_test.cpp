@@ -13,6 +13,7 @@
 #include "support/engine_fixture.h"
 #include "support/faulty_session_env.h"
 #include "support/pixels.h"
+#include "support/recording_voice.h"
 
 namespace ramondi::testing {
 namespace {
@@ -72,7 +73,7 @@ TEST(PrintSummary, YWritesTheDaysPageBesideTheSessionFileAndOpensIt) {
   EXPECT_NE(page.find("1일에 걸쳐 2번, 모두 10분 하셨습니다."), std::string::npos);
   EXPECT_NE(page.find("전체 맞힌 비율: 75% (12문제 중 9문제)"), std::string::npos);
   EXPECT_EQ(s.game->print_summary.line(),
-            "인쇄용 요약을 열었습니다. 그 화면에서 인쇄하시면 됩니다. 저장한 곳:\n" +
+            "인쇄용 요약을 열었습니다. 그 화면에서 인쇄하시면 됩니다.\n저장한 곳: " +
                 s.dir.path().string() + "\n" + s.page_path().filename().string());
 
   // Made again the same day, the page is replaced, not added beside.
@@ -114,9 +115,9 @@ TEST(PrintSummary, APageTheSystemDoesNotOpenIsStillSavedAndTheScreenSaysWhere) {
   push_key(SDLK_y);
   run_frame(*s.game);
   EXPECT_TRUE(std::filesystem::exists(s.page_path()));
-  EXPECT_EQ(s.game->print_summary.line(), "인쇄용 요약을 저장했지만 열지 못했습니다. 저장한 곳:\n" +
-                                              s.dir.path().string() + "\n" +
-                                              s.page_path().filename().string());
+  EXPECT_EQ(s.game->print_summary.line(),
+            "인쇄용 요약을 저장했지만 열지 못했습니다.\n저장한 곳: " + s.dir.path().string() +
+                "\n" + s.page_path().filename().string());
 }
 
 TEST(PrintSummary, AFullDiskGetsACalmLineAndTheGameGoesOn) {
@@ -133,6 +134,19 @@ TEST(PrintSummary, AFullDiskGetsACalmLineAndTheGameGoesOn) {
   push_key(SDLK_y);
   run_frame(*s.game);
   EXPECT_EQ(s.opener.opened.size(), 1u) << "once the disk takes it again, so does the page";
+}
+
+// With 읽어 주기 on, what became of the page is said; the folder and the name are for the eye.
+TEST(PrintSummary, ReadAloudSaysWhatBecameOfThePage) {
+  SummaryGame s;
+  s.game->player_settings.on[static_cast<std::size_t>(Setting::read_aloud)] = true;
+  auto& speech = static_cast<RecordingSpeech&>(*s.game->speech);
+  run_frame(*s.game);
+  speech.said.clear();
+  push_key(SDLK_y);
+  run_frame(*s.game);
+  EXPECT_EQ(speech.said,
+            std::vector<std::string>{"인쇄용 요약을 열었습니다. 그 화면에서 인쇄하시면 됩니다."});
 }
 
 TEST(PrintSummary, YDoesNothingOffTheRecordsScreen) {

@@ -41,7 +41,6 @@ SummaryFigures make_summary_figures(const SessionRecords& records, std::int64_t 
   figures.player = std::move(player);
   figures.kinds = std::move(kinds);
   figures.today = today;
-  figures.partial = records.partial;
   const std::int64_t four_weeks_back = today - SUMMARY_WEEKS * SUMMARY_WEEK_DAYS + 1;
   const std::optional<std::int64_t> first = first_played_day(records);
   figures.no_records = !first || *first > today;

@@ -52,11 +52,11 @@ struct SummaryFigures {
   SummaryTally total;
   std::vector<SummaryKind> kinds;  // empty where no answers per kind exist
   bool no_records = false;         // no session with answers at all, in the period or before
-  bool partial = false;            // the records were read from a very large file's end only
 };
 
 // The figures of the sessions started from the period's first day up to `today`; sessions after
-// today (a clock set forward) are left out.
+// today (a clock set forward) are left out. `kinds` are the shares per kind of question over the
+// same period, where the answers say so; the page lists those with answers.
 SummaryFigures make_summary_figures(const SessionRecords& records, std::int64_t today,
                                     std::optional<std::string> player = std::nullopt,
                                     std::vector<SummaryKind> kinds = {});

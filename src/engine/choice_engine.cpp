@@ -92,6 +92,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
                      options.log_dir ? std::nullopt : user_session_dir(session_env(options)),
                      std::move(options.clock), session_env(options),
                      std::move(options.steady_clock)),
+      records_folder(std::move(options.open_url)),
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
       sound(options.sound ? std::move(options.sound) : make_sdl_sound()),
       window_surface_(options.window_surface ? std::move(options.window_surface)

@@ -20,6 +20,7 @@
 #include "content/content_contract.h"
 #include "content/language.h"
 #include "engine/choice_engine_layout.h"
+#include "engine/records_folder.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
 #include "platform/sound.h"
@@ -85,8 +86,9 @@ struct EngineOptions {
   SessionFileEnv* session_file_env = nullptr;  // default: the system's
   // default: SDL_GetWindowSurface, which gives null while the window has no surface
   std::function<SDL_Surface*(SDL_Window*)> window_surface;
-  std::unique_ptr<Speech> speech;  // default: the platform's speech service
-  std::unique_ptr<Sound> sound;    // default: SDL audio
+  std::unique_ptr<Speech> speech;   // default: the platform's speech service
+  std::unique_ptr<Sound> sound;     // default: SDL audio
+  OpenUrl open_url = sdl_open_url;  // where the records folder's button hands the folder's URL
 };
 
 // A value of a content block's style: an integer, a fraction, a text or an RGB(+) sequence.
@@ -182,7 +184,8 @@ class ChoiceGame {
   // The session files the records screen reads: the logger's own and its fallback's.
   std::vector<std::filesystem::path> records_files;
   SessionRecords records;
-  int records_first_row = 0;  // the newest session the records screen's page shows
+  int records_first_row = 0;     // the newest session the records screen's page shows
+  RecordsFolder records_folder;  // the folder the records screen's rows come from (desktop)
   // The latest days with answers in the session files, for the menu's line about today.
   std::vector<DayShare> recent_days;
   std::vector<ContentBlock> _web_content_blocks;
@@ -256,7 +259,8 @@ class ChoiceGame {
   // Moves the records screen's page by `rows` sessions (below 0: toward the newest), within
   // the list.
   void _scroll_records(int rows);
-  // A press on the records screen's page buttons turns the page; false when it hit neither.
+  // A press on the records screen's page buttons turns the page, one on its folder button opens
+  // the records folder; false when it hit none.
   bool _records_page_press(PointerPos pointer);
   // Reads the latest days with answers afresh, for the menu.
   void _refresh_today();

@@ -127,6 +127,10 @@ struct RecordsLayout {
   int page_button_width = 180;  // of each page button, at the right of the sessions' header
   int page_pad_y = 4;           // a page button's room above and below its text
   int page_gap = 16;            // between the page buttons, and left of them to the page line
+  // The title's row also holds the records folder's line at its left and the "O: 기록 폴더 열기"
+  // button at its right, this far from its centre at least.
+  int title_room = 100;
+  int folder_button_width = 330;
   // Where each column of a session row starts, in thousandths of the row's width.
   int columns[5] = {0, 470, 620, 770, 900};
 };

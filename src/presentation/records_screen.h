@@ -18,6 +18,8 @@ struct RecordsBoxes {
   Rect sessions;  // the latest sessions' panel
   Rect previous;  // its buttons to the page of newer and of older sessions, under its rows
   Rect next;
+  Rect folder;         // the records folder's line under the sessions panel, left of its button
+  Rect folder_button;  // "O: 기록 폴더 열기"
 };
 RecordsBoxes records_boxes(const ScreenMetrics& metrics, const Font& font_small);
 

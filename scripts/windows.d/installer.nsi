@@ -70,18 +70,20 @@ Function UseOwnFolder
   FindClose $0
 FunctionEnd
 
+; The folder page says where the game will go; the install section makes the choice itself,
+; with the folder page as without it (/S), as the page's own field is read again after it.
 Function FolderChosen
   StrCpy $2 $INSTDIR
   Call UseOwnFolder
-  StrCmp $2 $INSTDIR +2
+  StrCmp $2 $INSTDIR same
     MessageBox MB_OK|MB_ICONINFORMATION "고른 폴더에 다른 파일이 있어서, 그 안의 '${APP_NAME}' 폴더에 설치합니다.$\r$\n$\r$\n$INSTDIR"
+  same:
+  StrCpy $INSTDIR $2
 FunctionEnd
 
 Section "Install"
   SetShellVarContext current
-  ; Without the folder page (/S), the same choice.
-  IfSilent 0 +2
-    Call UseOwnFolder
+  Call UseOwnFolder
   SetOutPath "$INSTDIR"
   File /r "${STAGE}\*"
   WriteUninstaller "$INSTDIR\uninstall.exe"

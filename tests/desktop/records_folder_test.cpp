@@ -43,7 +43,8 @@ struct OpenedUrls {
 
 TEST(RecordsFolderOnTheScreen, TheScreenNamesTheFolderAndOAndItsButtonOpenIt) {
   TempDir dir;
-  const fs::path folder = dir.path() / "라몬디 기록 2";
+  // A UTF-8 name on every system (a narrow literal is read in the code page on Windows).
+  const fs::path folder = dir.path() / fs::path(u8"라몬디 기록 2");
   fs::create_directories(folder);
   write_file(folder / SESSIONS, one_row());
   OpenedUrls opened;

@@ -54,6 +54,28 @@ std::string fit_path(const std::string& pattern, const std::string& path, const 
   return fitted;
 }
 
+// The records folder's line, or two where it is too long for one: the first broken after the
+// last separator that fits, the second (the path's end) as fit_path keeps it.
+std::vector<std::string> folder_lines(const std::string& pattern, const std::string& path,
+                                      const Font& font, int width) {
+  const std::string whole = fill_text(pattern, {path});
+  if (font.text_width(whole) <= width) {
+    return {whole};
+  }
+  std::size_t cut = 0;
+  for (std::size_t at = path.find_first_of("/\\"); at != std::string::npos;
+       at = path.find_first_of("/\\", at + 1)) {
+    if (font.text_width(fill_text(pattern, {path.substr(0, at + 1)})) > width) {
+      break;
+    }
+    cut = at + 1;
+  }
+  if (cut == 0) {
+    return {fit_path(pattern, path, font, width)};
+  }
+  return {fill_text(pattern, {path.substr(0, cut)}), fit_path("{}", path.substr(cut), font, width)};
+}
+
 void draw_box(const UIRenderer& ui, Rect box) {
   draw_fill_rounded_rect(ui.screen, box, ui.palette->WHITE, L.radius);
   draw_rounded_outline(ui.screen, box, ui.palette->PANEL_BORDER, L.radius, L.border);
@@ -236,8 +258,9 @@ RecordsBoxes records_boxes(const ScreenMetrics& metrics, const Font& font_small)
                       sessions_height};
   const Rect folder_button{sessions.right() - L.folder_button_width, L.title_y - header / 2,
                            L.folder_button_width, header};
-  const Rect folder{L.side, folder_button.y, metrics.SCREEN_WIDTH / 2 - L.title_room - L.side,
-                    header};
+  // Two lines of the path at most, around the title's middle.
+  const Rect folder{L.side, L.title_y - line, metrics.SCREEN_WIDTH / 2 - L.title_room - L.side,
+                    2 * line};
   const Rect next{sessions.right() - L.padding - L.page_button_width, sessions.y + L.padding,
                   L.page_button_width, header};
   const Rect previous{next.x - L.page_gap - L.page_button_width, next.y, L.page_button_width,
@@ -276,10 +299,14 @@ void draw_records(const UIRenderer& ui, const RecordsView& view) {
     draw_sessions(ui, view, boxes);
   }
   if (!view.folder.empty()) {
-    const std::string line =
-        fit_path(view.folder, view.folder_path, ui.font_small, boxes.folder.width);
-    put_text(ui.screen, ui.font_small, line, colors.DARK_GRAY, boxes.folder.x,
-             boxes.folder.y + (boxes.folder.height - ui.font_small.text_height()) / 2, Align::left);
+    const std::vector<std::string> lines =
+        folder_lines(view.folder, view.folder_path, ui.font_small, boxes.folder.width);
+    const int line = ui.font_small.text_height();
+    int top = L.title_y - static_cast<int>(lines.size()) * line / 2;
+    for (const std::string& text : lines) {
+      put_text(ui.screen, ui.font_small, text, colors.DARK_GRAY, boxes.folder.x, top, Align::left);
+      top += line;
+    }
     draw_menu_button(ui.screen, boxes.folder_button, ui.font_small, view.open_folder, colors);
   }
   // The header has no room for a notice beside the page buttons; it takes the hint's place.

@@ -100,7 +100,7 @@ constexpr std::array<Translation, 65> TRANSLATIONS{{
     {"right_answer", "정답"},
 }};
 
-constexpr std::array<Translation, 39> RECORDS_TEXTS{{
+constexpr std::array<Translation, 42> RECORDS_TEXTS{{
     {"records_title", "기록"},
     {"records_open", "R: 기록 보기"},
     {"records_chart", "날마다 맞힌 비율"},
@@ -132,6 +132,9 @@ constexpr std::array<Translation, 39> RECORDS_TEXTS{{
     {"records_stopped", "중단"},
     {"records_percent", "{}%"},
     {"records_close", "메인으로"},
+    {"records_folder", "기록 폴더: {}"},
+    {"records_folder_failed", "기록 폴더를 열지 못했습니다: {}"},
+    {"records_folder_open", "O: 기록 폴더 열기"},
     {"records_table_caption", "날마다 맞힌 비율 표"},
     {"records_column_date", "날짜"},
     {"records_column_share", "맞힌 비율"},

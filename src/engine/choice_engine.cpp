@@ -92,7 +92,8 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
                      options.log_dir ? std::nullopt : user_session_dir(session_env(options)),
                      std::move(options.clock), session_env(options),
                      std::move(options.steady_clock)),
-      print_summary(session_logger, options.url_opener ? *options.url_opener : system_url_opener()),
+      print_summary(session_logger, options.open_url),
+      records_folder(std::move(options.open_url)),
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
       sound(options.sound ? std::move(options.sound) : make_sdl_sound()),
       window_surface_(options.window_surface ? std::move(options.window_surface)

@@ -21,6 +21,7 @@
 #include "content/language.h"
 #include "engine/choice_engine_layout.h"
 #include "engine/print_summary.h"
+#include "engine/records_folder.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
 #include "platform/sound.h"
@@ -86,9 +87,10 @@ struct EngineOptions {
   SessionFileEnv* session_file_env = nullptr;  // default: the system's
   // default: SDL_GetWindowSurface, which gives null while the window has no surface
   std::function<SDL_Surface*(SDL_Window*)> window_surface;
-  std::unique_ptr<Speech> speech;   // default: the platform's speech service
-  std::unique_ptr<Sound> sound;     // default: SDL audio
-  UrlOpener* url_opener = nullptr;  // default: the system's browser (SDL_OpenURL)
+  std::unique_ptr<Speech> speech;  // default: the platform's speech service
+  std::unique_ptr<Sound> sound;    // default: SDL audio
+  // where the records folder's button and the printable summary hand their URLs
+  OpenUrl open_url = sdl_open_url;
 };
 
 // A value of a content block's style: an integer, a fraction, a text or an RGB(+) sequence.
@@ -184,8 +186,9 @@ class ChoiceGame {
   // The session files the records screen reads: the logger's own and its fallback's.
   std::vector<std::filesystem::path> records_files;
   SessionRecords records;
-  int records_first_row = 0;   // the newest session the records screen's page shows
-  PrintSummary print_summary;  // the records screen's printable page (Y)
+  int records_first_row = 0;     // the newest session the records screen's page shows
+  PrintSummary print_summary;    // the records screen's printable page (Y)
+  RecordsFolder records_folder;  // the folder the records screen's rows come from (desktop)
   // The latest days with answers in the session files, for the menu's line about today.
   std::vector<DayShare> recent_days;
   std::vector<ContentBlock> _web_content_blocks;
@@ -259,8 +262,9 @@ class ChoiceGame {
   // Moves the records screen's page by `rows` sessions (below 0: toward the newest), within
   // the list.
   void _scroll_records(int rows);
-  // A press on the records screen's page buttons turns the page, one on its summary button
-  // makes the printable summary; false when it hit none of them.
+  // A press on the records screen's page buttons turns the page, one on its folder button opens
+  // the records folder, one on its summary button makes the printable summary; false when it hit
+  // none of them.
   bool _records_page_press(PointerPos pointer);
   // Makes the printable summary of the session files (Y on the records screen).
   void _make_print_summary();

@@ -20,8 +20,10 @@
 // instead: "C: 이어서 하기" continues, "I: 게임 안내" opens LICENSE, "R: 기록 보기" RECORDS, "S:
 // 설정" SETTINGS. The browser build has no such buttons, nor the R and S keys here: its host page
 // has buttons of its own and opens the records and the settings in dialogs.
-// (***) A press on a page button shows the page of newer or older sessions instead; one on the
-// "Y: 인쇄용 요약" button does what Y does there: it makes the printable summary and opens it.
+// (***) A press on a page button shows the page of newer or older sessions instead, one on the
+// "O: 기록 폴더 열기" button opens the records folder in the system's file manager, as O does on
+// RECORDS (the desktop build alone: the browser keeps its records in the page's storage); one on
+// the "Y: 인쇄용 요약" button does what Y does there: it makes the printable summary and opens it.
 // (+) Down and Up scroll the guide a line, PageDown and PageUp a page, Home and End to either end;
 // the wheel a line a notch. Scrolling stops where the last line stands at the bottom of the
 // guide's area.
@@ -161,6 +163,10 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
   } else if (key == SDLK_s) {
     if (state == GameState::MENU && !IS_WEB_PLATFORM) {
       _open_settings();
+    }
+  } else if (key == SDLK_o) {
+    if (state == GameState::RECORDS && !IS_WEB_PLATFORM) {
+      records_folder.open();
     }
   } else if (key >= SDLK_1 && key < SDLK_1 + static_cast<int>(SETTING_COUNT)) {
     if (state == GameState::SETTINGS) {

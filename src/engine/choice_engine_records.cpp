@@ -12,6 +12,7 @@ void ChoiceGame::_open_records() {
   records = read_session_records(records_files, session_logger.game_key);
   records_first_row = 0;
   print_summary.clear();
+  records_folder.locate(records_files);
   state = GameState::RECORDS;
 }
 
@@ -36,10 +37,14 @@ bool ChoiceGame::_records_page_press(PointerPos pointer) {
     return true;
   }
   const int rows = RECORDS_LAYOUT.latest_rows;
-  if (static_cast<int>(records.latest.size()) <= rows) {
-    return false;  // one page: no buttons
-  }
   const RecordsBoxes boxes = records_boxes(metrics, ui_renderer->font_small);
+  if (boxes.folder_button.contains(pointer.x, pointer.y)) {
+    records_folder.open();
+    return true;
+  }
+  if (static_cast<int>(records.latest.size()) <= rows) {
+    return false;  // one page: no page buttons
+  }
   if (boxes.previous.contains(pointer.x, pointer.y)) {
     _scroll_records(-rows);
     return true;
@@ -76,8 +81,13 @@ std::string ChoiceGame::_continue_label() const {
 }
 
 void ChoiceGame::_draw_records() {
-  draw_records(*ui_renderer, make_records_view(records, language_manager, records_first_row,
-                                               RECORDS_LAYOUT.latest_rows));
+  RecordsView view =
+      make_records_view(records, language_manager, records_first_row, RECORDS_LAYOUT.latest_rows);
+  view.folder = language_manager.get_text(records_folder.failed() ? "records_folder_failed"
+                                                                  : "records_folder");
+  view.folder_path = records_folder.shown_path();
+  view.open_folder = language_manager.get_text("records_folder_open");
+  draw_records(*ui_renderer, view);
   draw_records_summary(*ui_renderer, print_summary.line());
 }
 

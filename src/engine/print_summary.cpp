@@ -30,7 +30,7 @@ void PrintSummary::make(const std::vector<std::filesystem::path>& files, std::in
     line_ = lang.get_text("summary_failed");
     return;
   }
-  const bool opened = opener_.open_file(written);
+  const bool opened = open_url_ && open_url_(path_url(std::filesystem::absolute(written)));
   // The folder and the name on lines of their own: a long path has no spaces to wrap at.
   line_ = fill_text(lang.get_text(opened ? "summary_saved_opened" : "summary_saved"),
                     {utf8_of(written.parent_path()), utf8_of(written.filename())});

@@ -6,18 +6,20 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "content/language.h"
-#include "platform/url_opener.h"
+#include "platform/folder_url.h"
 #include "session_log/shared_session_logger.h"
 
 namespace ramondi {
 
 class PrintSummary {
  public:
-  // Both must outlive this.
-  PrintSummary(SessionLogger& logger, UrlOpener& opener) : logger_(logger), opener_(opener) {}
+  // `logger` must outlive this; `open_url` shows the page in the system's browser.
+  PrintSummary(SessionLogger& logger, OpenUrl open_url)
+      : logger_(logger), open_url_(std::move(open_url)) {}
 
   // Reads `files`, makes the page for the day `today`, replaces the day's page beside the session
   // file (or in its fallback directory) with it and opens it. Never throws: a page that no place
@@ -31,7 +33,7 @@ class PrintSummary {
 
  private:
   SessionLogger& logger_;
-  UrlOpener& opener_;
+  OpenUrl open_url_;
   std::string line_;
 };
 

@@ -127,10 +127,14 @@ struct RecordsLayout {
   int page_button_width = 180;  // of each page button, at the right of the sessions' header
   int page_pad_y = 4;           // a page button's room above and below its text
   int page_gap = 16;            // between the page buttons, and left of them to the page line
+  // The title's row: the title at its left, then the records folder's line, then the
+  // "O: 기록 폴더 열기" and "Y: 인쇄용 요약" buttons at its right, `page_gap` apart.
+  int title_room = 150;  // from the left of the title to the folder's line
+  int folder_button_width = 300;
   // Where each column of a session row starts, in thousandths of the row's width.
   int columns[5] = {0, 470, 620, 770, 900};
-  int summary_button_width = 320;  // "Y: 인쇄용 요약", right of the title, its right edge at `side`
-  int summary_box_inset = 40;  // the line about the summary: a box this far inside the chart's
+  int summary_button_width = 250;  // "Y: 인쇄용 요약", its right edge at `side`
+  int summary_box_inset = 40;      // the line about the summary: a box this far inside the chart's
 };
 inline constexpr RecordsLayout RECORDS_LAYOUT{};
 

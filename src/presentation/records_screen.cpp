@@ -4,6 +4,7 @@
 #include <cmath>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "presentation/draw.h"
@@ -34,6 +35,45 @@ void put_text(SDL_Surface* screen, const Font& font, const std::string& text, Co
 void put_centred(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
                  int cx, int cy) {
   put_text(screen, font, text, color, cx, cy - font.text_height() / 2, Align::centre);
+}
+
+// `pattern` filled with `path` when that fits in `width`, else with "…" and as much of the path's
+// end as fits: the end of a folder's path is the part that names it.
+std::string fit_path(const std::string& pattern, const std::string& path, const Font& font,
+                     int width) {
+  constexpr std::string_view ELLIPSIS = "…";
+  std::size_t start = 0;
+  std::string fitted = fill_text(pattern, {path});
+  while (start < path.size() && font.text_width(fitted) > width) {
+    // The next character's start: past its lead byte and its continuation bytes.
+    do {
+      ++start;
+    } while (start < path.size() && (static_cast<unsigned char>(path[start]) & 0xC0) == 0x80);
+    fitted = fill_text(pattern, {std::string(ELLIPSIS) + path.substr(start)});
+  }
+  return fitted;
+}
+
+// The records folder's line, or two where it is too long for one: the first broken after the
+// last separator that fits, the second (the path's end) as fit_path keeps it.
+std::vector<std::string> folder_lines(const std::string& pattern, const std::string& path,
+                                      const Font& font, int width) {
+  const std::string whole = fill_text(pattern, {path});
+  if (font.text_width(whole) <= width) {
+    return {whole};
+  }
+  std::size_t cut = 0;
+  for (std::size_t at = path.find_first_of("/\\"); at != std::string::npos;
+       at = path.find_first_of("/\\", at + 1)) {
+    if (font.text_width(fill_text(pattern, {path.substr(0, at + 1)})) > width) {
+      break;
+    }
+    cut = at + 1;
+  }
+  if (cut == 0) {
+    return {fit_path(pattern, path, font, width)};
+  }
+  return {fill_text(pattern, {path.substr(0, cut)}), fit_path("{}", path.substr(cut), font, width)};
 }
 
 void draw_box(const UIRenderer& ui, Rect box) {
@@ -216,6 +256,13 @@ RecordsBoxes records_boxes(const ScreenMetrics& metrics, const Font& font_small)
       2 * L.padding + header + L.row_gap / 2 + L.latest_rows * (line + L.row_gap);
   const Rect sessions{L.side, metrics.SCREEN_HEIGHT - L.hint_room - sessions_height, width,
                       sessions_height};
+  const Rect summary_button{sessions.right() - L.summary_button_width, L.title_y - header / 2,
+                            L.summary_button_width, header};
+  const Rect folder_button{summary_button.x - L.page_gap - L.folder_button_width, summary_button.y,
+                           L.folder_button_width, header};
+  // Two lines of the path at most, around the title's middle.
+  const Rect folder{L.side + L.title_room, L.title_y - line,
+                    folder_button.x - L.page_gap - L.side - L.title_room, 2 * line};
   const Rect next{sessions.right() - L.padding - L.page_button_width, sessions.y + L.padding,
                   L.page_button_width, header};
   const Rect previous{next.x - L.page_gap - L.page_button_width, next.y, L.page_button_width,
@@ -226,11 +273,10 @@ RecordsBoxes records_boxes(const ScreenMetrics& metrics, const Font& font_small)
   const int plot_bottom = chart.bottom() - L.padding - line - L.padding;
   const int plot_left = chart.x + L.axis_room;
   const int plot_right = chart.right() - 2 * L.padding;
-  return {chart,
-          {plot_left, plot_top, plot_right - plot_left, plot_bottom - plot_top},
-          sessions,
-          previous,
-          next};
+  return {chart,         {plot_left, plot_top, plot_right - plot_left, plot_bottom - plot_top},
+          sessions,      previous,
+          next,          folder,
+          folder_button, summary_button};
 }
 
 std::pair<double, double> records_point(Rect plot, std::size_t index, std::size_t count,
@@ -245,14 +291,26 @@ void draw_records(const UIRenderer& ui, const RecordsView& view) {
   const Palette& colors = *ui.palette;
   const int cx = ui.metrics.SCREEN_WIDTH / 2;
   const int h = ui.metrics.SCREEN_HEIGHT;
-  put_centred(ui.screen, ui.font_large, view.title, colors.BLACK, cx, L.title_y);
+  put_text(ui.screen, ui.font_large, view.title, colors.BLACK, L.side,
+           L.title_y - ui.font_large.text_height() / 2, Align::left);
+  const RecordsBoxes boxes = records_boxes(ui.metrics, ui.font_small);
   if (view.empty) {
     const Rect middle{L.side, L.top, ui.metrics.SCREEN_WIDTH - 2 * L.side, h - L.top - L.hint_room};
     draw_wrapped_text(ui.screen, view.notice, ui.font_medium, colors.BLACK, middle);
   } else {
-    const RecordsBoxes boxes = records_boxes(ui.metrics, ui.font_small);
     draw_chart(ui, view, boxes);
     draw_sessions(ui, view, boxes);
+  }
+  if (!view.folder.empty()) {
+    const std::vector<std::string> lines =
+        folder_lines(view.folder, view.folder_path, ui.font_small, boxes.folder.width);
+    const int line = ui.font_small.text_height();
+    int top = L.title_y - static_cast<int>(lines.size()) * line / 2;
+    for (const std::string& text : lines) {
+      put_text(ui.screen, ui.font_small, text, colors.DARK_GRAY, boxes.folder.x, top, Align::left);
+      top += line;
+    }
+    draw_menu_button(ui.screen, boxes.folder_button, ui.font_small, view.open_folder, colors);
   }
   // The header has no room for a notice beside the page buttons; it takes the hint's place.
   const bool notice_below = !view.empty && !view.page.empty() && !view.notice.empty();
@@ -261,9 +319,7 @@ void draw_records(const UIRenderer& ui, const RecordsView& view) {
 }
 
 Rect records_summary_button(const ScreenMetrics& metrics, const Font& font_small) {
-  const int height = header_height(font_small);
-  return {metrics.SCREEN_WIDTH - L.side - L.summary_button_width, L.title_y - height / 2,
-          L.summary_button_width, height};
+  return records_boxes(metrics, font_small).summary_button;
 }
 
 void draw_records_summary(const UIRenderer& ui, const std::string& line) {

@@ -18,6 +18,9 @@ struct RecordsBoxes {
   Rect sessions;  // the latest sessions' panel
   Rect previous;  // its buttons to the page of newer and of older sessions, under its rows
   Rect next;
+  Rect folder;          // the records folder's line, right of the title, left of its button
+  Rect folder_button;   // "O: 기록 폴더 열기"
+  Rect summary_button;  // "Y: 인쇄용 요약", at the right of the title's row
 };
 RecordsBoxes records_boxes(const ScreenMetrics& metrics, const Font& font_small);
 

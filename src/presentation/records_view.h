@@ -48,6 +48,12 @@ struct RecordsView {
   std::string previous_page;          // the buttons' texts
   std::string next_page;
   bool empty = true;  // no session to show
+  // On the desktop: the line naming the records folder, "기록 폴더: {}" (or that it could not be
+  // opened), with its path for the mark, and the button that opens it; empty where the screen
+  // has no folder line.
+  std::string folder;
+  std::string folder_path;
+  std::string open_folder;
 };
 
 // The view with the sessions from `first_row` on, at most `row_count` of them (the page); the

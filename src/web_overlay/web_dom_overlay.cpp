@@ -89,18 +89,6 @@ bool counts_as_no_action(const HostValue& value) {
   return true;
 }
 
-JsonValue style_json(const StyleValue& value) {
-  return std::visit(
-      [](const auto& plain) -> JsonValue {
-        if constexpr (std::is_same_v<std::decay_t<decltype(plain)>, std::vector<int>>) {
-          return JsonArray(plain.begin(), plain.end());
-        } else {
-          return plain;
-        }
-      },
-      value);
-}
-
 // What the frames and the clean-up share; in the browser both outlive run_web's own call.
 struct WebRun {
   std::unique_ptr<Game> game;
@@ -136,6 +124,18 @@ ModalRecord _capture_level_complete(const std::vector<std::string>& summary_line
 }
 
 // ---- Payload ---------------------------------------------------------------------------------
+
+JsonValue style_json(const StyleValue& value) {
+  return std::visit(
+      [](const auto& plain) -> JsonValue {
+        if constexpr (std::is_same_v<std::decay_t<decltype(plain)>, std::vector<int>>) {
+          return JsonArray(plain.begin(), plain.end());
+        } else {
+          return plain;
+        }
+      },
+      value);
+}
 
 JsonObject content_block_json(const ContentBlock& block) {
   JsonObject object{

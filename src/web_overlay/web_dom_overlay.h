@@ -57,6 +57,9 @@ ModalRecord _capture_level_complete(const std::vector<std::string>& summary_line
 
 // ---- Payload ---------------------------------------------------------------------------------
 
+// One style value as JSON: a number or a text as itself, a colour's components as an array.
+JsonValue style_json(const StyleValue& value);
+
 // One content block as a JSON object: x, y, w, h, text, then its style values in order.
 JsonObject content_block_json(const ContentBlock& block);
 

@@ -35,9 +35,9 @@ using ::testing::_;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// The game's executable, built beside the tests' directory.
+// The game's executable of this build, which building the tests brings up to date.
 fs::path program() {
-  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "ramondi";
+  return RAMONDI_PROGRAM;
 }
 
 struct Outcome {

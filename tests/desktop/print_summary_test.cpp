@@ -19,13 +19,14 @@ namespace ramondi::testing {
 namespace {
 
 // Records what the game asked to open; says it could not when told to.
-class RecordingOpener : public UrlOpener {
- public:
+struct RecordingOpener {
   bool refuse = false;
-  std::vector<std::filesystem::path> opened;
-  bool open_file(const std::filesystem::path& file) override {
-    opened.push_back(file);
-    return !refuse;
+  std::vector<std::string> opened;  // the URLs
+  OpenUrl open_url() {
+    return [this](const std::string& url) {
+      opened.push_back(url);
+      return !refuse;
+    };
   }
 };
 
@@ -45,7 +46,7 @@ struct SummaryGame {
 
   SummaryGame() {
     EngineOptions options = test_options(dir.path());
-    options.url_opener = &opener;
+    options.open_url = opener.open_url();
     options.session_file_env = &env;
     const std::string today = format_local_date_time(options.clock());
     std::ofstream(dir.path() / (std::string(Game::SESSION_NAME) + "_sessions.csv"),
@@ -67,7 +68,8 @@ TEST(PrintSummary, YWritesTheDaysPageBesideTheSessionFileAndOpensIt) {
   push_key(SDLK_y);
   run_frame(*s.game);
   EXPECT_EQ(s.game->state, GameState::RECORDS) << "the records stay on the screen";
-  ASSERT_EQ(s.opener.opened, std::vector<std::filesystem::path>{s.page_path()});
+  ASSERT_EQ(s.opener.opened,
+            std::vector<std::string>{path_url(std::filesystem::absolute(s.page_path()))});
   const std::string page = file_text(s.page_path());
   EXPECT_EQ(page.rfind("<!doctype html>", 0), 0u);
   EXPECT_NE(page.find("1일에 걸쳐 2번, 모두 10분 하셨습니다."), std::string::npos);
@@ -160,13 +162,13 @@ TEST(PrintSummary, YDoesNothingOffTheRecordsScreen) {
   EXPECT_TRUE(s.opener.opened.empty());
 }
 
-TEST(FileUrl, WritesEveryPathAsABrowserReadsIt) {
+TEST(PageUrl, WritesEveryPathAsABrowserReadsIt) {
 #ifdef _WIN32
-  EXPECT_EQ(file_url(std::filesystem::path(u8"C:\\Users\\김 씨\\a#1.html")),
+  EXPECT_EQ(path_url(std::filesystem::path(u8"C:\\Users\\김 씨\\a#1.html")),
             "file:///C:/Users/%EA%B9%80%20%EC%94%A8/a%231.html");
 #else
-  EXPECT_EQ(file_url("/home/a b/기록.html"), "file:///home/a%20b/%EA%B8%B0%EB%A1%9D.html");
-  EXPECT_EQ(file_url("/tmp/x#1%.html"), "file:///tmp/x%231%25.html");
+  EXPECT_EQ(path_url("/home/a b/기록.html"), "file:///home/a%20b/%EA%B8%B0%EB%A1%9D.html");
+  EXPECT_EQ(path_url("/tmp/x#1%.html"), "file:///tmp/x%231%25.html");
 #endif
 }
 

@@ -17,17 +17,6 @@ void PrintTo(const PointerPos& point, std::ostream* out) {
 
 namespace ramondi::testing {
 
-namespace {
-
-// Takes every page the game would show in the system's browser and opens none: no test, nor the
-// fuzzer pressing Y on the records, starts a browser.
-class NoBrowser final : public UrlOpener {
- public:
-  bool open_file(const std::filesystem::path& /*file*/) override { return true; }
-};
-
-}  // namespace
-
 EngineOptions test_options(const std::filesystem::path& log_dir, int width, int height,
                            std::unique_ptr<LevelContent> content, unsigned seed) {
   EngineOptions options;
@@ -42,8 +31,9 @@ EngineOptions test_options(const std::filesystem::path& log_dir, int width, int 
   options.copies_name = "";  // tests run side by side, each game the only copy
   options.speech = std::make_unique<RecordingSpeech>();
   options.sound = std::make_unique<RecordingSound>();
-  static NoBrowser no_browser;
-  options.url_opener = &no_browser;
+  // No test, nor the fuzzer pressing O or Y on the records, opens the machine's file manager or
+  // its browser.
+  options.open_url = [](const std::string&) { return true; };
   return options;
 }
 

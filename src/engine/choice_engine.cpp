@@ -113,8 +113,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     throw sdl_failure("SDL_GetWindowSurface");
   }
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
-  player_settings = parse_player_settings(
-      session_logger.read_side_file(_settings_file_name(), SETTINGS_FILE_MAX_BYTES));
+  player_settings = read_player_settings(session_logger);
   _apply_settings();
   records_files = {session_logger.file_path()};
   if (const auto& fallback = session_logger.fallback_dir()) {

@@ -25,11 +25,11 @@
 #include "platform/sound.h"
 #include "platform/speech.h"
 #include "platform/types.h"
+#include "player_data/player_settings.h"
+#include "player_data/progress_file.h"
 #include "presentation/draw.h"
 #include "presentation/frame_fit.h"
 #include "presentation/ui.h"
-#include "session_log/player_settings.h"
-#include "session_log/progress_file.h"
 #include "session_log/session_records.h"
 #include "session_log/shared_session_logger.h"
 
@@ -273,8 +273,6 @@ class ChoiceGame {
   // The settings screen's way back.
   Rect _settings_back_button() const;
   void _open_settings();
-  // `<game key>_settings.txt`, beside the session file.
-  std::string _settings_file_name() const;
   // Turns one choice on or off, writes the settings file and takes the choice into use.
   void _toggle_setting(Setting setting);
   // The palette and the focus ring of the choices, for the engine's drawing and the renderer's.

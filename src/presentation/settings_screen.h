@@ -7,7 +7,7 @@
 
 #include "content/language.h"
 #include "presentation/ui.h"
-#include "session_log/player_settings.h"
+#include "player_data/player_settings.h"
 
 namespace ramondi {
 

@@ -17,6 +17,8 @@
 #include <system_error>
 #include <utility>
 
+#include "session_log/side_file.h"
+
 namespace ramondi {
 
 namespace {
@@ -520,7 +522,7 @@ bool SessionLogger::append_row(const std::string& row) {
   // Made afresh, not kept in a static: an exit handler may write after statics are gone.
   const std::string header =
       csv_line(std::vector<std::string>(std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)));
-  const std::string file_name = game_key + std::string(SESSION_FILE_SUFFIX);
+  const std::string file_name = side_file_name(game_key, SESSION_FILE_SUFFIX);
   std::string row_start = csv_line({game_key});
   row_start.replace(row_start.size() - 2, 2, ",");
   std::exception_ptr first_failure;
@@ -594,7 +596,7 @@ std::vector<std::filesystem::path> SessionLogger::places() const {
 }
 
 std::filesystem::path SessionLogger::file_path() const {
-  return log_dir / (game_key + std::string(SESSION_FILE_SUFFIX));
+  return log_dir / side_file_name(game_key, SESSION_FILE_SUFFIX);
 }
 
 }  // namespace ramondi

@@ -121,8 +121,9 @@ class SessionLogger {
   void write_journal();
   // Turns each journal that a program which no longer runs left behind into its "stopped"
   // row, appended as finish appends, and removes it; a damaged journal is removed without a
-  // row. A journal is claimed before anything is appended, so that of several programs
-  // starting at once only one writes its row. Never throws.
+  // row. The journals of copies that still run are left to them. A journal is claimed before
+  // anything is appended, so that of several programs starting at once only one writes its row.
+  // Never throws.
   JournalRecovery recover_journals();
 
   // Replaces the small file `name` beside the session file (progress, settings, the open
@@ -149,6 +150,8 @@ class SessionLogger {
   void keep_journal();
   // Removes the open session's own journal, not that of another program's session.
   void remove_journal();
+  // Turns one journal into its row as recover_journals does, counting it in `found`.
+  void recover_journal(const std::filesystem::path& path, JournalRecovery& found);
   // Appends one row to the session file in `log_dir` or in the fallback directory.
   bool append_row(const std::string& row);
   // `log_dir`, then the fallback directory when there is another.

@@ -429,7 +429,7 @@ TEST_F(SessionFaultTest, ASessionWhoseProgramIsKilledBecomesItsRowAtTheNextStart
   });
   EXPECT_EQ(statuses, std::vector<int>{-1}) << "killed";
   EXPECT_FALSE(fs::exists(session_file()));
-  ASSERT_TRUE(fs::exists(logs() / "quarlo_65_temporal_order_journal.txt"));
+  ASSERT_EQ(journals_in(logs()).size(), 1u);
 
   make_game(logs());
   std::vector<CsvRecord> rows = records(session_file());
@@ -438,7 +438,7 @@ TEST_F(SessionFaultTest, ASessionWhoseProgramIsKilledBecomesItsRowAtTheNextStart
   EXPECT_EQ(rows[1][7], "2");  // correct_actions
   EXPECT_EQ(rows[1][8], "0");
   EXPECT_EQ(rows[1][11], "2");
-  EXPECT_FALSE(fs::exists(logs() / "quarlo_65_temporal_order_journal.txt"));
+  EXPECT_TRUE(journals_in(logs()).empty());
   game.reset();
   make_game(logs());
   EXPECT_EQ(records(session_file()).size(), 2u) << "never a second row";

@@ -87,11 +87,11 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       clock(std::move(options.frame_clock)),
       level_manager(std::move(options.content)),
       local_clock(options.clock),
-      session_logger(std::string(settings.SESSION_NAME),
-                     options.log_dir.value_or(resource_base() / "session_logs"),
-                     options.log_dir ? std::nullopt : user_session_dir(session_env(options)),
-                     std::move(options.clock), session_env(options),
-                     std::move(options.steady_clock)),
+      session_logger(
+          std::string(settings.SESSION_NAME),
+          options.log_dir.value_or(resource_base() / "session_logs"),
+          options.log_dir ? options.fallback_dir : user_session_dir(session_env(options)),
+          std::move(options.clock), session_env(options), std::move(options.steady_clock)),
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
       sound(options.sound ? std::move(options.sound) : make_sdl_sound()),
       window_surface_(options.window_surface ? std::move(options.window_surface)

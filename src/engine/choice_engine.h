@@ -75,6 +75,9 @@ struct EngineOptions {
   std::optional<ScreenMetrics> metrics;          // default: the run's screen metrics
   std::unique_ptr<LevelContent> content;         // default: the game's own content
   std::optional<std::filesystem::path> log_dir;  // default: session_logs under the resource base
+  // Where rows and side files go that `log_dir` refuses; with log_dir given, none by default,
+  // else the user's session directory.
+  std::optional<std::filesystem::path> fallback_dir;
   LocalClock clock = local_now;
   SteadyClock steady_clock = steady_now;     // the sessions' durations
   FrameClock frame_clock;                    // also times the presses (DOUBLE_PRESS_MS)

@@ -554,13 +554,23 @@ bool SessionLogger::append_row(const std::string& row) {
 }
 
 void SessionLogger::write_side_file(std::string_view name, std::string_view bytes) {
+  std::vector<std::filesystem::path> dirs = places();
+  // Where the last read found the file comes first, so that the next start reads what this
+  // wrote rather than an older copy further on.
+  if (const auto found = side_files_found_.find(std::string(name));
+      found != side_files_found_.end()) {
+    std::stable_partition(dirs.begin(), dirs.end(), [&found](const std::filesystem::path& dir) {
+      return dir == found->second;
+    });
+  }
   std::exception_ptr first_failure;
-  for (const std::filesystem::path& dir : places()) {
+  for (const std::filesystem::path& dir : dirs) {
     try {
       if (const std::error_code error = env_->create_directories(dir)) {
         throw file_error("cannot create the session directory", dir, error);
       }
       replace_file(*env_, dir / std::filesystem::path(name), bytes);
+      side_files_found_[std::string(name)] = dir;
       return;
     } catch (const std::system_error&) {
       if (!first_failure) {
@@ -577,12 +587,16 @@ std::optional<std::string> SessionLogger::read_side_file(std::string_view name,
     std::string bytes;
     const std::error_code error =
         env_->read_file(dir / std::filesystem::path(name), max_bytes, bytes);
+    // Not a regular file (a directory, a FIFO, a link): the search goes on, as the write that
+    // such a thing refused went on to the next place.
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::invalid_argument) {
+      continue;
+    }
+    side_files_found_[std::string(name)] = dir;
     if (!error) {
       return bytes;
     }
-    if (error != std::errc::no_such_file_or_directory) {
-      return std::nullopt;
-    }
+    return std::nullopt;
   }
   return std::nullopt;
 }

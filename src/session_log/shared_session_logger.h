@@ -128,12 +128,14 @@ class SessionLogger {
 
   // Replaces the small file `name` beside the session file (progress, settings, the open
   // session's journal) with `bytes`, in one step that neither a second program nor a power cut
-  // can tear, in `log_dir` or, when that refuses it, in the fallback directory. Throws the
-  // first place's failure when none takes it.
+  // can tear: where read_side_file last found it, else in `log_dir` or, when that refuses it
+  // (a directory at its path), in the fallback directory. Throws the first place's failure
+  // when none takes it.
   void write_side_file(std::string_view name, std::string_view bytes);
-  // The bytes of the small file `name` in `log_dir`, or in the fallback directory when there is
-  // none in `log_dir`. None when it is missing, larger than `max_bytes`, not a regular file
-  // (a symbolic link, a FIFO) or cannot be read.
+  // The bytes of the small file `name`: the first regular file of that name in `log_dir`, then
+  // in the fallback directory; what is not a regular file (a directory, a FIFO, a symbolic link)
+  // is passed over. None when there is none, or the first is larger than `max_bytes` or cannot
+  // be read.
   std::optional<std::string> read_side_file(std::string_view name, std::size_t max_bytes) const;
 
   // The full path of the session file.
@@ -166,6 +168,8 @@ class SessionLogger {
   std::optional<LocalDateTime> last_answer_at_;
   std::int64_t last_answer_steady_ = 0;
   std::exception_ptr failure_;  // why the last row that stayed unwritten was refused
+  // The place where each side file was last found or written, by name.
+  mutable std::map<std::string, std::filesystem::path> side_files_found_;
 };
 
 }  // namespace ramondi

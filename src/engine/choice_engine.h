@@ -199,6 +199,9 @@ class ChoiceGame {
   std::optional<int> right_answer_shown;
   std::unique_ptr<Speech> speech;
   std::unique_ptr<Sound> sound;
+  // The player closed the window (its close button, Alt+F4), rather than a signal ending the
+  // game: unsaved rows then get their screen (UnsavedAtQuit) before the program ends.
+  bool window_closed = false;
   // The window keeps showing the last frame; it is drawn again only when what it shows changed,
   // or when this is set (a window event, a replaced surface).
   bool redraw_needed = true;
@@ -319,6 +322,9 @@ class ChoiceGame {
 
  protected:
   ChoiceGame(ClassSettings class_settings, EngineOptions options);
+
+  // Draws its screen in the window after the frame loop has ended.
+  friend class UnsavedAtQuit;
 
  private:
   // The digest of the frame the window shows (FrameDigest): what the drawing would do, taken by

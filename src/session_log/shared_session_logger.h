@@ -97,6 +97,10 @@ class SessionLogger {
   // lines), so that the last row went to the fallback directory instead; none once a row went
   // into `log_dir` again.
   std::optional<std::filesystem::path> foreign_file;
+  // The session file in `log_dir` when it is there but takes no rows (read-only, a directory,
+  // a FIFO), so that the last row went to the fallback directory; none once a row went into
+  // `log_dir` again.
+  std::optional<std::filesystem::path> refused_file;
 
   // Opens a session with every counter at 0, in `log_dir` or, when that cannot take files, in
   // the fallback directory, which is then `log_dir`, and writes its journal. When neither can,

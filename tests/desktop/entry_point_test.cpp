@@ -298,6 +298,83 @@ TEST_F(EntryPointTest, ASessionThatNoPlaceTakesEndsWithOneAndOneLineNamingTheFil
   }
 }
 
+// The player closes the window while a row is unsaved: the window stays with its calm screen,
+// which a later key answers. Space keeps the row once its place takes it; Escape or a second
+// close ends with 1 and one line naming the file.
+TEST_F(EntryPointTest, ClosingTheWindowWithARowUnsavedAsksBeforeTheRowIsLost) {
+  const fs::path logs = dir.path() / "session_logs";
+  const fs::path file = logs / "quarlo_65_temporal_order_sessions.csv";
+  write_file(dir.path() / "plain_file", "not a directory");
+  const struct {
+    const char* name;
+    bool place_freed;         // the session file's place takes the row before the keys
+    SDL_Keycode first, then;  // pressed on the screen, a moment apart; 0: a close instead
+    int status;
+  } cases[] = {
+      {"tried again in vain, then ended", false, SDLK_SPACE, SDLK_ESCAPE, 1},
+      {"the window closed once more", false, 0, 0, 1},
+      {"tried again once the place takes it", true, SDLK_SPACE, SDLK_ESCAPE, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(logs);
+    fs::create_directories(file);  // a directory where the session file belongs
+    int err[2];
+    ASSERT_EQ(::pipe(err), 0);
+    const pid_t pid = ::fork();
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      ::dup2(err[1], 2);
+      ::close(err[0]);
+      std::freopen("/dev/null", "w", stdout);
+      ::alarm(60);
+      setenv("XDG_DATA_HOME", (dir.path() / "plain_file/data").c_str(), 1);
+      set_resource_base(dir.path());
+      SDL_Init(SDL_INIT_VIDEO);
+      drain_events();
+      push_key(SDLK_SPACE);   // start
+      push_key(SDLK_SPACE);   // leave the study screen
+      push_key(SDLK_ESCAPE);  // leave, which closes the session
+      push_event(window_event(SDL_WINDOWEVENT_CLOSE));
+      push_quit();
+      // The screen's keys come once the game's frame loop has ended.
+      std::thread player([&c, &file] {
+        std::this_thread::sleep_for(1500ms);
+        if (c.place_freed) {
+          fs::remove_all(file);
+        }
+        if (c.first == 0) {
+          push_quit();
+          return;
+        }
+        push_key(c.first);
+        std::this_thread::sleep_for(500ms);
+        push_key(c.then);
+      });
+      player.detach();
+      ::_exit(run_desktop());
+    }
+    ::close(err[1]);
+    std::string text;
+    char buffer[512];
+    for (ssize_t got; (got = ::read(err[0], buffer, sizeof buffer)) > 0;) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    ::close(err[0]);
+    int status = 0;
+    ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), c.status) << text;
+    if (c.status == 0) {
+      EXPECT_EQ(text, "");
+      EXPECT_THAT(session_lines(file), ElementsAre(_, HasSubstr(",stopped,")));
+    } else {
+      EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
+      EXPECT_NE(text.find(file.string()), std::string::npos) << text;
+    }
+  }
+}
+
 // The program on a display of its own: an Xvfb server started for the test, and xdotool to
 // press and to cut the program's connection.
 class XDisplay {

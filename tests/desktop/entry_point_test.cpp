@@ -500,7 +500,7 @@ TEST_F(EntryPointTest, TwoCopiesInOneFolderEachKeepTheirSessionsRows) {
     const std::vector<std::string> lines = session_lines(file);
     const std::size_t rows = lines.empty() ? 0 : lines.size() - 1;
     std::cout << "two copies, " << c.name << ": rows expected " << c.rows << ", got " << rows
-              << '\n';
+              << std::endl;
     EXPECT_EQ(rows, c.rows);
     for (std::size_t i = 1; i < lines.size(); ++i) {
       EXPECT_THAT(lines[i], HasSubstr(",stopped,"));

@@ -196,18 +196,23 @@ TEST_F(EntryPointTest, AFailureToStartExitsWithOneAndOneLineOnStandardError) {
 // DISPLAY naming a server that is not there, and no Wayland either: SDL would fall back on a
 // driver without a window, and the game would run on unseen.
 TEST_F(EntryPointTest, ADisplayThatDoesNotExistEndsWithOneAndOneLineOnStandardError) {
-  const Outcome outcome =
-      run(copy(), "", nullptr,
-          {user_data_env(), "DISPLAY=:99", "WAYLAND_DISPLAY=ramondi-no-such-display",
-           "XDG_RUNTIME_DIR=" + dir.path().string(),
-           "LSAN_OPTIONS=print_suppressions=0:suppressions=" RAMONDI_SOURCE_DIR
-           "/tests/desktop/x11_leaks.supp"});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_TRUE(outcome.out.ends_with(BANNER_TAIL)) << outcome.out;
-  EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
-  EXPECT_TRUE(outcome.err.starts_with("라몬디: ")) << outcome.err;
-  EXPECT_THAT(outcome.err, HasSubstr("DISPLAY=:99"));
-  EXPECT_FALSE(fs::exists(dir.path() / "session_logs"));
+  // Without XDG_RUNTIME_DIR, libwayland says on standard error that it finds none: the game's
+  // line is still the only one.
+  for (const std::string& runtime_dir : {dir.path().string(), std::string()}) {
+    SCOPED_TRACE("XDG_RUNTIME_DIR=" + runtime_dir);
+    const Outcome outcome =
+        run(copy(), "", nullptr,
+            {user_data_env(), "DISPLAY=:99", "WAYLAND_DISPLAY=ramondi-no-such-display",
+             "XDG_RUNTIME_DIR=" + runtime_dir,
+             "LSAN_OPTIONS=print_suppressions=0:suppressions=" RAMONDI_SOURCE_DIR
+             "/tests/desktop/x11_leaks.supp"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.out.ends_with(BANNER_TAIL)) << outcome.out;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_TRUE(outcome.err.starts_with("라몬디: ")) << outcome.err;
+    EXPECT_THAT(outcome.err, HasSubstr("DISPLAY=:99"));
+    EXPECT_FALSE(fs::exists(dir.path() / "session_logs"));
+  }
 }
 
 // `ramondi | true`: the banner goes to a pipe nobody reads, which must not end the game.

@@ -53,7 +53,9 @@ endfunction()
 # libraries from the prefix. scripts/windows stages it with cmake --install.
 function(ramondi_windows_install target)
   set(texts "scripts/windows.d/readme-ko.txt=읽어 주세요.txt" "RESEARCH_BASIS.md=RESEARCH_BASIS.md"
-            "CHANGELOG.md=CHANGELOG.md")
+            "CHANGELOG.md=CHANGELOG.md"
+            # The fonts folder's note as it holds on Windows, where the system's own font comes next.
+            "scripts/windows.d/fonts-readme.md=assets/fonts/README.md")
   file(GLOB licences "${PROJECT_SOURCE_DIR}/licenses/*.txt"
        "${RAMONDI_MINGW_PREFIX}/share/licenses/*.txt")
   foreach(licence IN LISTS licences)
@@ -77,6 +79,6 @@ function(ramondi_windows_install target)
   add_dependencies(${target} ${target}_texts)
 
   install(TARGETS ${target} DESTINATION .)
-  install(DIRECTORY assets/ DESTINATION assets)
+  install(DIRECTORY assets/ DESTINATION assets REGEX "/fonts/README\\.md$" EXCLUDE)
   install(DIRECTORY "${CMAKE_BINARY_DIR}/windows-texts/" DESTINATION .)
 endfunction()

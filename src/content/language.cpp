@@ -22,7 +22,7 @@ constexpr std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-constexpr std::array<Translation, 65> TRANSLATIONS{{
+constexpr std::array<Translation, 70> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -84,6 +84,13 @@ constexpr std::array<Translation, 65> TRANSLATIONS{{
     // The line that the record went to the user's own folder, the session file's place being
     // taken by a file that is not the game's.
     {"record_elsewhere", "기록 파일 자리에 다른 파일이 있어서, 기록은 사용자 폴더에 저장했습니다."},
+    // The same, the session file's place refusing rows (read-only, a folder, a pipe).
+    {"record_moved", "평소 자리에 저장할 수 없어서, 기록은 다른 폴더에 잘 저장했습니다."},
+    // The screen at quitting while rows are still unsaved: where they belong, and the two ways on.
+    {"quit_unsaved_title", "기록을 아직 저장하지 못했습니다."},
+    {"quit_unsaved_place", "기록 파일 자리: {}"},
+    {"quit_unsaved_retry_failed", "다시 해 보았지만 아직 저장하지 못했습니다."},
+    {"quit_unsaved_keys", "스페이스: 다시 해 보기 · ESC: 그냥 끝내기"},
     // The settings screen, its button on the menu and the right answer it can have shown.
     {"settings_open", "S: 설정"},
     {"settings_title", "설정"},

@@ -87,11 +87,11 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       clock(std::move(options.frame_clock)),
       level_manager(std::move(options.content)),
       local_clock(options.clock),
-      session_logger(std::string(settings.SESSION_NAME),
-                     options.log_dir.value_or(resource_base() / "session_logs"),
-                     options.log_dir ? std::nullopt : user_session_dir(session_env(options)),
-                     std::move(options.clock), session_env(options),
-                     std::move(options.steady_clock)),
+      session_logger(
+          std::string(settings.SESSION_NAME),
+          options.log_dir.value_or(resource_base() / "session_logs"),
+          options.log_dir ? options.fallback_dir : user_session_dir(session_env(options)),
+          std::move(options.clock), session_env(options), std::move(options.steady_clock)),
       print_summary(session_logger, options.open_url),
       records_folder(std::move(options.open_url)),
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
@@ -115,8 +115,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     throw sdl_failure("SDL_GetWindowSurface");
   }
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
-  player_settings = parse_player_settings(
-      session_logger.read_side_file(_settings_file_name(), SETTINGS_FILE_MAX_BYTES));
+  player_settings = read_player_settings(session_logger);
   _apply_settings();
   records_files = {session_logger.file_path()};
   if (const auto& fallback = session_logger.fallback_dir()) {

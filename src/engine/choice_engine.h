@@ -27,11 +27,11 @@
 #include "platform/sound.h"
 #include "platform/speech.h"
 #include "platform/types.h"
+#include "player_data/player_settings.h"
+#include "player_data/progress_file.h"
 #include "presentation/draw.h"
 #include "presentation/frame_fit.h"
 #include "presentation/ui.h"
-#include "session_log/player_settings.h"
-#include "session_log/progress_file.h"
 #include "session_log/session_records.h"
 #include "session_log/shared_session_logger.h"
 
@@ -77,6 +77,9 @@ struct EngineOptions {
   std::optional<ScreenMetrics> metrics;          // default: the run's screen metrics
   std::unique_ptr<LevelContent> content;         // default: the game's own content
   std::optional<std::filesystem::path> log_dir;  // default: session_logs under the resource base
+  // Where rows and side files go that `log_dir` refuses; with log_dir given, none by default,
+  // else the user's session directory.
+  std::optional<std::filesystem::path> fallback_dir;
   LocalClock clock = local_now;
   SteadyClock steady_clock = steady_now;     // the sessions' durations
   FrameClock frame_clock;                    // also times the presses (DOUBLE_PRESS_MS)
@@ -202,6 +205,9 @@ class ChoiceGame {
   std::optional<int> right_answer_shown;
   std::unique_ptr<Speech> speech;
   std::unique_ptr<Sound> sound;
+  // The player closed the window (its close button, Alt+F4), rather than a signal ending the
+  // game: unsaved rows then get their screen (UnsavedAtQuit) before the program ends.
+  bool window_closed = false;
   // The window keeps showing the last frame; it is drawn again only when what it shows changed,
   // or when this is set (a window event, a replaced surface).
   bool redraw_needed = true;
@@ -283,8 +289,6 @@ class ChoiceGame {
   // The settings screen's way back.
   Rect _settings_back_button() const;
   void _open_settings();
-  // `<game key>_settings.txt`, beside the session file.
-  std::string _settings_file_name() const;
   // Turns one choice on or off, writes the settings file and takes the choice into use.
   void _toggle_setting(Setting setting);
   // The palette and the focus ring of the choices, for the engine's drawing and the renderer's.
@@ -328,6 +332,9 @@ class ChoiceGame {
 
  protected:
   ChoiceGame(ClassSettings class_settings, EngineOptions options);
+
+  // Draws its screen in the window after the frame loop has ended.
+  friend class UnsavedAtQuit;
 
  private:
   // The digest of the frame the window shows (FrameDigest): what the drawing would do, taken by

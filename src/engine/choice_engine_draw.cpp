@@ -54,6 +54,9 @@ std::optional<std::string_view> ChoiceGame::_record_notice() const {
   if (session_logger.foreign_file) {
     return "record_elsewhere";
   }
+  if (session_logger.refused_file) {
+    return "record_moved";
+  }
   return std::nullopt;
 }
 

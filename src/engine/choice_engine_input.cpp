@@ -116,6 +116,8 @@ bool ChoiceGame::handle_events() {
         }
         break;
       case SDL_WINDOWEVENT:
+        // SDL follows a close with the quit event; a signal sends that alone.
+        window_closed = window_closed || e.window.event == SDL_WINDOWEVENT_CLOSE;
         // Shown, exposed, resized: the window may no longer hold the last frame.
         redraw_needed = true;
         if constexpr (!IS_WEB_PLATFORM) {

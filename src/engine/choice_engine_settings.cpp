@@ -9,10 +9,6 @@
 
 namespace ramondi {
 
-std::string ChoiceGame::_settings_file_name() const {
-  return session_logger.game_key + std::string(SETTINGS_FILE_SUFFIX);
-}
-
 Rect ChoiceGame::_settings_back_button() const {
   return settings_back_rect(metrics, ui_renderer->font_small,
                             language_manager.get_text("settings_back"));
@@ -26,7 +22,7 @@ void ChoiceGame::_open_settings() {
 void ChoiceGame::_toggle_setting(Setting setting) {
   player_settings.flip(setting);
   try {
-    session_logger.write_side_file(_settings_file_name(), player_settings_text(player_settings));
+    write_player_settings(session_logger, player_settings);
     settings_unsaved = false;
   } catch (const std::exception&) {
     // The choice holds for this run; the screen says that it was not kept.

@@ -1,12 +1,15 @@
 #include <cstdlib>
 #include <iostream>
 #include <memory>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 
 #include "content/language.h"
 #include "engine/game.h"
 #include "engine/main.h"
+#include "engine/unsaved_at_quit.h"
 #include "platform/platform_utils.h"
 #include "platform/sdl_libraries.h"
 
@@ -18,9 +21,9 @@ namespace {
 Game* running_game = nullptr;
 
 // How many rows are lost and why, naming the session file that refused them.
-std::string unsaved_text(const SessionLogger& logger, const std::exception& failure) {
+std::string unsaved_text(const SessionLogger& logger, std::string_view failure) {
   return std::to_string(logger.unwritten_rows.size()) +
-         " session row(s) not saved: " + failure.what();
+         " session row(s) not saved: " + std::string(failure);
 }
 
 // Writes the rows of a program that is ended from inside a library: SDL's X11 back end lets
@@ -35,7 +38,28 @@ void finish_on_exit() {
     game->_finish_session("stopped");
     game->session_logger.write_unwritten();
   } catch (const std::exception& failure) {
-    std::cerr << "라몬디: " << unsaved_text(game->session_logger, failure) << '\n';
+    std::cerr << "라몬디: " << unsaved_text(game->session_logger, failure.what()) << '\n';
+  }
+}
+
+// Rows that no place took during the game get their last chance here; when the player closed
+// the window, it stays and says so until they are kept or let go. What is still lost, naming
+// the session file; none when every row is kept.
+std::optional<std::string> save_at_quit(Game& game, bool window_usable) {
+  try {
+    game._finish_session("stopped");
+    game.session_logger.write_unwritten();
+    return std::nullopt;
+  } catch (const std::exception& error) {
+    std::string lost = unsaved_text(game.session_logger, error.what());
+    if (!window_usable || !game.window_closed) {
+      return lost;  // a signal or a lost display: there is no one to ask
+    }
+    UnsavedAtQuit screen(game, error.what());
+    if (screen.run() == UnsavedAtQuit::Outcome::kept) {
+      return std::nullopt;
+    }
+    return unsaved_text(game.session_logger, screen.failure());
   }
 }
 
@@ -74,14 +98,9 @@ int run_desktop() {
   }
   running_game = nullptr;
   if (game) {
-    // Rows that no place took during the game get their last chance here.
-    try {
-      game->_finish_session("stopped");
-      game->session_logger.write_unwritten();
-    } catch (const std::exception& error) {
+    if (std::optional<std::string> unsaved = save_at_quit(*game, failure.empty())) {
       // One line, the failure of the game first when there was one; SDL is left as it is.
-      std::cerr << "라몬디: " << (failure.empty() ? "" : failure + "; ")
-                << unsaved_text(game->session_logger, error) << '\n';
+      std::cerr << "라몬디: " << (failure.empty() ? "" : failure + "; ") << *unsaved << '\n';
       return 1;
     }
   }

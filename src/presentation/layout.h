@@ -186,4 +186,15 @@ struct SettingsLayout {
 };
 inline constexpr SettingsLayout SETTINGS_LAYOUT{};
 
+// The screen at quitting with rows unsaved: the title, the file's place under it (wrapped at
+// its folders), a line after a failed try, and the two keys at the bottom, all centred.
+struct UnsavedQuitLayout {
+  int title_y_per_mille = 300;  // the title's centre, as a share of the play area's height
+  int place_gap = 40;           // from the title's centre to the place's first line
+  int side_room = 80;           // the least room left and right of the place's lines
+  int note_gap = 36;            // from the place's last line to the line after a failed try
+  int keys_dy = 80;             // the keys' line, its centre this far above the bottom
+};
+inline constexpr UnsavedQuitLayout UNSAVED_QUIT_LAYOUT{};
+
 }  // namespace ramondi

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "content/language.h"
+#include "player_data/player_settings.h"
 #include "presentation/ui.h"
-#include "session_log/player_settings.h"
 
 namespace ramondi {
 

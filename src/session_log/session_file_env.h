@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 #include <system_error>
+#include <vector>
 
 namespace ramondi {
 
@@ -66,6 +67,10 @@ class SessionFileEnv {
   virtual std::error_code read_file(const std::filesystem::path& path, std::size_t max_bytes,
                                     std::string& bytes);
   virtual std::error_code create_directories(const std::filesystem::path& dir);
+  // The names of what the directory holds, without its path; fails with
+  // no_such_file_or_directory when there is no directory.
+  virtual std::error_code list_directory(const std::filesystem::path& dir,
+                                         std::vector<std::filesystem::path>& names);
   // The home directory of the process's user in the password database, when it has one.
   virtual std::optional<std::filesystem::path> password_home();
   // Names this process among the machine's, so that another process given its id later (after

@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "session_log/session_file_env.h"
+#include "session_log/session_file_system.h"
 
 namespace ramondi {
 
@@ -233,39 +234,25 @@ std::error_code SessionFileEnv::flush_directory(const std::filesystem::path& dir
   return error;
 }
 
-std::error_code SessionFileEnv::read_file(const std::filesystem::path& path, std::size_t max_bytes,
-                                          std::string& bytes) {
+std::unique_ptr<SessionFile> open_regular_for_reading(const std::filesystem::path& path,
+                                                      std::error_code& error) {
   const int fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
   if (fd < 0) {
-    return errno == ELOOP ? std::make_error_code(std::errc::invalid_argument) : last_error();
+    error = errno == ELOOP ? std::make_error_code(std::errc::invalid_argument) : last_error();
+    return nullptr;
   }
-  PosixSessionFile owner(fd);
+  auto file = std::make_unique<PosixSessionFile>(fd);
   struct stat info;
   if (::fstat(fd, &info) != 0) {
-    return last_error();
+    error = last_error();
+    return nullptr;
   }
   if (!S_ISREG(info.st_mode)) {
-    return std::make_error_code(std::errc::invalid_argument);
+    error = std::make_error_code(std::errc::invalid_argument);
+    return nullptr;
   }
-  if (static_cast<std::uint64_t>(info.st_size) > max_bytes) {
-    return std::make_error_code(std::errc::file_too_large);
-  }
-  // One byte more than allowed shows a file that grew since it was measured.
-  std::string read;
-  if (const std::error_code error = owner.read_at(0, max_bytes + 1, read)) {
-    return error;
-  }
-  if (read.size() > max_bytes) {
-    return std::make_error_code(std::errc::file_too_large);
-  }
-  bytes = std::move(read);
-  return {};
-}
-
-std::error_code SessionFileEnv::create_directories(const std::filesystem::path& dir) {
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  return error;
+  error.clear();
+  return file;
 }
 
 std::optional<std::filesystem::path> SessionFileEnv::password_home() {

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "session_log/session_file_env.h"
+#include "session_log/session_file_system.h"
 
 namespace ramondi {
 
@@ -271,40 +272,27 @@ std::error_code SessionFileEnv::flush_directory(const std::filesystem::path&) {
   return {};
 }
 
-std::error_code SessionFileEnv::read_file(const std::filesystem::path& path, std::size_t max_bytes,
-                                          std::string& bytes) {
-  // A reparse point (a symbolic link or junction) is opened as itself and refused below.
-  const HANDLE handle = CreateFileW(path.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT, nullptr);
+std::unique_ptr<SessionFile> open_regular_for_reading(const std::filesystem::path& path,
+                                                      std::error_code& error) {
+  // A reparse point (a symbolic link or junction) is opened as itself and refused below, and so
+  // is a directory, which opens only with the backup flag.
+  constexpr DWORD FLAGS =
+      FILE_ATTRIBUTE_NORMAL | FILE_FLAG_OPEN_REPARSE_POINT | FILE_FLAG_BACKUP_SEMANTICS;
+  const HANDLE handle =
+      CreateFileW(path.c_str(), GENERIC_READ, SHARE_ALL, nullptr, OPEN_EXISTING, FLAGS, nullptr);
   if (handle == INVALID_HANDLE_VALUE) {
-    return last_error();
+    error = last_error();
+    return nullptr;
   }
-  WindowsSessionFile owner(handle, path, false);
+  auto file = std::make_unique<WindowsSessionFile>(handle, path, false);
   BY_HANDLE_FILE_INFORMATION info{};
   if (GetFileType(handle) != FILE_TYPE_DISK || !GetFileInformationByHandle(handle, &info) ||
       (info.dwFileAttributes & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT)) != 0) {
-    return std::make_error_code(std::errc::invalid_argument);
+    error = std::make_error_code(std::errc::invalid_argument);
+    return nullptr;
   }
-  const std::uint64_t size = (std::uint64_t{info.nFileSizeHigh} << 32) | info.nFileSizeLow;
-  if (size > max_bytes) {
-    return std::make_error_code(std::errc::file_too_large);
-  }
-  // One byte more than allowed shows a file that grew since it was measured.
-  std::string read;
-  if (const std::error_code error = owner.read_at(0, max_bytes + 1, read)) {
-    return error;
-  }
-  if (read.size() > max_bytes) {
-    return std::make_error_code(std::errc::file_too_large);
-  }
-  bytes = std::move(read);
-  return {};
-}
-
-std::error_code SessionFileEnv::create_directories(const std::filesystem::path& dir) {
-  std::error_code error;
-  std::filesystem::create_directories(dir, error);
-  return error;
+  error.clear();
+  return file;
 }
 
 std::optional<std::filesystem::path> SessionFileEnv::password_home() {

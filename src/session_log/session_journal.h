@@ -1,6 +1,8 @@
 // The open session's journal: a small file beside the session file, replaced whole at the
 // session's start and after each answer and removed when its row is written, so that a session
 // whose program is killed (a crash, SIGKILL, a power cut) still becomes a row at the next start.
+// Each running copy of the game keeps its own, named for it (journal_file_name), so that two
+// copies playing in one folder never write over each other's open session.
 //
 // Its bytes: UTF-8 lines, each ended by LF. The first line names the game and the format:
 //   <game key> journal 1
@@ -26,6 +28,12 @@
 namespace ramondi {
 
 inline constexpr std::string_view JOURNAL_FILE_SUFFIX = "_journal.txt";
+
+// `<game key>_<owner>_journal.txt`, each byte of the owner but a letter or digit as '-'.
+std::string journal_file_name(std::string_view game_key, std::string_view owner);
+// Whether `name` is a journal of the game: one named for its owner, or the one that versions
+// before kept for every copy, `<game key>_journal.txt`.
+bool is_journal_name(std::string_view game_key, std::string_view name);
 // More than any journal holds; a larger file is not one.
 inline constexpr std::size_t JOURNAL_MAX_BYTES = 4096;
 

@@ -9,6 +9,8 @@
 #include <string>
 #include <system_error>
 
+#include "session_log/whole_number.h"
+
 namespace ramondi {
 
 namespace {
@@ -117,33 +119,18 @@ bool is_header(const Fields& fields, std::size_t count) {
 // A decimal integer of at most nine digits, with an optional minus sign when `negative_ok`: no
 // session answers a billion questions or lasts thirty years, so a longer number is damage.
 bool parse_count(std::string_view text, bool negative_ok, std::int64_t& out) {
-  bool negative = false;
-  if (negative_ok && !text.empty() && text.front() == '-') {
-    negative = true;
-    text.remove_prefix(1);
-  }
-  if (text.empty() || text.size() > 9) {
-    return false;
-  }
-  std::int64_t value = 0;
-  for (const char c : text) {
-    if (c < '0' || c > '9') {
-      return false;
-    }
-    value = value * 10 + (c - '0');
-  }
-  out = negative ? -value : value;
-  return true;
+  const std::size_t sign = negative_ok && text.starts_with('-') ? 1 : 0;
+  return text.size() - sign <= 9 && (sign == 1 || !text.starts_with('-')) &&
+         parse_whole_number(text, out);
 }
 
+// `length` digits from `at` on, and nothing but digits.
 bool parse_digits(std::string_view text, std::size_t at, std::size_t length, int& out) {
-  out = 0;
-  for (std::size_t i = at; i < at + length; ++i) {
-    if (text[i] < '0' || text[i] > '9') {
-      return false;
-    }
-    out = out * 10 + (text[i] - '0');
+  unsigned value = 0;
+  if (!parse_whole_number(text.substr(at, length), value)) {
+    return false;
   }
+  out = static_cast<int>(value);
   return true;
 }
 

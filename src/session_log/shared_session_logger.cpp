@@ -17,6 +17,8 @@
 #include <system_error>
 #include <utility>
 
+#include "session_log/side_file.h"
+
 namespace ramondi {
 
 namespace {
@@ -159,6 +161,20 @@ class ForeignFileError : public std::filesystem::filesystem_error {
                          std::make_error_code(std::errc::operation_not_permitted)) {}
 };
 
+// A session file that is there but takes no rows: read-only, a directory or a FIFO. Rows go
+// elsewhere, and the player is told so.
+class RefusedFileError : public std::filesystem::filesystem_error {
+ public:
+  RefusedFileError(const std::filesystem::path& path, std::error_code error)
+      : filesystem_error("the session file takes no rows", path, error) {}
+};
+
+// Whether the failure to open an existing session file says that it is no file for rows.
+bool refuses_rows(std::error_code error) {
+  return error == std::errc::permission_denied || error == std::errc::is_a_directory ||
+         error == std::errc::invalid_argument || error == std::errc::read_only_file_system;
+}
+
 // How much of the file's start and of its end is looked at for the game's lines: its header
 // leads it, and its latest rows end it.
 constexpr std::size_t OWN_LINES_BYTES = 64 * 1024;
@@ -244,6 +260,9 @@ void append_session_row(SessionFileEnv& env, const std::filesystem::path& path,
     }
     if (error == std::errc::too_many_symbolic_link_levels) {
       throw ForeignFileError(path);
+    }
+    if (refuses_rows(error)) {
+      throw RefusedFileError(path, error);
     }
     if (error != std::errc::no_such_file_or_directory) {
       throw file_error("cannot open the session file", path, error);
@@ -520,23 +539,32 @@ bool SessionLogger::append_row(const std::string& row) {
   // Made afresh, not kept in a static: an exit handler may write after statics are gone.
   const std::string header =
       csv_line(std::vector<std::string>(std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)));
-  const std::string file_name = game_key + std::string(SESSION_FILE_SUFFIX);
+  const std::string file_name = side_file_name(game_key, SESSION_FILE_SUFFIX);
   std::string row_start = csv_line({game_key});
   row_start.replace(row_start.size() - 2, 2, ",");
   std::exception_ptr first_failure;
-  std::optional<std::filesystem::path> foreign;
+  std::optional<std::filesystem::path> foreign, refused;
   for (const std::filesystem::path& dir : places()) {
     try {
-      // The directory may have been removed while the game ran.
+      // The directory may have been removed while the game ran. The failure names the file,
+      // which is what the player or a carer looks for.
       if (const std::error_code error = env_->create_directories(dir)) {
-        throw file_error("cannot create the session directory", dir, error);
+        throw file_error("cannot create the session file's directory", dir / file_name, error);
       }
       append_session_row(*env_, dir / file_name, header, row_start, row);
       foreign_file = foreign;
+      refused_file = refused;
       return true;
     } catch (const ForeignFileError& error) {
       if (dir == log_dir) {
         foreign = error.path1();
+      }
+      if (!first_failure) {
+        first_failure = std::current_exception();
+      }
+    } catch (const RefusedFileError& error) {
+      if (dir == log_dir) {
+        refused = error.path1();
       }
       if (!first_failure) {
         first_failure = std::current_exception();
@@ -553,14 +581,24 @@ bool SessionLogger::append_row(const std::string& row) {
 
 std::filesystem::path SessionLogger::write_side_file(std::string_view name,
                                                      std::string_view bytes) {
+  std::vector<std::filesystem::path> dirs = places();
+  // Where the last read found the file comes first, so that the next start reads what this
+  // wrote rather than an older copy further on.
+  if (const auto found = side_files_found_.find(std::string(name));
+      found != side_files_found_.end()) {
+    std::stable_partition(dirs.begin(), dirs.end(), [&found](const std::filesystem::path& dir) {
+      return dir == found->second;
+    });
+  }
   std::exception_ptr first_failure;
-  for (const std::filesystem::path& dir : places()) {
+  for (const std::filesystem::path& dir : dirs) {
     try {
       if (const std::error_code error = env_->create_directories(dir)) {
         throw file_error("cannot create the session directory", dir, error);
       }
       const std::filesystem::path file = dir / std::filesystem::path(name);
       replace_file(*env_, file, bytes);
+      side_files_found_[std::string(name)] = dir;
       return file;
     } catch (const std::system_error&) {
       if (!first_failure) {
@@ -577,12 +615,16 @@ std::optional<std::string> SessionLogger::read_side_file(std::string_view name,
     std::string bytes;
     const std::error_code error =
         env_->read_file(dir / std::filesystem::path(name), max_bytes, bytes);
+    // Not a regular file (a directory, a FIFO, a link): the search goes on, as the write that
+    // such a thing refused went on to the next place.
+    if (error == std::errc::no_such_file_or_directory || error == std::errc::invalid_argument) {
+      continue;
+    }
+    side_files_found_[std::string(name)] = dir;
     if (!error) {
       return bytes;
     }
-    if (error != std::errc::no_such_file_or_directory) {
-      return std::nullopt;
-    }
+    return std::nullopt;
   }
   return std::nullopt;
 }
@@ -596,7 +638,7 @@ std::vector<std::filesystem::path> SessionLogger::places() const {
 }
 
 std::filesystem::path SessionLogger::file_path() const {
-  return log_dir / (game_key + std::string(SESSION_FILE_SUFFIX));
+  return log_dir / side_file_name(game_key, SESSION_FILE_SUFFIX);
 }
 
 }  // namespace ramondi

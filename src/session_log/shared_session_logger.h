@@ -97,6 +97,10 @@ class SessionLogger {
   // lines), so that the last row went to the fallback directory instead; none once a row went
   // into `log_dir` again.
   std::optional<std::filesystem::path> foreign_file;
+  // The session file in `log_dir` when it is there but takes no rows (read-only, a directory,
+  // a FIFO), so that the last row went to the fallback directory; none once a row went into
+  // `log_dir` again.
+  std::optional<std::filesystem::path> refused_file;
 
   // Opens a session with every counter at 0, in `log_dir` or, when that cannot take files, in
   // the fallback directory, which is then `log_dir`, and writes its journal. When neither can,
@@ -121,18 +125,21 @@ class SessionLogger {
   void write_journal();
   // Turns each journal that a program which no longer runs left behind into its "stopped"
   // row, appended as finish appends, and removes it; a damaged journal is removed without a
-  // row. A journal is claimed before anything is appended, so that of several programs
-  // starting at once only one writes its row. Never throws.
+  // row. The journals of copies that still run are left to them. A journal is claimed before
+  // anything is appended, so that of several programs starting at once only one writes its row.
+  // Never throws.
   JournalRecovery recover_journals();
 
   // Replaces the small file `name` beside the session file (progress, settings, the open
   // session's journal) with `bytes`, in one step that neither a second program nor a power cut
-  // can tear, in `log_dir` or, when that refuses it, in the fallback directory. Throws the
-  // first place's failure when none takes it. Gives the path of the file written.
+  // can tear: where read_side_file last found it, else in `log_dir` or, when that refuses it
+  // (a directory at its path), in the fallback directory. Throws the first place's failure
+  // when none takes it. Gives the path of the file written.
   std::filesystem::path write_side_file(std::string_view name, std::string_view bytes);
-  // The bytes of the small file `name` in `log_dir`, or in the fallback directory when there is
-  // none in `log_dir`. None when it is missing, larger than `max_bytes`, not a regular file
-  // (a symbolic link, a FIFO) or cannot be read.
+  // The bytes of the small file `name`: the first regular file of that name in `log_dir`, then
+  // in the fallback directory; what is not a regular file (a directory, a FIFO, a symbolic link)
+  // is passed over. None when there is none, or the first is larger than `max_bytes` or cannot
+  // be read.
   std::optional<std::string> read_side_file(std::string_view name, std::size_t max_bytes) const;
 
   // The full path of the session file.
@@ -149,6 +156,8 @@ class SessionLogger {
   void keep_journal();
   // Removes the open session's own journal, not that of another program's session.
   void remove_journal();
+  // Turns one journal into its row as recover_journals does, counting it in `found`.
+  void recover_journal(const std::filesystem::path& path, JournalRecovery& found);
   // Appends one row to the session file in `log_dir` or in the fallback directory.
   bool append_row(const std::string& row);
   // `log_dir`, then the fallback directory when there is another.
@@ -163,6 +172,8 @@ class SessionLogger {
   std::optional<LocalDateTime> last_answer_at_;
   std::int64_t last_answer_steady_ = 0;
   std::exception_ptr failure_;  // why the last row that stayed unwritten was refused
+  // The place where each side file was last found or written, by name.
+  mutable std::map<std::string, std::filesystem::path> side_files_found_;
 };
 
 }  // namespace ramondi

@@ -4,6 +4,7 @@
 
 #include "engine/game.h"
 #include "platform/platform_utils.h"
+#include "session_log/side_file.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -81,7 +82,7 @@ extern "C" RAMONDI_EXPORT const char* ramondi_records_json() {
   static std::string text;
   try {
     const std::string file_name =
-        std::string(ramondi::Game::SESSION_NAME) + std::string(ramondi::SESSION_FILE_SUFFIX);
+        ramondi::side_file_name(ramondi::Game::SESSION_NAME, ramondi::SESSION_FILE_SUFFIX);
     text = ramondi::records_json_text(
         {std::filesystem::path(ramondi::get_resource_path("session_logs")) / file_name},
         ramondi::Game::SESSION_NAME);

@@ -1,4 +1,4 @@
-#include "session_log/player_settings.h"
+#include "player_data/player_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -30,7 +30,6 @@ TEST(PlayerSettingsFile, ReadsOnlyAWholeFileElseEveryChoiceOff) {
       {"an unknown name", "high_contrast=on\nsound=on\nread_aloud=on\nshow_answer=on\nx=on\n", off},
       {"another value", "high_contrast=yes\nsound=on\nread_aloud=on\nshow_answer=on\n", off},
       {"a blank line", "high_contrast=on\n\nsound=on\nread_aloud=on\nshow_answer=on\n", off},
-      {"torn: no last line end", "high_contrast=on\nsound=on\nread_aloud=on\nshow_answer=on", off},
       {"spaces", "high_contrast = on\nsound=on\nread_aloud=on\nshow_answer=on\n", off},
       {"too large",
        "high_contrast=on\nsound=on\nread_aloud=on\nshow_answer=on\n" + std::string(300, '#'), off},

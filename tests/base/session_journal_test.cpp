@@ -7,8 +7,11 @@
 #include <chrono>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 #include "support/csv_reader.h"
@@ -27,6 +30,7 @@ namespace fs = std::filesystem;
 using testing::split;
 
 constexpr const char* GAME = "quarlo_65_temporal_order";
+// The one journal of every copy, as versions before kept it.
 constexpr const char* JOURNAL = "quarlo_65_temporal_order_journal.txt";
 constexpr const char* SESSIONS = "quarlo_65_temporal_order_sessions.csv";
 // No process has this id: pids stay below 2^22 on Linux and are multiples of 4 on Windows.
@@ -81,8 +85,9 @@ class SessionJournalTest : public ::testing::Test {
 TEST_F(SessionJournalTest, IsKeptAtTheStartAndAfterEachAnswerAndRemovedWithTheRow) {
   SessionLogger log = logger();
   log.start();
-  std::optional<SessionJournal> journal = parse_journal(testing::read_file(logs() / JOURNAL), GAME);
-  ASSERT_TRUE(journal) << testing::read_file(logs() / JOURNAL);
+  const std::string own = journal_file_name(GAME, env_.process_identity());
+  std::optional<SessionJournal> journal = parse_journal(testing::read_file(logs() / own), GAME);
+  ASSERT_TRUE(journal) << testing::read_file(logs() / own);
   EXPECT_EQ(journal->owner, env_.process_identity());
   EXPECT_EQ(journal->started_at, at(11, 0, 0));
   EXPECT_FALSE(journal->last_answer_at);
@@ -93,16 +98,16 @@ TEST_F(SessionJournalTest, IsKeptAtTheStartAndAfterEachAnswerAndRemovedWithTheRo
   log.increment("correct_actions");
   log.set_metric("score", 1);
   log.write_journal();
-  journal = parse_journal(testing::read_file(logs() / JOURNAL), GAME);
+  journal = parse_journal(testing::read_file(logs() / own), GAME);
   ASSERT_TRUE(journal);
   EXPECT_EQ(journal->last_answer_at, at(11, 1, 0));
   EXPECT_EQ(journal->duration_micros, 60'500'000);
   EXPECT_EQ(journal->counters.at("correct_actions"), 1);
   EXPECT_EQ(journal->counters.at("score"), 1);
-  EXPECT_EQ(journal_text(GAME, *journal), testing::read_file(logs() / JOURNAL));
+  EXPECT_EQ(journal_text(GAME, *journal), testing::read_file(logs() / own));
 
   log.finish("stopped");
-  EXPECT_FALSE(fs::exists(logs() / JOURNAL));
+  EXPECT_FALSE(fs::exists(logs() / own));
   EXPECT_EQ(rows_of(logs() / SESSIONS).size(), 1u);
   EXPECT_EQ(log.recover_journals().rows, 0) << "nothing left to recover";
   EXPECT_EQ(rows_of(logs() / SESSIONS).size(), 1u);
@@ -111,9 +116,9 @@ TEST_F(SessionJournalTest, IsKeptAtTheStartAndAfterEachAnswerAndRemovedWithTheRo
   log.start();
   SessionJournal other = left_behind();
   other.owner = env_.process_identity();
-  testing::write_file(logs() / JOURNAL, journal_text(GAME, other));
+  testing::write_file(logs() / own, journal_text(GAME, other));
   log.finish("stopped");
-  EXPECT_EQ(testing::read_file(logs() / JOURNAL), journal_text(GAME, other));
+  EXPECT_EQ(testing::read_file(logs() / own), journal_text(GAME, other));
 }
 
 TEST_F(SessionJournalTest, AJournalLeftBehindBecomesItsStoppedRowOnceAndADamagedOneNone) {
@@ -148,7 +153,6 @@ TEST_F(SessionJournalTest, AJournalLeftBehindBecomesItsStoppedRowOnceAndADamaged
       {"its owner still plays", journal_text(GAME, running), false, std::nullopt, true},
       {"empty", "", false, std::nullopt, false},
       {"torn", good.substr(0, good.size() - 5), false, std::nullopt, false},
-      {"without its last line break", good.substr(0, good.size() - 1), false, std::nullopt, false},
       {"of another game", replaced(GAME, "another_game"), false, std::nullopt, false},
       {"of another version", replaced("journal 1", "journal 2"), false, std::nullopt, false},
       {"a counter that is no number", replaced("correct_actions=2", "correct_actions=2x"), false,
@@ -196,6 +200,110 @@ TEST_F(SessionJournalTest, AJournalWhoseRowNoPlaceTakesWaitsWithTheOtherUnwritte
   env_.fault = testing::FaultySessionEnv::Fault::none;
   log.write_unwritten();
   EXPECT_EQ(rows_of(logs() / SESSIONS).size(), 1u);
+}
+
+// One copy of the game among those that `running` says run: its own process identity.
+class CopyEnv : public testing::FaultySessionEnv {
+ public:
+  CopyEnv(std::string identity, std::map<std::string, bool, std::less<>>& running)
+      : identity_(std::move(identity)), running_(running) {
+    running_[identity_] = true;
+  }
+  std::string process_identity() override { return identity_; }
+  bool process_running(std::string_view identity) override {
+    const auto copy = running_.find(identity);
+    return copy != running_.end() && copy->second;
+  }
+
+ private:
+  std::string identity_;
+  std::map<std::string, bool, std::less<>>& running_;
+};
+
+TEST(JournalNames, EachOwnerHasItsOwnAndOnlyTheGamesJournalsAreFound) {
+  EXPECT_EQ(journal_file_name(GAME, "4242:77"), "quarlo_65_temporal_order_4242-77_journal.txt");
+  EXPECT_EQ(journal_file_name(GAME, "web:123"), "quarlo_65_temporal_order_web-123_journal.txt");
+  EXPECT_NE(journal_file_name(GAME, "1:2"), journal_file_name(GAME, "1:3"));
+  EXPECT_TRUE(is_journal_name(GAME, journal_file_name(GAME, "4242:77")));
+  EXPECT_TRUE(is_journal_name(GAME, JOURNAL)) << "the older version's";
+  for (const char* other :
+       {"quarlo_65_temporal_order_sessions.csv", "quarlo_65_temporal_order_progress.txt",
+        "other_4242-77_journal.txt", "quarlo_65_temporal_order__journal.txt",
+        "quarlo_65_temporal_order_x_journal.txt",
+        ".quarlo_65_temporal_order_journal.txt.1.claimed"}) {
+    EXPECT_FALSE(is_journal_name(GAME, other)) << other;
+  }
+}
+
+// Two copies playing in one folder, each with its own journal: a start takes over the journals
+// of copies that are gone, once each, the older version's too, and leaves a live copy's alone.
+TEST_F(SessionJournalTest, EachCopyKeepsItsOwnJournalAndAStartTakesOverOnlyThoseOfCopiesGone) {
+  std::map<std::string, bool, std::less<>> running;
+  CopyEnv first_env("1001:5", running), second_env("1002:5", running), third_env("1003:5", running);
+  const auto copy = [this](CopyEnv& env) {
+    return SessionLogger(
+        GAME, logs(), fallback(), [this] { return now_; }, env, [this] { return steady_; });
+  };
+  SessionLogger first = copy(first_env), second = copy(second_env);
+  first.start();
+  first.increment("correct_actions");
+  first.write_journal();
+  second.start();
+  second.increment("wrong_actions");
+  second.write_journal();
+  const fs::path first_journal = logs() / journal_file_name(GAME, "1001:5");
+  const fs::path second_journal = logs() / journal_file_name(GAME, "1002:5");
+  ASSERT_TRUE(fs::exists(first_journal));
+  ASSERT_TRUE(fs::exists(second_journal));
+  testing::write_file(logs() / JOURNAL, journal_text(GAME, left_behind()));
+
+  // The first copy is killed while the second plays; a third starts.
+  running["1001:5"] = false;
+  SessionLogger third = copy(third_env);
+  const JournalRecovery found = third.recover_journals();
+  EXPECT_EQ(found.rows, 2) << "the first copy's session and the older version's";
+  EXPECT_EQ(found.damaged, 0);
+  EXPECT_FALSE(fs::exists(first_journal));
+  EXPECT_FALSE(fs::exists(logs() / JOURNAL));
+  EXPECT_TRUE(fs::exists(second_journal)) << "a live copy's journal stays";
+  EXPECT_EQ(third.recover_journals().rows, 0) << "once";
+
+  second.finish("stopped");
+  EXPECT_FALSE(fs::exists(second_journal));
+  const std::vector<std::string> rows = rows_of(logs() / SESSIONS);
+  ASSERT_EQ(rows.size(), 3u);
+  EXPECT_EQ(split(rows[0], ",")[7], "1") << "the first copy's right answer";
+  EXPECT_EQ(split(rows[2], ",")[8], "1") << "the second copy's wrong answer";
+}
+
+// Between a start's look at a journal and its claim, the journal's owner (an older version
+// sharing the one journal) rewrote it: the claim finds a live owner and gives it back whole.
+TEST_F(SessionJournalTest, ALiveJournalRewrittenByItsOwnerBeforeTheClaimIsGivenBack) {
+  class RewritingEnv : public testing::FaultySessionEnv {
+   public:
+    std::error_code rename_over(const fs::path& from, const fs::path& to) override {
+      if (from.filename() == JOURNAL && rewrite) {
+        testing::write_file(from, *std::exchange(rewrite, std::nullopt));
+      }
+      return FaultySessionEnv::rename_over(from, to);
+    }
+    std::optional<std::string> rewrite;
+  } env;
+  SessionJournal live = left_behind();
+  live.owner = env.process_identity();
+  live.counters["correct_actions"] = 3;
+  env.rewrite = journal_text(GAME, live);
+  fs::create_directories(logs());
+  testing::write_file(logs() / JOURNAL, journal_text(GAME, left_behind()));
+  SessionLogger log(
+      GAME, logs(), fallback(), [this] { return now_; }, env);
+  const JournalRecovery found = log.recover_journals();
+  EXPECT_EQ(found.rows, 0);
+  EXPECT_EQ(found.damaged, 0);
+  EXPECT_EQ(testing::read_file(logs() / JOURNAL), journal_text(GAME, live));
+  EXPECT_FALSE(fs::exists(logs() / SESSIONS));
+  EXPECT_EQ(std::distance(fs::directory_iterator(logs()), fs::directory_iterator()), 1)
+      << "no claimed copy left behind";
 }
 
 #if !defined(_WIN32)

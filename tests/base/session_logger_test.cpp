@@ -13,6 +13,7 @@
 #include <chrono>
 #include <csignal>
 #include <ctime>
+#include <functional>
 #include <iterator>
 #include <map>
 #include <optional>
@@ -675,6 +676,52 @@ TEST_F(SessionLoggerTest, ASideFileThatIsNotARegularFileReadsAsNone) {
   }
 }
 #endif
+
+// Whatever stands at a side file's path that is no regular file, the file is read from and
+// written to the next place, so that a start finds what the last run wrote.
+TEST_F(SessionLoggerTest, ASideFileBehindSomethingThatIsNoFileIsKeptInTheNextPlace) {
+  const fs::path fallback = dir_ / "fallback";
+  const struct {
+    const char* name;
+    std::function<void(const fs::path&)> make;
+    bool replaced;  // the write puts a file in its place
+  } blockers[] = {
+    {"a directory", [](const fs::path& path) { fs::create_directories(path / "inside"); }, false},
+    {"an empty directory", [](const fs::path& path) { fs::create_directories(path); }, false},
+#if !defined(_WIN32)
+    {"a FIFO", [](const fs::path& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }, true},
+#endif
+  };
+  for (const auto& c : blockers) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(logs());
+    fs::remove_all(fallback);
+    fs::create_directories(logs());
+    c.make(logs() / "settings.txt");
+    {
+      SessionLogger log = logger(logs(), fallback);
+      EXPECT_FALSE(log.read_side_file("settings.txt", 64));
+      log.write_side_file("settings.txt", "sound=on\n");
+    }
+    const fs::path kept = (c.replaced ? logs() : fallback) / "settings.txt";
+    EXPECT_EQ(testing::read_file(kept), "sound=on\n");
+    SessionLogger next = logger(logs(), fallback);
+    EXPECT_EQ(next.read_side_file("settings.txt", 64), "sound=on\n") << "read at the next start";
+    next.write_side_file("settings.txt", "sound=off\n");
+    EXPECT_EQ(testing::read_file(kept), "sound=off\n");
+  }
+  fs::remove_all(fallback);
+  fs::create_directories(fallback);
+  testing::write_file(fallback / "settings.txt", "sound=off\n");
+  // Found in the fallback while the first place would take it now: written where it was read.
+  fs::remove_all(logs());
+  fs::create_directories(logs());
+  SessionLogger log = logger(logs(), fallback);
+  ASSERT_EQ(log.read_side_file("settings.txt", 64), "sound=off\n");
+  log.write_side_file("settings.txt", "sound=on\n");
+  EXPECT_EQ(testing::read_file(fallback / "settings.txt"), "sound=on\n");
+  EXPECT_FALSE(fs::exists(logs() / "settings.txt"));
+}
 
 TEST_F(SessionLoggerTest, StartFallsBackWhenTheSessionDirectoryCannotBeUsed) {
   testing::write_file(dir_ / "plain_file", "not a directory");

@@ -10,6 +10,7 @@
 #include "support/files.h"
 #include "support/pixels.h"
 #include "support/recording_voice.h"
+#include "support/temp_dir.h"
 
 namespace ramondi::testing {
 namespace {
@@ -27,10 +28,12 @@ class SettingsTest : public ::testing::Test {
  protected:
   void SetUp() override { make(); }
   void TearDown() override { drain_events(); }
-  void make(SessionFileEnv* env = nullptr) {
+  void make(SessionFileEnv* env = nullptr,
+            std::optional<std::filesystem::path> fallback = std::nullopt) {
     game.reset();
     EngineOptions options = test_options(dir.path(), 1440, 900, two_levels());
     options.session_file_env = env;
+    options.fallback_dir = std::move(fallback);
     game = std::make_unique<Game>(std::move(options));
   }
   RecordingSpeech& speech() { return dynamic_cast<RecordingSpeech&>(*game->speech); }
@@ -127,6 +130,33 @@ TEST_F(SettingsTest, ArrowsSpaceAndPressesWorkAsOnTheQuestionScreen) {
     run_frame(*game, false);
     EXPECT_EQ(game->state, GameState::SETTINGS) << "the menu's button";
   }
+}
+
+// A directory where the settings file belongs: the choice goes to the user's folder, and the
+// next start reads it from there instead of taking the directory for a missing file.
+TEST_F(SettingsTest, AChoiceBehindADirectoryAtTheFilesPlaceIsKeptAcrossARestart) {
+  const TempDir user;
+  std::filesystem::create_directories(dir.path() / SETTINGS_FILE);
+  make(nullptr, user.path());
+  const std::filesystem::path kept = user.path() / SETTINGS_FILE;
+  for (const Setting setting : {Setting::sound, Setting::show_answer}) {
+    turn_on(setting);
+    EXPECT_FALSE(game->settings_unsaved);
+    make(nullptr, user.path());
+    EXPECT_TRUE(game->player_settings.is_on(setting)) << "kept across a start";
+  }
+  EXPECT_EQ(read_file(kept), "high_contrast=off\nsound=on\nread_aloud=off\nshow_answer=on\n");
+  EXPECT_TRUE(std::filesystem::is_directory(dir.path() / SETTINGS_FILE)) << "left as it was";
+
+  // A directory in both places: kept nowhere, and the screen says so.
+  std::filesystem::remove(kept);
+  std::filesystem::create_directories(kept / "inside");
+  make(nullptr, user.path());
+  game->_open_settings();
+  push_key(SDLK_1);
+  run_frame(*game, false);
+  EXPECT_TRUE(game->player_settings.is_on(Setting::high_contrast));
+  EXPECT_TRUE(game->settings_unsaved);
 }
 
 TEST_F(SettingsTest, ADamagedFileMeansEveryChoiceOff) {

@@ -138,7 +138,7 @@ TEST_F(PowerCutTest, ARowIsOnTheDiskTheMomentItsSessionEnds) {
   for (std::size_t i = 1; i < lines.size(); ++i) {
     EXPECT_NE(lines[i].find(",stopped,"), std::string::npos) << lines[i];
   }
-  EXPECT_FALSE(fs::exists(logs() / "quarlo_65_temporal_order_journal.txt"))
+  EXPECT_TRUE(journals_in(logs()).empty())
       << "its removal is on the disk too, or the next start would write the row again";
 }
 
@@ -158,8 +158,8 @@ TEST_F(PowerCutTest, ASessionOpenAtThePowerCutIsItsRowAtTheNextStart) {
   ASSERT_EQ(::waitpid(pid, &status, 0), pid);
   ASSERT_TRUE(disk.cut_power());
   ASSERT_TRUE(disk.mount());
-  const fs::path journal = logs() / "quarlo_65_temporal_order_journal.txt";
-  ASSERT_TRUE(fs::exists(journal)) << "the journal of the answer survived";
+  ASSERT_EQ(journals_in(logs()).size(), 1u) << "the journal of the answer survived";
+  const fs::path journal = journals_in(logs()).front();
 
   make_game();
   game.reset();

@@ -220,6 +220,45 @@ TEST_F(FallbackTest, AFileThatIsNotTheGamesKeepsItsBytesAndTheMenuSaysWhereTheRo
   }
 }
 
+// A session file that is there but takes no rows sends the row to the user directory, and the
+// menu says so, as for a file that is not the game's, until a row goes to its place again.
+TEST_F(FallbackTest, ARowSentElsewhereByAReadOnlyFileADirectoryOrAFifoIsToldOnTheMenu) {
+  for (const Fault fault : {Fault::read_only, Fault::directory_in_place, Fault::fifo_in_place}) {
+    SCOPED_TRACE(static_cast<int>(fault));
+    fs::remove_all(base.dir() / "session_logs");
+    fs::remove_all(dir.path() / "data");
+    fs::create_directories(base.dir() / "session_logs");
+    env.fault = FaultySessionEnv::Fault::none;
+    if (fault == Fault::read_only) {
+      write_file(base_file(), "");
+      env.fault = FaultySessionEnv::Fault::refuse_files;  // as a file without write permission
+      env.faulty_dir = base_file();
+    } else if (fault == Fault::directory_in_place) {
+      fs::create_directory(base_file());
+    } else {
+      ASSERT_EQ(::mkfifo(base_file().c_str(), 0644), 0);
+    }
+    make_own_game();
+    EXPECT_FALSE(bottom_line_drawn());
+    start_and_answer();
+    leave();
+    ASSERT_EQ(records(fallback_file()).size(), 2u) << "the header and the row";
+    EXPECT_EQ(game->session_logger.refused_file, base_file());
+    EXPECT_FALSE(game->session_logger.foreign_file);
+    EXPECT_TRUE(game->session_logger.unwritten_rows.empty());
+    EXPECT_TRUE(bottom_line_drawn()) << "the menu says where the row went";
+
+    env.fault = FaultySessionEnv::Fault::none;
+    fs::remove_all(base_file());
+    start_and_answer();
+    leave();
+    EXPECT_EQ(records(base_file()).size(), 2u);
+    EXPECT_FALSE(game->session_logger.refused_file);
+    EXPECT_FALSE(bottom_line_drawn());
+    drain_events();
+  }
+}
+
 TEST_F(SessionFaultTest, ADirectoryPathThroughAFileSendsTheRowsToTheFallback) {
   const EnvGuard data_home("XDG_DATA_HOME");
   setenv("XDG_DATA_HOME", (dir.path() / "data").c_str(), 1);
@@ -429,7 +468,7 @@ TEST_F(SessionFaultTest, ASessionWhoseProgramIsKilledBecomesItsRowAtTheNextStart
   });
   EXPECT_EQ(statuses, std::vector<int>{-1}) << "killed";
   EXPECT_FALSE(fs::exists(session_file()));
-  ASSERT_TRUE(fs::exists(logs() / "quarlo_65_temporal_order_journal.txt"));
+  ASSERT_EQ(journals_in(logs()).size(), 1u);
 
   make_game(logs());
   std::vector<CsvRecord> rows = records(session_file());
@@ -438,7 +477,7 @@ TEST_F(SessionFaultTest, ASessionWhoseProgramIsKilledBecomesItsRowAtTheNextStart
   EXPECT_EQ(rows[1][7], "2");  // correct_actions
   EXPECT_EQ(rows[1][8], "0");
   EXPECT_EQ(rows[1][11], "2");
-  EXPECT_FALSE(fs::exists(logs() / "quarlo_65_temporal_order_journal.txt"));
+  EXPECT_TRUE(journals_in(logs()).empty());
   game.reset();
   make_game(logs());
   EXPECT_EQ(records(session_file()).size(), 2u) << "never a second row";

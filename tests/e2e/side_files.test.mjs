@@ -29,7 +29,8 @@ const PROGRESS = "quarlo_65_temporal_order_progress.txt";
 // A file of the journal's kind that the program does not read: what the store does with a journal,
 // whatever the program then does with the game's own.
 const JOURNAL = "store_test_journal.txt";
-const GAME_JOURNAL = "quarlo_65_temporal_order_journal.txt";
+// The game's journal is named for the program that keeps it.
+const GAME_JOURNAL = /^quarlo_65_temporal_order_.+_journal\.txt$/;
 
 // Every byte value, so that nothing on the way takes the file for text.
 const EVERY_BYTE = Array.from({ length: 256 }, (_, i) => i);
@@ -91,7 +92,8 @@ async function storedOnce(page, holds, what) {
   return records;
 }
 
-const named = (records, file) => records.filter((record) => record.file === file);
+const named = (records, file) => records.filter((record) =>
+  file instanceof RegExp ? file.test(record.file) : record.file === file);
 
 async function reloaded(page) {
   await page.reload();

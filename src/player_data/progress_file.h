@@ -5,8 +5,9 @@
 //
 // The first line names the game and the format's version; the second, when there is a level to
 // continue from, gives it (1 to the number of levels). A file of the header alone says there is
-// none. Each line ends with LF. Whatever else the file holds (nothing, other bytes, another
-// game's name, a number out of range) reads as no level: a wrong level is worse than none.
+// none. Each line ends with LF, and is read as every side file is (side_file.h). Whatever else the
+// file holds (nothing, other bytes, another game's name, a number out of range) reads as no level:
+// a wrong level is worse than none.
 #pragma once
 
 #include <cstddef>

@@ -175,9 +175,10 @@ export const isStudy = (state) =>
 export const isQuestion = (state, number) =>
   state.hudVisible && state.leftLines[1] === `문항 ${number} / 4` && state.toastText === "";
 
-// Answers the question on screen with Space (the focused option) and waits for its feedback.
-export async function answerByKeyboard(page, number) {
-  const asked = await nextPayload(page, 0, isQuestion, number);
+// Answers the question on screen with Space (the focused option) and waits for its feedback;
+// `from` is the first payload of the level, when it is not the page's first.
+export async function answerByKeyboard(page, number, from = 0) {
+  const asked = await nextPayload(page, from, isQuestion, number);
   await page.keyboard.press("Space");
   return nextPayload(page, asked.index, (state) => state.toastText !== "");
 }
@@ -195,7 +196,7 @@ export async function playLevelByKeyboard(page) {
   const study = await startGame(page);
   await page.keyboard.press("Space");
   for (let number = 1; number <= 4; number++) {
-    await answerByKeyboard(page, number);
+    await answerByKeyboard(page, number, study.index);
   }
   return nextPayload(page, study.index, (state) => state.modalVisible);
 }

@@ -102,12 +102,13 @@ test("a dialog keeps the focus among its buttons, and leaving it hands the keys 
     assert.equal(await page.evaluate(() => document.getElementById("stage").inert), true,
       "nothing behind the dialog takes the focus");
 
-    // Space on the "menu" button reached by Tab; then the game has the keys again.
+    // Space on the "menu" button reached by Tab; the focus lands on the menu's first button,
+    // never the page, and Enter there starts as on the game.
     await page.keyboard.press("Tab");
     const from = await payloadCount(page);
     await page.keyboard.press("Space");
     await nextPayload(page, from, (state) => state.menuVisible);
-    await page.waitForFunction(() => document.activeElement.id === "canvas");
+    await page.waitForFunction(() => document.activeElement.dataset.action === "start");
     const menu = await payloadCount(page);
     await page.keyboard.press("Enter");
     await nextPayload(page, menu, isStudy);

@@ -1,7 +1,6 @@
 // The host page for keyboard, screen reader and phone players: focus, roles, axe-core's checks,
 // the page's colours, Korean line breaks, the guide and the feedback line's place.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   answerByKeyboard,
@@ -15,6 +14,7 @@ import {
   settle,
   sharedBrowser,
   startGame,
+  test,
 } from "./helpers.mjs";
 
 const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };

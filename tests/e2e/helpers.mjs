@@ -3,7 +3,7 @@
 import { accessSync, constants, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { delimiter, join } from "node:path";
-import { after, before } from "node:test";
+import { after, before, test as nodeTest } from "node:test";
 
 import { chromium } from "playwright-core";
 
@@ -13,6 +13,17 @@ const WAIT_MS = 15000;
 
 if (!GAME_URL) {
   throw new Error("RAMONDI_WEB_URL must name the served build-web/ (scripts/test.d/web sets it)");
+}
+
+// The longest one test may take, on a busy two-core machine. A fault that leaves a test waiting
+// for good (a page that never answers, a database another connection keeps from being deleted)
+// fails that test at this limit instead of holding up the whole run.
+export const TEST_LIMIT_MS = 240000;
+
+// node:test's test, with TEST_LIMIT_MS as its time limit unless `options` give another.
+export function test(name, options, fn) {
+  return typeof options === "function" ? nodeTest(name, { timeout: TEST_LIMIT_MS }, options)
+    : nodeTest(name, { timeout: TEST_LIMIT_MS, ...options }, fn);
 }
 
 // $CHROMIUM, or Debian's chromium as found on PATH.
@@ -40,10 +51,10 @@ export function sharedBrowser() {
       executablePath: chromiumPath(),
       args: ["--disable-gpu", "--disable-dev-shm-usage", "--mute-audio"],
     });
-  });
+  }, { timeout: 60000 });
   after(async () => {
     await browser?.close();
-  });
+  }, { timeout: 30000 });
   return () => browser;
 }
 

@@ -3,7 +3,6 @@
 // focus coming back to a control when a dialog or a summary goes, and axe-core's checks, on
 // every screen size a player is likely to hold.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   answerByKeyboard,
@@ -17,6 +16,7 @@ import {
   settle,
   sharedBrowser,
   startGame,
+  test,
 } from "./helpers.mjs";
 
 const browser = sharedBrowser();

@@ -1,7 +1,6 @@
 // The records dialog of the host page: what the program reads from the stored session file,
 // shown as a chart, a table for screen readers and the latest sessions.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   answerByKeyboard,
@@ -12,6 +11,7 @@ import {
   payloadCount,
   settle,
   sharedBrowser,
+  test,
 } from "./helpers.mjs";
 
 const browser = sharedBrowser();

@@ -6,7 +6,6 @@
 // same way through the page's Module.FS, then call the store's look as the frame loop does after
 // the frame that wrote them (a still screen may have no next frame).
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   answerByKeyboard,
@@ -20,6 +19,7 @@ import {
   settle,
   sharedBrowser,
   storedSessions,
+  test,
 } from "./helpers.mjs";
 
 const browser = sharedBrowser();

@@ -42,9 +42,9 @@ target_link_options(ramondi PRIVATE
   # SDL's Web Audio output calls two of Emscripten's library functions from its JavaScript, which
   # the linker cannot see; a dollar sign does not pass through the build's make, so a file names them.
   "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_audio_library.js"
-  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_session_store.js")
+  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/session_store.js")
 set_property(TARGET ramondi APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_session_store.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/session_store.js
   ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_audio_library.js)
 
 # The host page. Its text is set in the font compiled into the program, which the program hands

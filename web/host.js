@@ -413,7 +413,7 @@
 
   // ---- The session file ----------------------------------------------------------------------
 
-  // Every stored row of every tab, and this tab's rows not stored yet (web_session_store.js).
+  // Every stored row of every tab, and this tab's rows not stored yet (session_store.js).
   byId("download").addEventListener("click", function () {
     if (Module.ramondiReadSessions) {
       Module.ramondiReadSessions(SESSION_FILE, download);

@@ -4,7 +4,7 @@
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
 import { join } from "node:path";
-import { test } from "node:test";
+import { test } from "./helpers.mjs";
 
 const WEB_DIR = process.env.RAMONDI_WEB_DIR;
 const CONSTANTS = new URL("../../src/content/constants.h", import.meta.url);

@@ -33,12 +33,11 @@ const LAYOUTS = [
   ["1366 x 768", { viewport: { width: 1366, height: 768 } }],
 ];
 
-// Runs in the page: what is wrong with the open dialog `selector` as a player sees it. Every
+// Runs in the page: where the open dialog `selector` is not whole as a player sees it. Every
 // element of `items` lies inside the dialog's width and, scrolled to within the dialog, inside
 // both the dialog and the viewport; every element of `parts` inside the element of `items`
-// that holds it; every element of `labels` on `maxLines` lines at most, no word split across
-// two. Gives one line per fault.
-function dialogFaults({ selector, items, parts, labels, maxLines }) {
+// that holds it. Gives one line per fault.
+function boxFaults({ selector, items, parts }) {
   const faults = [];
   const dialog = document.querySelector(selector);
   const inside = (inner, outer, slack = 0.5) =>
@@ -46,36 +45,6 @@ function dialogFaults({ selector, items, parts, labels, maxLines }) {
     inner.top >= outer.top - slack && inner.bottom <= outer.bottom + slack;
   const name = (element) => (element.textContent || element.className).trim().slice(0, 24);
   const view = { left: 0, top: 0, right: innerWidth, bottom: innerHeight };
-  // The line boxes of an element's text, by their tops, and the words split across two.
-  const lines = (element) => {
-    const tops = [];
-    const split = [];
-    const walker = document.createTreeWalker(element, NodeFilter.SHOW_TEXT);
-    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
-      const pattern = /\S+/g;
-      for (let match = pattern.exec(node.data); match; match = pattern.exec(node.data)) {
-        const range = document.createRange();
-        range.setStart(node, match.index);
-        range.setEnd(node, match.index + match[0].length);
-        const wordTops = [];
-        for (const rect of range.getClientRects()) {
-          if (!wordTops.some((top) => Math.abs(top - rect.top) < 4)) {
-            wordTops.push(rect.top);
-          }
-        }
-        if (wordTops.length > 1) {
-          split.push(match[0]);
-        }
-        for (const top of wordTops) {
-          if (!tops.some((seen) => Math.abs(seen - top) < 4)) {
-            tops.push(top);
-          }
-        }
-      }
-    }
-    return { count: tops.length, split };
-  };
-
   const box = dialog.getBoundingClientRect();
   if (!inside(box, view)) {
     faults.push(`the dialog ${JSON.stringify(box)} outside the viewport`);
@@ -83,6 +52,7 @@ function dialogFaults({ selector, items, parts, labels, maxLines }) {
   if (dialog.scrollWidth > dialog.clientWidth + 1) {
     faults.push(`the dialog scrolls sideways: ${dialog.scrollWidth} > ${dialog.clientWidth}`);
   }
+  // The dialog's inside, within its border.
   const room = () => {
     const outer = dialog.getBoundingClientRect();
     return { left: outer.left + dialog.clientLeft, top: outer.top + dialog.clientTop,
@@ -96,23 +66,60 @@ function dialogFaults({ selector, items, parts, labels, maxLines }) {
       faults.push(`"${name(item)}" ${JSON.stringify(itemBox)} not whole in the dialog ` +
         JSON.stringify(room()));
     }
-    for (const part of item.querySelectorAll(parts || ":scope > none")) {
+    for (const part of item.querySelectorAll(parts)) {
       if (!inside(part.getBoundingClientRect(), itemBox)) {
         faults.push(`"${name(part)}" sticks out of "${name(item)}"`);
       }
     }
   }
-  for (const label of dialog.querySelectorAll(labels || ":scope > none")) {
-    const found = lines(label);
-    if (found.count > maxLines) {
-      faults.push(`"${name(label)}" on ${found.count} lines`);
-    }
-    if (found.split.length > 0) {
-      faults.push(`"${name(label)}" breaks inside ${found.split.join(", ")}`);
-    }
-  }
   dialog.scrollTop = 0;
   return faults;
+}
+
+// Runs in the page: every element of `labels` in the open dialog `selector` that takes more than
+// `maxLines` lines, or splits a word across two. Gives one line per fault.
+function labelFaults({ selector, labels, maxLines }) {
+  const faults = [];
+  const name = (element) => element.textContent.trim().slice(0, 24);
+  // Adds `top` to `tops` unless a line this close is there already.
+  const addLine = (tops, top) => {
+    if (!tops.some((seen) => Math.abs(seen - top) < 4)) {
+      tops.push(top);
+    }
+  };
+  for (const label of document.querySelector(selector).querySelectorAll(labels)) {
+    const tops = [];
+    const split = [];
+    const walker = document.createTreeWalker(label, NodeFilter.SHOW_TEXT);
+    for (let node = walker.nextNode(); node; node = walker.nextNode()) {
+      const pattern = /\S+/g;
+      for (let match = pattern.exec(node.data); match; match = pattern.exec(node.data)) {
+        const range = document.createRange();
+        range.setStart(node, match.index);
+        range.setEnd(node, match.index + match[0].length);
+        const wordTops = [];
+        for (const rect of range.getClientRects()) {
+          addLine(wordTops, rect.top);
+        }
+        if (wordTops.length > 1) {
+          split.push(match[0]);
+        }
+        wordTops.forEach((top) => addLine(tops, top));
+      }
+    }
+    if (tops.length > maxLines) {
+      faults.push(`"${name(label)}" on ${tops.length} lines`);
+    }
+    if (split.length > 0) {
+      faults.push(`"${name(label)}" breaks inside ${split.join(", ")}`);
+    }
+  }
+  return faults;
+}
+
+// The faults of both kinds in the open dialog.
+async function dialogFaults(page, options) {
+  return [...await page.evaluate(boxFaults, options), ...await page.evaluate(labelFaults, options)];
 }
 
 async function openSettings(page) {
@@ -127,7 +134,7 @@ test("every settings switch and the way back fit inside the dialog, each label o
     const { context, page } = await openGame(browser(), options);
     t.after(() => context.close());
     await openSettings(page);
-    const faults = await page.evaluate(dialogFaults, {
+    const faults = await dialogFaults(page, {
       selector: "dialog.settings", items: ".settings-switch, .settings-note, button.primary",
       parts: ".settings-name, .settings-state", labels: ".settings-name, .settings-state",
       maxLines: 2,
@@ -187,7 +194,7 @@ test("the records show every row whole, no column cut, their page buttons in the
       await page.click("#records-open");
       await page.waitForSelector("dialog.records[open] .records-sessions tbody tr");
       assert.equal(await page.locator(".records-sessions tbody tr").count(), 10, name);
-      const faults = await page.evaluate(dialogFaults, {
+      const faults = await dialogFaults(page, {
         selector: "dialog.records",
         items: ".records-sessions tbody tr, .records-pager, #records-close",
         parts: "td, .records-page-button", labels: ".records-page-button", maxLines: 1,

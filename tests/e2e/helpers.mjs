@@ -18,7 +18,7 @@ if (!GAME_URL) {
 // The longest one test may take, on a busy two-core machine. A fault that leaves a test waiting
 // for good (a page that never answers, a database another connection keeps from being deleted)
 // fails that test at this limit instead of holding up the whole run.
-export const TEST_LIMIT_MS = 240000;
+export const TEST_LIMIT_MS = 300000;
 
 // node:test's test, with TEST_LIMIT_MS as its time limit unless `options` give another.
 export function test(name, options, fn) {

@@ -363,32 +363,31 @@ async function waysOut(page, ways) {
 
 // The rule names no size; the dialogs are left at every size, the summaries (a level played for
 // each) on the narrowest phone and the laptop.
-test("after Escape or a button on a dialog or a summary the focus lands on a control, never the " +
-  "page", async (t) => {
-  for (const [name, options] of LAYOUTS) {
+for (const [name, options] of LAYOUTS) {
+  test(`${name}: after Escape or a button on a dialog or a summary the focus lands on a ` +
+    "control, never the page", async (t) => {
     const { context, page } = await openGame(browser(), options);
     t.after(() => context.close());
     const ways = /^(320|1366) /.test(name) ? WAYS_OUT :
       WAYS_OUT.filter(([, open]) => open !== "summary");
     assert.deepEqual(await waysOut(page, ways),
-      ways.map(([way, , , expected]) => [way, expected]), name);
-    await context.close();
-  }
-});
+      ways.map(([way, , , expected]) => [way, expected]));
+  });
+}
 
-test("axe-core finds no serious or critical fault in any layout, dialogs included", async (t) => {
-  const found = [];
-  for (const [name, options] of LAYOUTS) {
+// A level summary, the menu after a game (today's line), the settings, the records and the guide.
+for (const [name, options] of LAYOUTS) {
+  test(`${name}: axe-core finds no serious or critical fault, dialogs included`, async (t) => {
     const context = await browser().newContext({ ...options, timezoneId: "Asia/Seoul" });
     t.after(() => context.close());
     await storeRows(context, WIDE_ROWS.slice(0, 3));
     const { page } = await openPage(context);
+    const found = [];
     const check = async (screen) => {
       for (const violation of await axeViolations(page)) {
-        found.push({ screen: `${name} ${screen}`, ...violation });
+        found.push({ screen, ...violation });
       }
     };
-    // The menu with today's line, after a level played.
     const summary = await playLevelByKeyboard(page);
     await check("level summary");
     await page.keyboard.press("Escape");
@@ -408,10 +407,9 @@ test("axe-core finds no serious or critical fault in any layout, dialogs include
     await page.click("button[data-action=guide]");
     await nextPayload(page, from, (state) => state.modalVisible);
     await check("guide");
-    await context.close();
-  }
-  for (const v of found) {
-    t.diagnostic(`${v.screen}: ${v.impact} ${v.id} at ${v.nodes.join("; ")}`);
-  }
-  assert.deepEqual(found.filter((v) => v.impact === "serious" || v.impact === "critical"), []);
-});
+    for (const v of found) {
+      t.diagnostic(`${v.screen}: ${v.impact} ${v.id} at ${v.nodes.join("; ")}`);
+    }
+    assert.deepEqual(found.filter((v) => v.impact === "serious" || v.impact === "critical"), []);
+  });
+}

@@ -21,9 +21,10 @@ async function playShortSession(page) {
   const from = await payloadCount(page);
   await settle(page);
   await page.click("button[data-action=start]");
-  await nextPayload(page, from, isStudy);
+  const study = await nextPayload(page, from, isStudy);
   await page.keyboard.press("Space");
-  const answered = await answerByKeyboard(page, 1);
+  // This session's question, not an earlier session's on the same page.
+  const answered = await answerByKeyboard(page, 1, study.index);
   await page.keyboard.press("Escape");
   await nextPayload(page, answered.index, (state) => state.menuVisible);
 }

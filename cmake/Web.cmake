@@ -7,11 +7,11 @@
 # Configure it with -DCMAKE_BUILD_TYPE=MinSizeRel, as scripts/web does: the default build type
 # would ship debug information with the program.
 
-set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js offline.js dialog.js records.css
-  records.js settings.css settings.js summary.css summary.js)
+set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js offline.js dialog.css dialog.js records.js
+  settings.js summary.css summary.js)
 # Every file the game needs to start, as the page names them: the packing step (web-pack.mjs)
 # hashes them for the service worker and compresses them, reading this list beside the page.
-set(RAMONDI_WEB_START_FILES ${RAMONDI_WEB_PAGE_FILES} manifest.webmanifest ramondi.js ramondi.wasm
+set(RAMONDI_WEB_START_FILES ${RAMONDI_WEB_PAGE_FILES} palette.css manifest.webmanifest ramondi.js ramondi.wasm
   RESEARCH_BASIS.md icon.svg icon-192.png icon-512.png icon-maskable.png)
 list(JOIN RAMONDI_WEB_START_FILES "\n" _ramondi_start_list)
 file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/page-files.txt" CONTENT "${_ramondi_start_list}\n")
@@ -42,9 +42,9 @@ target_link_options(ramondi PRIVATE
   # SDL's Web Audio output calls two of Emscripten's library functions from its JavaScript, which
   # the linker cannot see; a dollar sign does not pass through the build's make, so a file names them.
   "SHELL:--js-library ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_audio_library.js"
-  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_session_store.js")
+  "SHELL:--pre-js ${CMAKE_CURRENT_SOURCE_DIR}/web/session_store.js")
 set_property(TARGET ramondi APPEND PROPERTY LINK_DEPENDS
-  ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_session_store.js
+  ${CMAKE_CURRENT_SOURCE_DIR}/web/session_store.js
   ${CMAKE_CURRENT_SOURCE_DIR}/src/platform/web_audio_library.js)
 
 # The host page. Its text is set in the font compiled into the program, which the program hands
@@ -59,6 +59,19 @@ foreach(file IN LISTS RAMONDI_WEB_PAGE_FILES)
     VERBATIM)
   list(APPEND _ramondi_page_outputs "${CMAKE_BINARY_DIR}/${file}")
 endforeach()
+# The page's colours, from the program's palettes. In high contrast the page takes the canvas's
+# roles for its text, outlines and the ring; its pale fills (the records' rows and grid lines)
+# keep their plain colours.
+set(_ramondi_palette_tool "${CMAKE_CURRENT_SOURCE_DIR}/cmake/PagePalette.cmake")
+add_custom_command(
+  OUTPUT "${CMAKE_BINARY_DIR}/palette.css"
+  COMMAND "${CMAKE_COMMAND}" "-DCONSTANTS=${CMAKE_CURRENT_SOURCE_DIR}/src/content/constants.h"
+          "-DOUTPUT=${CMAKE_BINARY_DIR}/palette.css"
+          "-DPAGE_HIGH_CONTRAST_ROLES=BACKGROUND,BLACK,DARK_GRAY,PANEL_BORDER,HEADER,SUCCESS,ACCENT"
+          -P "${_ramondi_palette_tool}"
+  DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/src/content/constants.h" "${_ramondi_palette_tool}"
+  VERBATIM)
+list(APPEND _ramondi_page_outputs "${CMAKE_BINARY_DIR}/palette.css")
 # The guide names it and links to it: it lies beside the page as it lies beside the program.
 add_custom_command(
   OUTPUT "${CMAKE_BINARY_DIR}/RESEARCH_BASIS.md"

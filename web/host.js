@@ -76,12 +76,10 @@
     }
   }
 
-  // The canvas cannot take the focus behind an open dialog; it takes it when the dialog goes.
-  var canvasFocusWanted = false;
-
   window.__veltoGameUi = {
+    // Behind an open dialog the canvas cannot take the focus; where it goes when the dialog goes
+    // is focusAfterDialog's.
     focusCanvas: function () {
-      canvasFocusWanted = stage.inert;
       canvas.focus({ preventScroll: true });
     },
     // Each word once, oldest first; undefined when none is pending.
@@ -144,19 +142,43 @@
   // which option the focus ring marks (indices into the blocks; -1 for none).
   var described = { heading: -1, options: [], focused: -1 };
 
+  // The block's box in canvas pixels.
+  function blockBox(element) {
+    var at = function (name) {
+      return Number(element.style.getPropertyValue(name)) || 0;
+    };
+    return { x: at("--x"), y: at("--y"), right: at("--x") + at("--w"),
+             bottom: at("--y") + at("--h") };
+  }
+
+  function within(inner, outer) {
+    return inner.x >= outer.x && inner.right <= outer.right && inner.y >= outer.y &&
+      inner.bottom <= outer.bottom;
+  }
+
   function describeBlocks() {
     var blocks = byId("blocks").children;
     var focused = blocks[described.focused];
+    var options = described.options.map(function (index) {
+      return blocks[index] ? blockBox(blocks[index]) : null;
+    });
     Array.prototype.forEach.call(blocks, function (element, index) {
       element.removeAttribute("role");
       element.removeAttribute("aria-level");
       element.removeAttribute("aria-current");
+      var option = described.options.indexOf(index) >= 0;
       if (index === described.heading) {
         element.setAttribute("role", "heading");
         element.setAttribute("aria-level", "1");
-      } else if (described.options.indexOf(index) >= 0) {
+      } else if (option) {
         element.setAttribute("role", "button");
       }
+      // A word inside an option (its 정답 mark) is set in the page's font, which on a phone is
+      // larger than the program measured it for: it keeps one line, from its right end.
+      var box = blockBox(element);
+      element.classList.toggle("in-option", !option && options.some(function (outer) {
+        return outer && within(box, outer);
+      }));
     });
     if (focused && described.options.indexOf(described.focused) >= 0) {
       focused.setAttribute("aria-current", "true");
@@ -214,6 +236,24 @@
     element.hidden = lines.length === 0;
   }
 
+  // Where the focus goes when a dialog of the program (the guide, a summary) has gone, however it
+  // was left, so that it never falls to the page: back on the menu, to the button that opened
+  // the guide, or else to the menu's first button; in the game, to the game itself.
+  function focusAfterDialog(closed, state) {
+    if (!state.menuVisible) {
+      canvas.focus({ preventScroll: true });
+      return;
+    }
+    var first = Array.prototype.find.call(byId("menu").querySelectorAll("button"),
+      function (button) {
+        return !button.hidden;
+      });
+    var target = closed.indexOf("GUIDE\n") === 0 ? guideButton : first;
+    if (target) {
+      target.focus({ preventScroll: true });
+    }
+  }
+
   function renderModal(state) {
     var open = Boolean(state.modalVisible);
     byId("modal").hidden = !open;
@@ -223,16 +263,8 @@
     if (!open) {
       var closed = shownDialog;
       shownDialog = null;
-      // Escape from the guide, which no button press sent, hands the focus back to the menu's
-      // guide button, as the records dialog does to its own.
-      if (!canvasFocusWanted && closed !== null && closed.indexOf("GUIDE\n") === 0 &&
-          state.menuVisible) {
-        guideButton.focus({ preventScroll: true });
-        return;
-      }
-      if (canvasFocusWanted) {
-        canvasFocusWanted = false;
-        canvas.focus({ preventScroll: true });
+      if (closed !== null) {
+        focusAfterDialog(closed, state);
       }
       return;
     }
@@ -381,7 +413,7 @@
 
   // ---- The session file ----------------------------------------------------------------------
 
-  // Every stored row of every tab, and this tab's rows not stored yet (web_session_store.js).
+  // Every stored row of every tab, and this tab's rows not stored yet (session_store.js).
   byId("download").addEventListener("click", function () {
     if (Module.ramondiReadSessions) {
       Module.ramondiReadSessions(SESSION_FILE, download);

@@ -275,8 +275,10 @@
     dialog.id = "records";
     dialog.setAttribute("aria-labelledby", "records-title");
     dialog.appendChild(element("div", "records-card"));
-    // A press on the veil around the card goes back to the menu, as the button does.
+    // A press on the veil around the card goes back to the menu, as the button does. The
+    // page's own handlers would hand the focus to the game after a press, not to the opener.
     dialog.addEventListener("click", function (event) {
+      event.stopPropagation();
       if (event.target === dialog) {
         closeRecords();
       }

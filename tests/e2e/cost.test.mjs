@@ -3,9 +3,16 @@
 // fills one canvas per animation frame, measured side by side in one run; and no frames at all
 // while the question stays still, which a key still answers at once.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
-import { GAME_URL, isQuestion, isStudy, nextPayload, openGame, sharedBrowser } from "./helpers.mjs";
+import {
+  GAME_URL,
+  isQuestion,
+  isStudy,
+  nextPayload,
+  openGame,
+  sharedBrowser,
+  test,
+} from "./helpers.mjs";
 
 const IDLE_MS = 3000;
 // A slow phone network: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip.

@@ -3,7 +3,7 @@
 import { accessSync, constants, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { delimiter, join } from "node:path";
-import { after, before } from "node:test";
+import { after, before, test as nodeTest } from "node:test";
 
 import { chromium } from "playwright-core";
 
@@ -13,6 +13,17 @@ const WAIT_MS = 15000;
 
 if (!GAME_URL) {
   throw new Error("RAMONDI_WEB_URL must name the served build-web/ (scripts/test.d/web sets it)");
+}
+
+// The longest one test may take, on a busy two-core machine. A fault that leaves a test waiting
+// for good (a page that never answers, a database another connection keeps from being deleted)
+// fails that test at this limit instead of holding up the whole run.
+export const TEST_LIMIT_MS = 300000;
+
+// node:test's test, with TEST_LIMIT_MS as its time limit unless `options` give another.
+export function test(name, options, fn) {
+  return typeof options === "function" ? nodeTest(name, { timeout: TEST_LIMIT_MS }, options)
+    : nodeTest(name, { timeout: TEST_LIMIT_MS, ...options }, fn);
 }
 
 // $CHROMIUM, or Debian's chromium as found on PATH.
@@ -40,10 +51,10 @@ export function sharedBrowser() {
       executablePath: chromiumPath(),
       args: ["--disable-gpu", "--disable-dev-shm-usage", "--mute-audio"],
     });
-  });
+  }, { timeout: 60000 });
   after(async () => {
     await browser?.close();
-  });
+  }, { timeout: 30000 });
   return () => browser;
 }
 
@@ -175,9 +186,10 @@ export const isStudy = (state) =>
 export const isQuestion = (state, number) =>
   state.hudVisible && state.leftLines[1] === `문항 ${number} / 4` && state.toastText === "";
 
-// Answers the question on screen with Space (the focused option) and waits for its feedback.
-export async function answerByKeyboard(page, number) {
-  const asked = await nextPayload(page, 0, isQuestion, number);
+// Answers the question on screen with Space (the focused option) and waits for its feedback;
+// `from` is the first payload of the level, when it is not the page's first.
+export async function answerByKeyboard(page, number, from = 0) {
+  const asked = await nextPayload(page, from, isQuestion, number);
   await page.keyboard.press("Space");
   return nextPayload(page, asked.index, (state) => state.toastText !== "");
 }
@@ -195,7 +207,7 @@ export async function playLevelByKeyboard(page) {
   const study = await startGame(page);
   await page.keyboard.press("Space");
   for (let number = 1; number <= 4; number++) {
-    await answerByKeyboard(page, number);
+    await answerByKeyboard(page, number, study.index);
   }
   return nextPayload(page, study.index, (state) => state.modalVisible);
 }

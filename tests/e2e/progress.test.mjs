@@ -2,7 +2,6 @@
 // player who left continues there after a reload; Escape leaves a summary; the menu says what
 // was answered today; the records dialog pages every session.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   isStudy,
@@ -13,6 +12,7 @@ import {
   settle,
   sharedBrowser,
   SESSION_FILE,
+  test,
 } from "./helpers.mjs";
 
 const browser = sharedBrowser();

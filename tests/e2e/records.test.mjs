@@ -1,7 +1,6 @@
 // The records dialog of the host page: what the program reads from the stored session file,
 // shown as a chart, a table for screen readers and the latest sessions.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   answerByKeyboard,
@@ -12,6 +11,7 @@ import {
   payloadCount,
   settle,
   sharedBrowser,
+  test,
 } from "./helpers.mjs";
 
 const browser = sharedBrowser();
@@ -21,9 +21,10 @@ async function playShortSession(page) {
   const from = await payloadCount(page);
   await settle(page);
   await page.click("button[data-action=start]");
-  await nextPayload(page, from, isStudy);
+  const study = await nextPayload(page, from, isStudy);
   await page.keyboard.press("Space");
-  const answered = await answerByKeyboard(page, 1);
+  // This session's question, not an earlier session's on the same page.
+  const answered = await answerByKeyboard(page, 1, study.index);
   await page.keyboard.press("Escape");
   await nextPayload(page, answered.index, (state) => state.menuVisible);
 }

@@ -2,7 +2,6 @@
 // page and the canvas, read-aloud through a stubbed speechSynthesis, and sound through SDL's
 // Web Audio.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   axeViolations,
@@ -11,6 +10,7 @@ import {
   openGame,
   sharedBrowser,
   startGame,
+  test,
 } from "./helpers.mjs";
 
 const browser = sharedBrowser();

@@ -1,25 +1,31 @@
 // Input dispatch: what each key, press, wheel turn and quit event does in each state.
 //
 // clang-format off
-// | State              | I          | R          | C           | S           | Escape         | arrows            | 1-4    | PageUp, PageDown | Space, Enter       | press              | wheel       |
+// | State              | I          | R          | C, N        | S           | Escape         | arrows            | 1-4    | PageUp, PageDown | Space, Enter       | press              | wheel       |
 // |--------------------|------------|------------|-------------|-------------|----------------|-------------------|--------|------------------|--------------------|--------------------|-------------|
-// | MENU               | to LICENSE | to RECORDS | continue(*) | to SETTINGS | -              | -                 | -      | -                | new game           | new game (**)      | -           |
+// | MENU               | to LICENSE | to RECORDS | (*)         | to SETTINGS | -              | -                 | -      | -                | new game (*)       | new game (*, **)   | -           |
 // | LICENSE            | -          | -          | -           | -           | to MENU        | scroll (+)        | -      | scroll (+)       | -                  | to MENU            | scroll (+)  |
 // | RECORDS            | -          | -          | -           | -           | to MENU        | Up, Down: one row | -      | a page           | -                  | to MENU (***)      | one row     |
 // | SETTINGS           | -          | -          | -           | -           | to MENU        | move focus        | toggle | -                | toggle the focused | toggle the one hit | -           |
 // | PLAYING, study     | -          | -          | -           | -           | leave the game | -                 | -      | -                | next study screen  | next study screen  | -           |
 // | PLAYING, panel     | -          | -          | -           | -           | leave the game | -                 | -      | -                | hide the panel     | hide the panel     | -           |
 // | PLAYING, answering | -          | -          | -           | -           | leave the game | move focus        | -      | -                | choose the focused | choose the one hit | -           |
-// | FEEDBACK           | -          | -          | -           | -           | leave the game | -                 | -      | -                | -                  | -                  | -           |
+// | FEEDBACK           | -          | -          | -           | -           | leave the game | -                 | -      | -                | next (++)          | next (++)          | -           |
 // | LEVEL_COMPLETE     | -          | -          | -           | -           | leave the game | -                 | -      | -                | next level         | next level         | -           |
 // | GAME_COMPLETE      | -          | -          | -           | -           | to MENU        | -                 | -      | -                | to MENU            | to MENU            | -           |
 // clang-format on
 //
-// (*) A new game from the level kept to continue from, when that is level 2 or later.
+// (*) With a level kept to continue from, level 2 or later: C, Space, Enter and a press continue
+// from it, N starts a new game from level 1. Without one, N does nothing and a new game starts
+// from level 1.
+// (++) Only where the feedback waits for a press (a wrong answer with 정답 보여 주기 on), and while
+// read-aloud still speaks only once FEEDBACK_PRESS_AFTER_FRAMES have passed (FeedbackPace).
+// A, in every state, reads the screen again while 읽어 주기 is on.
 // (**) A press on one of the menu's buttons (MENU_BUTTONS) does what the key it names does
-// instead: "C: 이어서 하기" continues, "I: 게임 안내" opens LICENSE, "R: 기록 보기" RECORDS, "S:
-// 설정" SETTINGS. The browser build has no such buttons, nor the R and S keys here: its host page
-// has buttons of its own and opens the records and the settings in dialogs.
+// instead: "C: 이어서 하기" continues, "N: 1단계부터 새로 하기" starts from level 1, "I: 게임 안내"
+// opens LICENSE, "R: 기록 보기" RECORDS, "S: 설정" SETTINGS. The browser build has no such buttons,
+// nor the R and S keys here: its host page has buttons of its own and opens the records and the
+// settings in dialogs.
 // (***) A press on a page button shows the page of newer or older sessions instead.
 // (+) Down and Up scroll the guide a line, PageDown and PageUp a page, Home and End to either end;
 // the wheel a line a notch. Scrolling stops where the last line stands at the bottom of the
@@ -153,6 +159,14 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
     if (state == GameState::MENU && can_continue()) {
       _continue_game();
     }
+  } else if (key == SDLK_n) {
+    if (state == GameState::MENU && can_continue()) {
+      _start_new_game();
+    }
+  } else if (key == SDLK_a) {
+    if (player_settings.is_on(Setting::read_aloud)) {
+      read_aloud.say_again([this] { return screen_words(*this); }, *speech);
+    }
   } else if (key == SDLK_s) {
     if (state == GameState::MENU && !IS_WEB_PLATFORM) {
       _open_settings();
@@ -215,7 +229,7 @@ void ChoiceGame::_scroll_guide(long long lines) {
 }
 
 int ChoiceGame::_guide_last_offset() const {
-  const auto lines = split_guide_lines(language_manager.get_license_text());
+  const auto lines = split_guide_lines(language_manager.get_guide_text());
   return guide_last_offset(metrics, ui_renderer->font_small, static_cast<int>(lines.size()));
 }
 
@@ -240,7 +254,13 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
         return;
       }
     }
-    _start_new_game();
+    if (can_continue()) {
+      _continue_game();
+    } else {
+      _start_new_game();
+    }
+  } else if (state == GameState::FEEDBACK) {
+    _press_feedback();
   } else if (state == GameState::SETTINGS) {
     _press_settings(pointer);
   } else if (state == GameState::LICENSE || state == GameState::RECORDS) {

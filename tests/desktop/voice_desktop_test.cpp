@@ -212,7 +212,7 @@ TEST(ReadAloudLinux, WithoutASpeechServiceTheGameStartsAndSaysNothing) {
   speech->speak("맞았습니다.");
   speech->stop();
   EXPECT_LT(std::chrono::steady_clock::now() - before, 100ms);
-  EXPECT_TRUE(wait_for([&] { return speech->korean_voice() == KoreanVoice::missing; }, 10s));
+  EXPECT_TRUE(wait_for([&] { return speech->korean_voice() == KoreanVoice::no_service; }, 10s));
 }
 
 #elif defined(_WIN32)

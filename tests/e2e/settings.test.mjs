@@ -1,20 +1,13 @@
 // The settings dialog of the host page: four switches the program keeps, high contrast on the
 // page and the canvas, read-aloud through a stubbed speechSynthesis, and sound through SDL's
 // Web Audio.
-import assert from "node:assert/strict";
-import { test } from "node:test";
+import assert from 'node:assert/strict';
+import {test} from 'node:test';
 
-import {
-  axeViolations,
-  isQuestion,
-  nextPayload,
-  openGame,
-  sharedBrowser,
-  startGame,
-} from "./helpers.mjs";
+import {axeViolations, isQuestion, nextPayload, openGame, sharedBrowser, startGame,} from './helpers.mjs';
 
 const browser = sharedBrowser();
-const NAMES = ["고대비 화면", "소리", "읽어 주기", "정답 보여 주기"];
+const NAMES = ['고대비 화면', '소리', '읽어 주기', '정답 보여 주기'];
 
 // speechSynthesis that says nothing: each utterance's text and language as they were when it
 // was handed to speak, and "<cancel>" for each cancel, in window.__spoken. `voices` are the
@@ -22,11 +15,11 @@ const NAMES = ["고대비 화면", "소리", "읽어 주기", "정답 보여 주
 function stubSpeech(voices) {
   window.__spoken = [];
   const synth = {
-    speak: (utterance) => window.__spoken.push({ text: utterance.text, lang: utterance.lang }),
-    cancel: () => window.__spoken.push({ text: "<cancel>" }),
-    getVoices: () => voices.map((lang) => ({ lang, name: `stub ${lang}` })),
+    speak: (utterance) => window.__spoken.push({text: utterance.text, lang: utterance.lang}),
+    cancel: () => window.__spoken.push({text: '<cancel>'}),
+    getVoices: () => voices.map((lang) => ({lang, name: `stub ${lang}`})),
   };
-  Object.defineProperty(window, "speechSynthesis", { value: synth, configurable: true });
+  Object.defineProperty(window, 'speechSynthesis', {value: synth, configurable: true});
 }
 
 // Counts the audio contexts the page makes, in window.__audioContexts.
@@ -43,8 +36,8 @@ function countAudioContexts() {
 }
 
 async function openSettings(page) {
-  await page.click("#settings-open");
-  const dialog = page.getByRole("dialog", { name: "설정" });
+  await page.click('#settings-open');
+  const dialog = page.getByRole('dialog', {name: '설정'});
   await dialog.waitFor();
   return dialog;
 }
@@ -53,158 +46,167 @@ async function openSettings(page) {
 async function pressSwitch(page, number, checked) {
   await page.keyboard.press(String(number));
   await page.waitForFunction(
-    ({ number, checked }) =>
-      document.querySelectorAll("[role=switch]")[number - 1]?.getAttribute("aria-checked") ===
-      String(checked),
-    { number, checked });
+      ({number, checked}) => document.querySelectorAll('[role=switch]')[number - 1]?.getAttribute(
+                                 'aria-checked') === String(checked),
+      {number, checked});
 }
 
-test("four switches named by their choices, each stating its state; Escape closes", async (t) => {
-  const { context, page, errors } = await openGame(browser());
+test('four switches named by their choices, each stating its state; Escape closes', async (t) => {
+  const {context, page, errors} = await openGame(browser());
   t.after(() => context.close());
   const dialog = await openSettings(page);
-  const switches = dialog.getByRole("switch");
+  const switches = dialog.getByRole('switch');
   assert.equal(await switches.count(), 4);
   for (let i = 0; i < 4; i++) {
     const item = switches.nth(i);
-    assert.equal(await item.getAttribute("aria-label"), NAMES[i]);
-    assert.equal(await item.getAttribute("aria-checked"), "false", "all off for a new player");
-    assert.equal(await item.locator(".settings-state").textContent(), "꺼짐");
+    assert.equal(await item.getAttribute('aria-label'), NAMES[i]);
+    assert.equal(await item.getAttribute('aria-checked'), 'false', 'all off for a new player');
+    assert.equal(await item.locator('.settings-state').textContent(), '꺼짐');
   }
-  assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")),
-    "고대비 화면", "the first switch takes the focus");
+  assert.equal(
+      await page.evaluate(() => document.activeElement.getAttribute('aria-label')), '고대비 화면',
+      'the first switch takes the focus');
 
   await pressSwitch(page, 4, true);
-  assert.equal(await switches.nth(3).locator(".settings-state").textContent(), "켜짐");
-  await page.keyboard.press("ArrowUp");
-  await page.keyboard.press("Space");
-  await page.waitForFunction(() =>
-    document.querySelectorAll("[role=switch]")[2].getAttribute("aria-checked") === "true");
+  assert.equal(await switches.nth(3).locator('.settings-state').textContent(), '켜짐');
+  await page.keyboard.press('ArrowUp');
+  await page.keyboard.press('Space');
+  await page.waitForFunction(
+      () => document.querySelectorAll('[role=switch]')[2].getAttribute('aria-checked') === 'true');
   await switches.nth(1).click();
-  await page.waitForFunction(() =>
-    document.querySelectorAll("[role=switch]")[1].getAttribute("aria-checked") === "true");
-  assert.equal(await page.locator("#menu").isVisible(), true, "the menu stays behind");
+  await page.waitForFunction(
+      () => document.querySelectorAll('[role=switch]')[1].getAttribute('aria-checked') === 'true');
+  assert.equal(await page.locator('#menu').isVisible(), true, 'the menu stays behind');
 
-  await page.keyboard.press("Escape");
+  await page.keyboard.press('Escape');
   assert.equal(await dialog.isVisible(), false);
-  assert.equal(await page.evaluate(() => document.activeElement.id), "settings-open");
+  assert.equal(await page.evaluate(() => document.activeElement.id), 'settings-open');
 
   // The S key on the menu opens it too.
-  await page.locator("#canvas").focus();
-  await page.keyboard.press("s");
+  await page.locator('#canvas').focus();
+  await page.keyboard.press('s');
   assert.equal(await dialog.isVisible(), true);
-  assert.deepEqual(await switches.evaluateAll((all) => all.map((s) => s.ariaChecked)),
-    ["false", "true", "true", "true"]);
+  assert.deepEqual(
+      await switches.evaluateAll((all) => all.map((s) => s.ariaChecked)),
+      ['false', 'true', 'true', 'true']);
   assert.deepEqual(errors, []);
 
   // Kept beside the rows in the browser's storage: a reload finds the same choices.
   await page.reload();
   await nextPayload(page, 0, (state) => state.menuVisible);
   await openSettings(page);
-  await page.waitForFunction(() =>
-    document.querySelectorAll("[role=switch]")[1]?.getAttribute("aria-checked") === "true");
-  assert.deepEqual(await switches.evaluateAll((all) => all.map((s) => s.ariaChecked)),
-    ["false", "true", "true", "true"]);
+  await page.waitForFunction(
+      () => document.querySelectorAll('[role=switch]')[1]?.getAttribute('aria-checked') === 'true');
+  assert.deepEqual(
+      await switches.evaluateAll((all) => all.map((s) => s.ariaChecked)),
+      ['false', 'true', 'true', 'true']);
 });
 
-test("high contrast takes the page and the canvas, and axe still finds nothing serious", async (t) => {
-  const { context, page } = await openGame(browser());
-  t.after(() => context.close());
-  const found = [];
-  const check = async (screen) => {
-    await page.waitForTimeout(50);
-    for (const violation of await axeViolations(page)) {
-      if (violation.impact === "serious" || violation.impact === "critical") {
-        found.push({ screen, ...violation });
+test(
+    'high contrast takes the page and the canvas, and axe still finds nothing serious',
+    async (t) => {
+      const {context, page} = await openGame(browser());
+      t.after(() => context.close());
+      const found = [];
+      const check = async (screen) => {
+        await page.waitForTimeout(50);
+        for (const violation of await axeViolations(page)) {
+          if (violation.impact === 'serious' || violation.impact === 'critical') {
+            found.push({screen, ...violation});
+          }
+        }
+      };
+      await openSettings(page);
+      await pressSwitch(page, 1, true);
+      await pressSwitch(page, 4, true);
+      assert.equal(
+          await page.evaluate(() => document.documentElement.classList.contains('high-contrast')),
+          true);
+      await check('settings dialog');
+      await page.keyboard.press('Escape');
+      await check('menu');
+
+      const study = await startGame(page);
+      await check('study');
+      assert.ok(
+          study.state.contentBlocks.every((block) => block.color === '#14161e'),
+          'the canvas\'s texts in the high-contrast palette');
+      await page.keyboard.press('Space');
+      const question = await nextPayload(page, study.index, isQuestion, 1);
+      await check('question');
+      // A wrong answer, when the first option is not the right one, shows the right one.
+      await page.keyboard.press('Space');
+      const feedback = await nextPayload(page, question.index, (state) => state.toastText !== '');
+      await check('feedback');
+      if (feedback.state.toastText !== '맞았습니다.') {
+        const word = feedback.state.contentBlocks.find((block) => block.text === '정답');
+        assert.ok(word, '정답 on the right option');
+        assert.equal(word.color, '#126c34');
       }
-    }
-  };
-  await openSettings(page);
-  await pressSwitch(page, 1, true);
-  await pressSwitch(page, 4, true);
-  assert.equal(await page.evaluate(() => document.documentElement.classList.contains(
-    "high-contrast")), true);
-  await check("settings dialog");
-  await page.keyboard.press("Escape");
-  await check("menu");
+      assert.deepEqual(found, []);
+    });
 
-  const study = await startGame(page);
-  await check("study");
-  assert.ok(study.state.contentBlocks.every((block) => block.color === "#14161e"),
-    "the canvas's texts in the high-contrast palette");
-  await page.keyboard.press("Space");
-  const question = await nextPayload(page, study.index, isQuestion, 1);
-  await check("question");
-  // A wrong answer, when the first option is not the right one, shows the right one.
-  await page.keyboard.press("Space");
-  const feedback = await nextPayload(page, question.index, (state) => state.toastText !== "");
-  await check("feedback");
-  if (feedback.state.toastText !== "맞았습니다.") {
-    const word = feedback.state.contentBlocks.find((block) => block.text === "정답");
-    assert.ok(word, "정답 on the right option");
-    assert.equal(word.color, "#126c34");
-  }
-  assert.deepEqual(found, []);
-});
-
-test("read-aloud speaks each screen in Korean, set before speaking", async (t) => {
-  const { context, page } = await openGame(browser(), { init: stubSpeech, initArg: ["ko-KR"] });
+test('read-aloud speaks each screen in Korean, set before speaking', async (t) => {
+  const {context, page} = await openGame(browser(), {init: stubSpeech, initArg: ['ko-KR']});
   t.after(() => context.close());
   await openSettings(page);
   await pressSwitch(page, 3, true);
-  assert.equal(await page.locator(".settings-note").count(), 0, "a Korean voice is listed");
-  await page.keyboard.press("Escape");
+  assert.equal(await page.locator('.settings-note').count(), 0, 'a Korean voice is listed');
+  await page.keyboard.press('Escape');
   await page.evaluate(() => {
     window.__spoken = [];
   });
   const study = await startGame(page);
-  await page.waitForFunction(() => window.__spoken.some((u) => u.text === "이 차례대로 있었던 일입니다"));
-  await page.keyboard.press("Space");
+  await page.waitForFunction(
+      () => window.__spoken.some((u) => u.text === '이 차례대로 있었던 일입니다'));
+  await page.keyboard.press('Space');
   const question = await nextPayload(page, study.index, isQuestion, 1);
   const prompt = question.state.contentBlocks[0].text;
   await page.waitForFunction((prompt) => window.__spoken.some((u) => u.text === prompt), prompt);
   const spoken = await page.evaluate(() => window.__spoken);
-  const texts = spoken.filter((u) => u.text !== "<cancel>");
-  assert.ok(texts.every((u) => u.lang === "ko-KR"), JSON.stringify(texts));
+  const texts = spoken.filter((u) => u.text !== '<cancel>');
+  assert.ok(texts.every((u) => u.lang === 'ko-KR'), JSON.stringify(texts));
   const promptAt = spoken.findIndex((u) => u.text === prompt);
-  assert.equal(spoken[promptAt - 1].text, "<cancel>", "a new screen interrupts the last");
+  assert.equal(spoken[promptAt - 1].text, '<cancel>', 'a new screen interrupts the last');
   const options = question.state.contentBlocks.slice(1).map((block) => block.text);
-  assert.deepEqual(spoken.slice(promptAt + 1, promptAt + 1 + options.length).map((u) => u.text),
-    options, "then its options, in order");
+  assert.deepEqual(
+      spoken.slice(promptAt + 1, promptAt + 1 + options.length).map((u) => u.text), options,
+      'then its options, in order');
 });
 
-test("without a Korean voice the dialog says so beside read-aloud", async (t) => {
-  const { context, page } = await openGame(browser(), { init: stubSpeech, initArg: ["en-US"] });
+test('without a Korean voice the dialog says so beside read-aloud', async (t) => {
+  const {context, page} = await openGame(browser(), {init: stubSpeech, initArg: ['en-US']});
   t.after(() => context.close());
   const dialog = await openSettings(page);
   await pressSwitch(page, 3, true);
-  const note = dialog.locator(".settings-note");
+  const note = dialog.locator('.settings-note');
   await note.waitFor();
-  assert.equal(await note.textContent(), "이 컴퓨터에서 한국어 음성을 찾지 못했습니다.");
-  assert.equal(await dialog.getByRole("switch").nth(2).getAttribute("aria-describedby"),
-    await note.getAttribute("id"));
+  assert.equal(await note.textContent(), '한국어 목소리가 없어 읽어 드릴 수 없습니다');
+  assert.equal(
+      await dialog.getByRole('switch').nth(2).getAttribute('aria-describedby'),
+      await note.getAttribute('id'));
 });
 
-test("sound opens the page's audio only once it is on", async (t) => {
-  const { context, page, errors } = await openGame(browser(), { init: countAudioContexts });
+test('sound opens the page\'s audio only once it is on', async (t) => {
+  const {context, page, errors} = await openGame(browser(), {init: countAudioContexts});
   t.after(() => context.close());
   const study = await startGame(page);
-  await page.keyboard.press("Space");
+  await page.keyboard.press('Space');
   const question = await nextPayload(page, study.index, isQuestion, 1);
-  await page.keyboard.press("Space");
-  await nextPayload(page, question.index, (state) => state.toastText !== "");
-  assert.equal(await page.evaluate(() => window.__audioContexts), 0, "off: no audio at all");
-  await page.keyboard.press("Escape");
+  await page.keyboard.press('Space');
+  await nextPayload(page, question.index, (state) => state.toastText !== '');
+  assert.equal(await page.evaluate(() => window.__audioContexts), 0, 'off: no audio at all');
+  await page.keyboard.press('Escape');
   await nextPayload(page, question.index, (state) => state.menuVisible);
 
   await openSettings(page);
   await pressSwitch(page, 2, true);
-  await page.keyboard.press("Escape");
+  await page.keyboard.press('Escape');
   const again = await startGame(page);
-  await page.keyboard.press("Space");
+  await page.keyboard.press('Space');
   const asked = await nextPayload(page, again.index, isQuestion, 1);
-  await page.keyboard.press("Space");
-  await nextPayload(page, asked.index, (state) => state.toastText !== "");
+  await page.keyboard.press('Space');
+  await nextPayload(page, asked.index, (state) => state.toastText !== '');
   await page.waitForFunction(() => window.__audioContexts > 0);
   assert.deepEqual(errors, []);
 });

@@ -37,13 +37,23 @@ test(
       assert.equal(
           await page.locator('#continue').textContent(), '이어서 하기 (2단계부터)',
           'kept across a reload');
+      assert.deepEqual(
+          (await page.locator('#menu button:visible').allTextContents()).slice(0, 2),
+          ['이어서 하기 (2단계부터)', '1단계부터 새로 하기'],
+          'continuing is the first button, starting again from level 1 beside it');
+      const spaceFrom = await payloadCount(page);
+      await page.keyboard.press('Space');
+      const bySpace = await nextPayload(page, spaceFrom, isStudy);
+      assert.equal(bySpace.state.leftLines[0], '단계 2', 'Space continues');
+      await page.keyboard.press('Escape');
+      await nextPayload(page, bySpace.index, (state) => state.menuVisible);
       const from = await payloadCount(page);
       await settle(page);
       await page.click('#continue');
       const study = await nextPayload(page, from, isStudy);
       assert.equal(study.state.leftLines[0], '단계 2');
 
-      // "start" still begins at level 1.
+      // "start", now "1단계부터 새로 하기", begins at level 1.
       await page.keyboard.press('Escape');
       const back = await nextPayload(page, study.index, (state) => state.menuVisible);
       await settle(page);

@@ -1,13 +1,20 @@
 // The settings dialog of the host page: four switches the program keeps, high contrast on the
 // page and the canvas, read-aloud through a stubbed speechSynthesis, and sound through SDL's
 // Web Audio.
-import assert from 'node:assert/strict';
-import {test} from 'node:test';
+import assert from "node:assert/strict";
+import { test } from "node:test";
 
-import {axeViolations, isQuestion, nextPayload, openGame, sharedBrowser, startGame,} from './helpers.mjs';
+import {
+  axeViolations,
+  isQuestion,
+  nextPayload,
+  openGame,
+  sharedBrowser,
+  startGame,
+} from "./helpers.mjs";
 
 const browser = sharedBrowser();
-const NAMES = ['고대비 화면', '소리', '읽어 주기', '정답 보여 주기'];
+const NAMES = ["고대비 화면", "소리", "읽어 주기", "정답 보여 주기"];
 
 // speechSynthesis that says nothing: each utterance's text and language as they were when it
 // was handed to speak, and "<cancel>" for each cancel, in window.__spoken. `voices` are the
@@ -15,11 +22,11 @@ const NAMES = ['고대비 화면', '소리', '읽어 주기', '정답 보여 주
 function stubSpeech(voices) {
   window.__spoken = [];
   const synth = {
-    speak: (utterance) => window.__spoken.push({text: utterance.text, lang: utterance.lang}),
-    cancel: () => window.__spoken.push({text: '<cancel>'}),
-    getVoices: () => voices.map((lang) => ({lang, name: `stub ${lang}`})),
+    speak: (utterance) => window.__spoken.push({ text: utterance.text, lang: utterance.lang }),
+    cancel: () => window.__spoken.push({ text: "<cancel>" }),
+    getVoices: () => voices.map((lang) => ({ lang, name: `stub ${lang}` })),
   };
-  Object.defineProperty(window, 'speechSynthesis', {value: synth, configurable: true});
+  Object.defineProperty(window, "speechSynthesis", { value: synth, configurable: true });
 }
 
 // Counts the audio contexts the page makes, in window.__audioContexts.
@@ -36,8 +43,8 @@ function countAudioContexts() {
 }
 
 async function openSettings(page) {
-  await page.click('#settings-open');
-  const dialog = page.getByRole('dialog', {name: '설정'});
+  await page.click("#settings-open");
+  const dialog = page.getByRole("dialog", { name: "설정" });
   await dialog.waitFor();
   return dialog;
 }
@@ -46,226 +53,216 @@ async function openSettings(page) {
 async function pressSwitch(page, number, checked) {
   await page.keyboard.press(String(number));
   await page.waitForFunction(
-      ({number, checked}) => document.querySelectorAll('[role=switch]')[number - 1]?.getAttribute(
-                                 'aria-checked') === String(checked),
-      {number, checked});
+    ({ number, checked }) =>
+      document.querySelectorAll("[role=switch]")[number - 1]?.getAttribute("aria-checked") ===
+      String(checked),
+    { number, checked });
 }
 
-test('four switches named by their choices, each stating its state; Escape closes', async (t) => {
-  const {context, page, errors} = await openGame(browser());
+test("four switches named by their choices, each stating its state; Escape closes", async (t) => {
+  const { context, page, errors } = await openGame(browser());
   t.after(() => context.close());
   const dialog = await openSettings(page);
-  const switches = dialog.getByRole('switch');
+  const switches = dialog.getByRole("switch");
   assert.equal(await switches.count(), 4);
   for (let i = 0; i < 4; i++) {
     const item = switches.nth(i);
-    assert.equal(await item.getAttribute('aria-label'), NAMES[i]);
-    assert.equal(await item.getAttribute('aria-checked'), 'false', 'all off for a new player');
-    assert.equal(await item.locator('.settings-state').textContent(), '꺼짐');
+    assert.equal(await item.getAttribute("aria-label"), NAMES[i]);
+    assert.equal(await item.getAttribute("aria-checked"), "false", "all off for a new player");
+    assert.equal(await item.locator(".settings-state").textContent(), "꺼짐");
   }
-  assert.equal(
-      await page.evaluate(() => document.activeElement.getAttribute('aria-label')), '고대비 화면',
-      'the first switch takes the focus');
+  assert.equal(await page.evaluate(() => document.activeElement.getAttribute("aria-label")),
+    "고대비 화면", "the first switch takes the focus");
 
   await pressSwitch(page, 4, true);
-  assert.equal(await switches.nth(3).locator('.settings-state').textContent(), '켜짐');
-  await page.keyboard.press('ArrowUp');
-  await page.keyboard.press('Space');
-  await page.waitForFunction(
-      () => document.querySelectorAll('[role=switch]')[2].getAttribute('aria-checked') === 'true');
+  assert.equal(await switches.nth(3).locator(".settings-state").textContent(), "켜짐");
+  await page.keyboard.press("ArrowUp");
+  await page.keyboard.press("Space");
+  await page.waitForFunction(() =>
+    document.querySelectorAll("[role=switch]")[2].getAttribute("aria-checked") === "true");
   await switches.nth(1).click();
-  await page.waitForFunction(
-      () => document.querySelectorAll('[role=switch]')[1].getAttribute('aria-checked') === 'true');
-  assert.equal(await page.locator('#menu').isVisible(), true, 'the menu stays behind');
+  await page.waitForFunction(() =>
+    document.querySelectorAll("[role=switch]")[1].getAttribute("aria-checked") === "true");
+  assert.equal(await page.locator("#menu").isVisible(), true, "the menu stays behind");
 
-  await page.keyboard.press('Escape');
+  await page.keyboard.press("Escape");
   assert.equal(await dialog.isVisible(), false);
-  assert.equal(await page.evaluate(() => document.activeElement.id), 'settings-open');
+  assert.equal(await page.evaluate(() => document.activeElement.id), "settings-open");
 
   // The S key on the menu opens it too.
-  await page.locator('#canvas').focus();
-  await page.keyboard.press('s');
+  await page.locator("#canvas").focus();
+  await page.keyboard.press("s");
   assert.equal(await dialog.isVisible(), true);
-  assert.deepEqual(
-      await switches.evaluateAll((all) => all.map((s) => s.ariaChecked)),
-      ['false', 'true', 'true', 'true']);
+  assert.deepEqual(await switches.evaluateAll((all) => all.map((s) => s.ariaChecked)),
+    ["false", "true", "true", "true"]);
   assert.deepEqual(errors, []);
 
   // Kept beside the rows in the browser's storage: a reload finds the same choices.
   await page.reload();
   await nextPayload(page, 0, (state) => state.menuVisible);
   await openSettings(page);
-  await page.waitForFunction(
-      () => document.querySelectorAll('[role=switch]')[1]?.getAttribute('aria-checked') === 'true');
-  assert.deepEqual(
-      await switches.evaluateAll((all) => all.map((s) => s.ariaChecked)),
-      ['false', 'true', 'true', 'true']);
+  await page.waitForFunction(() =>
+    document.querySelectorAll("[role=switch]")[1]?.getAttribute("aria-checked") === "true");
+  assert.deepEqual(await switches.evaluateAll((all) => all.map((s) => s.ariaChecked)),
+    ["false", "true", "true", "true"]);
 });
 
-test(
-    'high contrast takes the page and the canvas, and axe still finds nothing serious',
-    async (t) => {
-      const {context, page} = await openGame(browser());
-      t.after(() => context.close());
-      const found = [];
-      const check = async (screen) => {
-        await page.waitForTimeout(50);
-        for (const violation of await axeViolations(page)) {
-          if (violation.impact === 'serious' || violation.impact === 'critical') {
-            found.push({screen, ...violation});
-          }
-        }
-      };
-      await openSettings(page);
-      await pressSwitch(page, 1, true);
-      await pressSwitch(page, 4, true);
-      assert.equal(
-          await page.evaluate(() => document.documentElement.classList.contains('high-contrast')),
-          true);
-      await check('settings dialog');
-      await page.keyboard.press('Escape');
-      await check('menu');
-
-      const study = await startGame(page);
-      await check('study');
-      assert.ok(
-          study.state.contentBlocks.every((block) => block.color === '#14161e'),
-          'the canvas\'s texts in the high-contrast palette');
-      await page.keyboard.press('Space');
-      const question = await nextPayload(page, study.index, isQuestion, 1);
-      await check('question');
-      // A wrong answer, when the first option is not the right one, shows the right one.
-      await page.keyboard.press('Space');
-      const feedback = await nextPayload(page, question.index, (state) => state.toastText !== '');
-      await check('feedback');
-      if (feedback.state.toastText !== '맞았습니다.') {
-        const word = feedback.state.contentBlocks.find((block) => block.text === '정답');
-        assert.ok(word, '정답 on the right option');
-        assert.equal(word.color, '#126c34');
+test("high contrast takes the page and the canvas, and axe still finds nothing serious", async (t) => {
+  const { context, page } = await openGame(browser());
+  t.after(() => context.close());
+  const found = [];
+  const check = async (screen) => {
+    await page.waitForTimeout(50);
+    for (const violation of await axeViolations(page)) {
+      if (violation.impact === "serious" || violation.impact === "critical") {
+        found.push({ screen, ...violation });
       }
-      assert.deepEqual(found, []);
-    });
+    }
+  };
+  await openSettings(page);
+  await pressSwitch(page, 1, true);
+  await pressSwitch(page, 4, true);
+  assert.equal(await page.evaluate(() => document.documentElement.classList.contains(
+    "high-contrast")), true);
+  await check("settings dialog");
+  await page.keyboard.press("Escape");
+  await check("menu");
 
-test('read-aloud speaks each screen in Korean, set before speaking', async (t) => {
-  const {context, page} = await openGame(browser(), {init: stubSpeech, initArg: ['ko-KR']});
+  const study = await startGame(page);
+  await check("study");
+  assert.ok(study.state.contentBlocks.every((block) => block.color === "#14161e"),
+    "the canvas's texts in the high-contrast palette");
+  await page.keyboard.press("Space");
+  const question = await nextPayload(page, study.index, isQuestion, 1);
+  await check("question");
+  // A wrong answer, when the first option is not the right one, shows the right one.
+  await page.keyboard.press("Space");
+  const feedback = await nextPayload(page, question.index, (state) => state.toastText !== "");
+  await check("feedback");
+  if (feedback.state.toastText !== "맞았습니다.") {
+    const word = feedback.state.contentBlocks.find((block) => block.text === "정답");
+    assert.ok(word, "정답 on the right option");
+    assert.equal(word.color, "#126c34");
+  }
+  assert.deepEqual(found, []);
+});
+
+test("read-aloud speaks each screen in Korean, set before speaking", async (t) => {
+  const { context, page } = await openGame(browser(), { init: stubSpeech, initArg: ["ko-KR"] });
   t.after(() => context.close());
   await openSettings(page);
   await pressSwitch(page, 3, true);
-  assert.equal(await page.locator('.settings-note').count(), 0, 'a Korean voice is listed');
-  await page.keyboard.press('Escape');
+  assert.equal(await page.locator(".settings-note").count(), 0, "a Korean voice is listed");
+  await page.keyboard.press("Escape");
   await page.evaluate(() => {
     window.__spoken = [];
   });
   const study = await startGame(page);
-  await page.waitForFunction(
-      () => window.__spoken.some((u) => u.text === '이 차례대로 있었던 일입니다'));
-  await page.keyboard.press('Space');
+  await page.waitForFunction(() => window.__spoken.some((u) => u.text === "이 차례대로 있었던 일입니다"));
+  await page.keyboard.press("Space");
   const question = await nextPayload(page, study.index, isQuestion, 1);
   const prompt = question.state.contentBlocks[0].text;
   await page.waitForFunction((prompt) => window.__spoken.some((u) => u.text === prompt), prompt);
   const spoken = await page.evaluate(() => window.__spoken);
-  const texts = spoken.filter((u) => u.text !== '<cancel>');
-  assert.ok(texts.every((u) => u.lang === 'ko-KR'), JSON.stringify(texts));
+  const texts = spoken.filter((u) => u.text !== "<cancel>");
+  assert.ok(texts.every((u) => u.lang === "ko-KR"), JSON.stringify(texts));
   const promptAt = spoken.findIndex((u) => u.text === prompt);
-  assert.equal(spoken[promptAt - 1].text, '<cancel>', 'a new screen interrupts the last');
+  assert.equal(spoken[promptAt - 1].text, "<cancel>", "a new screen interrupts the last");
   const options = question.state.contentBlocks.slice(1).map((block) => block.text);
-  assert.deepEqual(
-      spoken.slice(promptAt + 1, promptAt + 1 + options.length).map((u) => u.text),
-      options.map((option, i) => `보기 ${i + 1}: ${option}`), 'then its options, in order');
+  assert.deepEqual(spoken.slice(promptAt + 1, promptAt + 1 + options.length).map((u) => u.text),
+    options.map((option, i) => `보기 ${i + 1}: ${option}`), "then its options, in order");
 });
 
 // What one screen said: the utterances since the last cancel, once one holding `last` has come.
 async function screenSaid(page, last) {
-  await page.waitForFunction(
-      (last) => window.__spoken.some((u) => u.text.includes(last)), last);
+  await page.waitForFunction((last) => window.__spoken.some((u) => u.text.includes(last)), last);
   return page.evaluate(() => {
     const texts = window.__spoken.map((u) => u.text);
-    return texts.slice(texts.lastIndexOf('<cancel>') + 1);
+    return texts.slice(texts.lastIndexOf("<cancel>") + 1);
   });
 }
 
-test('read-aloud says each screen in the page\'s own words', async (t) => {
-  const {context, page} = await openGame(browser(), {init: stubSpeech, initArg: ['ko-KR']});
+test("read-aloud says each screen in the page's own words", async (t) => {
+  const { context, page } = await openGame(browser(), { init: stubSpeech, initArg: ["ko-KR"] });
   t.after(() => context.close());
   await openSettings(page);
   await pressSwitch(page, 3, true);
-  await page.keyboard.press('Escape');
+  await page.keyboard.press("Escape");
   const visible = () => page.evaluate(() => document.body.innerText);
   const desktopWords = /화면을 눌러 시작|화면을 누르면 다음 단계|ESC/;
 
-  const menu = await screenSaid(page, '버튼을 누르면');
-  assert.deepEqual(menu, ['라몬디', '시작하기 버튼을 누르면 1단계부터 시작합니다.']);
-  assert.ok(await page.getByRole('button', {name: '시작하기'}).isVisible(), 'the button it names');
+  const menu = await screenSaid(page, "버튼을 누르면");
+  assert.deepEqual(menu, ["라몬디", "시작하기 버튼을 누르면 1단계부터 시작합니다."]);
+  assert.ok(await page.getByRole("button", { name: "시작하기" }).isVisible(), "the button named");
 
   const study = await startGame(page);
-  const studySaid = await screenSaid(page, '다 외우셨으면');
+  const studySaid = await screenSaid(page, "다 외우셨으면");
   const shown = await visible();
   for (const line of studySaid) {
     assert.ok(shown.includes(line), `"${line}" is on the page`);
   }
-  assert.equal(studySaid.length, study.state.contentBlocks.length, 'every line of the screen');
+  assert.equal(studySaid.length, study.state.contentBlocks.length, "every line of the screen");
 
-  await page.keyboard.press('Space');
+  await page.keyboard.press("Space");
   const question = await nextPayload(page, study.index, isQuestion, 1);
-  const questionSaid = await screenSaid(page, '보기 4:');
+  const questionSaid = await screenSaid(page, "보기 4:");
   const options = question.state.contentBlocks.slice(1).map((block) => block.text);
-  assert.deepEqual(
-      questionSaid, [question.state.contentBlocks[0].text, ...options.map((o, i) => `보기 ${i + 1}: ${o}`)]);
+  assert.deepEqual(questionSaid, [question.state.contentBlocks[0].text,
+    ...options.map((option, i) => `보기 ${i + 1}: ${option}`)]);
 
   for (let n = 1; n <= 4; n++) {
     if (n > 1) {
       await nextPayload(page, question.index, isQuestion, n);
     }
-    await page.keyboard.press('Space');
+    await page.keyboard.press("Space");
   }
-  const summarySaid = await screenSaid(page, '계속 진행');
+  const summarySaid = await screenSaid(page, "계속 진행");
   const summaryShown = await visible();
-  assert.equal(summarySaid[0], '단계를 마쳤습니다');
+  assert.equal(summarySaid[0], "단계를 마쳤습니다");
   assert.match(summarySaid[1], /^이번 단계 점수 4점 가운데 \d점$/);
-  assert.equal(summarySaid[2], '20단계 가운데 1단계');
-  assert.equal(summarySaid[3], '다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.');
+  assert.equal(summarySaid[2], "20단계 가운데 1단계");
+  assert.equal(summarySaid[3], "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.");
   for (const line of [summarySaid[0], summarySaid[3]]) {
     assert.ok(summaryShown.includes(line), `"${line}" is on the page`);
   }
-  assert.ok(await page.getByRole('button', {name: '다음 단계'}).isVisible());
+  assert.ok(await page.getByRole("button", { name: "다음 단계" }).isVisible());
   for (const line of [...menu, ...studySaid, ...questionSaid, ...summarySaid]) {
-    assert.doesNotMatch(line, desktopWords, 'never a desktop instruction');
+    assert.doesNotMatch(line, desktopWords, "never a desktop instruction");
   }
 });
 
-test('without a Korean voice the dialog says so beside read-aloud', async (t) => {
-  const {context, page} = await openGame(browser(), {init: stubSpeech, initArg: ['en-US']});
+test("without a Korean voice the dialog says so beside read-aloud", async (t) => {
+  const { context, page } = await openGame(browser(), { init: stubSpeech, initArg: ["en-US"] });
   t.after(() => context.close());
   const dialog = await openSettings(page);
   await pressSwitch(page, 3, true);
-  const note = dialog.locator('.settings-note');
+  const note = dialog.locator(".settings-note");
   await note.waitFor();
-  assert.equal(await note.textContent(), '한국어 목소리가 없어 읽어 드릴 수 없습니다');
-  assert.equal(
-      await dialog.getByRole('switch').nth(2).getAttribute('aria-describedby'),
-      await note.getAttribute('id'));
+  assert.equal(await note.textContent(), "한국어 목소리가 없어 읽어 드릴 수 없습니다");
+  assert.equal(await dialog.getByRole("switch").nth(2).getAttribute("aria-describedby"),
+    await note.getAttribute("id"));
 });
 
-test('sound opens the page\'s audio only once it is on', async (t) => {
-  const {context, page, errors} = await openGame(browser(), {init: countAudioContexts});
+test("sound opens the page's audio only once it is on", async (t) => {
+  const { context, page, errors } = await openGame(browser(), { init: countAudioContexts });
   t.after(() => context.close());
   const study = await startGame(page);
-  await page.keyboard.press('Space');
+  await page.keyboard.press("Space");
   const question = await nextPayload(page, study.index, isQuestion, 1);
-  await page.keyboard.press('Space');
-  await nextPayload(page, question.index, (state) => state.toastText !== '');
-  assert.equal(await page.evaluate(() => window.__audioContexts), 0, 'off: no audio at all');
-  await page.keyboard.press('Escape');
+  await page.keyboard.press("Space");
+  await nextPayload(page, question.index, (state) => state.toastText !== "");
+  assert.equal(await page.evaluate(() => window.__audioContexts), 0, "off: no audio at all");
+  await page.keyboard.press("Escape");
   await nextPayload(page, question.index, (state) => state.menuVisible);
 
   await openSettings(page);
   await pressSwitch(page, 2, true);
-  await page.keyboard.press('Escape');
+  await page.keyboard.press("Escape");
   const again = await startGame(page);
-  await page.keyboard.press('Space');
+  await page.keyboard.press("Space");
   const asked = await nextPayload(page, again.index, isQuestion, 1);
-  await page.keyboard.press('Space');
-  await nextPayload(page, asked.index, (state) => state.toastText !== '');
+  await page.keyboard.press("Space");
+  await nextPayload(page, asked.index, (state) => state.toastText !== "");
   await page.waitForFunction(() => window.__audioContexts > 0);
   assert.deepEqual(errors, []);
 });

@@ -145,31 +145,43 @@ void ChoiceGame::note_screen_change() {
   screen_change_ = ScreenChange{clock.now(), _screen_identity()};
 }
 
+bool ChoiceGame::_menu_key(SDL_Keycode key) {
+  const bool menu = state == GameState::MENU;
+  switch (key) {
+    case SDLK_i:
+      if (menu) {
+        state = GameState::LICENSE;
+      }
+      return true;
+    case SDLK_r:
+      if (menu && !IS_WEB_PLATFORM) {
+        _open_records();
+      }
+      return true;
+    case SDLK_c:
+    case SDLK_n:
+      if (menu && can_continue()) {
+        key == SDLK_c ? _continue_game() : _start_new_game();
+      }
+      return true;
+    case SDLK_s:
+      if (menu && !IS_WEB_PLATFORM) {
+        _open_settings();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
 void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
-  if (key == SDLK_i) {
-    if (state == GameState::MENU) {
-      state = GameState::LICENSE;
-    }
-  } else if (key == SDLK_r) {
-    if (state == GameState::MENU && !IS_WEB_PLATFORM) {
-      _open_records();
-    }
-  } else if (key == SDLK_c) {
-    if (state == GameState::MENU && can_continue()) {
-      _continue_game();
-    }
-  } else if (key == SDLK_n) {
-    if (state == GameState::MENU && can_continue()) {
-      _start_new_game();
-    }
-  } else if (key == SDLK_a) {
+  if (_menu_key(key)) {
+    return;
+  }
+  if (key == SDLK_a) {
     if (player_settings.is_on(Setting::read_aloud)) {
       read_aloud.say_again([this] { return screen_words(*this); }, *speech);
-    }
-  } else if (key == SDLK_s) {
-    if (state == GameState::MENU && !IS_WEB_PLATFORM) {
-      _open_settings();
     }
   } else if (key >= SDLK_1 && key < SDLK_1 + static_cast<int>(SETTING_COUNT)) {
     if (state == GameState::SETTINGS) {

@@ -273,6 +273,27 @@ void ChoiceGame::engine_update() {
   _read_aloud();
 }
 
+ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
+  // The browser's settings are a dialog over the menu, whose toggles are read as they turn.
+  const bool settings_shown =
+      state == GameState::SETTINGS || (IS_WEB_PLATFORM && state == GameState::MENU);
+  int choices = 0;
+  for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
+    choices |= settings_shown && player_settings.on[i] ? 1 << i : 0;
+  }
+  return {_screen_identity(), settings_shown ? settings_focus_index : keyboard_focus_index,
+          choices};
+}
+
+void ChoiceGame::_read_aloud() {
+  if (!player_settings.is_on(Setting::read_aloud)) {
+    read_aloud.forget();
+    return;
+  }
+  read_aloud.follow(
+      _read_aloud_moment(), [this] { return screen_words(*this); }, *speech);
+}
+
 // ---- States and transitions ----------------------------------------------------------------
 
 void ChoiceGame::start_level(int level_index) {

@@ -1,5 +1,5 @@
-// The settings screen, the choices it keeps in the settings file, and read-aloud, which says
-// what each screen shows.
+// The settings screen, the choices it keeps in the settings file, and the note that read-aloud
+// has no voice here.
 #include <exception>
 #include <string>
 #include <vector>
@@ -25,6 +25,7 @@ void ChoiceGame::_open_settings() {
 }
 
 void ChoiceGame::_toggle_setting(Setting setting) {
+  settings_focus_index = static_cast<int>(setting);
   player_settings.flip(setting);
   try {
     session_logger.write_side_file(_settings_file_name(), player_settings_text(player_settings));
@@ -72,25 +73,6 @@ SettingsView ChoiceGame::_settings_view() const {
 
 void ChoiceGame::_draw_settings() {
   draw_settings(*ui_renderer, _settings_view(), settings_focus_index);
-}
-
-ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
-  const bool settings_shown = state == GameState::SETTINGS;
-  int choices = 0;
-  for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
-    choices |= settings_shown && player_settings.on[i] ? 1 << i : 0;
-  }
-  return {_screen_identity(), settings_shown ? settings_focus_index : keyboard_focus_index,
-          choices};
-}
-
-void ChoiceGame::_read_aloud() {
-  if (!player_settings.is_on(Setting::read_aloud)) {
-    read_aloud.forget();
-    return;
-  }
-  read_aloud.follow(
-      _read_aloud_moment(), [this] { return screen_words(*this); }, *speech);
 }
 
 }  // namespace ramondi

@@ -120,9 +120,10 @@ Lines records_words(const ChoiceGame& game) {
   return {view.title, view.empty ? view.notice : view.totals};
 }
 
+// "1 고대비 화면, 꺼짐" as the desktop's screen numbers it; the browser's switches by their names.
 std::string toggle_words(const ChoiceGame& game, int index) {
   const SettingsView view = game._settings_view();
-  return std::to_string(index + 1) + " " +
+  return (IS_WEB_PLATFORM ? "" : std::to_string(index + 1) + " ") +
          setting_name(game.language_manager, static_cast<Setting>(index)) + ", " +
          view.toggles[static_cast<std::size_t>(index)].state;
 }
@@ -172,7 +173,7 @@ ScreenWords screen_words(const ChoiceGame& game) {
   }
   const bool answering =
       game.state == GameState::PLAYING && !game.study_phase && !game.level_study_active();
-  if (game.state == GameState::SETTINGS) {
+  if (game.state == GameState::SETTINGS || (IS_WEB_PLATFORM && game.state == GameState::MENU)) {
     words.focused = toggle_words(game, game.settings_focus_index);
   } else if (answering) {
     words.focused = spoken_option(game, game.keyboard_focus_index);

@@ -267,6 +267,26 @@ TEST_F(SettingsTest, ReadAloudSaysEachScreenInOrderAndANewScreenInterrupts) {
   EXPECT_EQ(speech().said.back(), stop) << "turning it off silences what was being said";
 }
 
+// A choice turned is read with its new state: on the desktop's settings screen by its key's
+// number, in the browser's dialog over the menu by its name alone.
+TEST_F(SettingsTest, ReadAloudSaysAChoiceTurnedWithItsState) {
+  turn_on(Setting::read_aloud);
+  if constexpr (!IS_WEB_PLATFORM) {
+    game->_open_settings();
+  }
+  run_frame(*game, false);
+  speech().said.clear();
+  if constexpr (IS_WEB_PLATFORM) {
+    game->_toggle_setting(Setting::sound);
+  } else {
+    push_key(SDLK_2);
+  }
+  run_frame(*game, false);
+  EXPECT_EQ(speech().said,
+            (std::vector<std::string>{std::string(STOPPED),
+                                      IS_WEB_PLATFORM ? "소리, 켜짐" : "2 소리, 켜짐"}));
+}
+
 TEST_F(SettingsTest, TheSettingsScreenNotesAMissingKoreanVoiceOrServiceAtReadAloud) {
   turn_on(Setting::read_aloud);
   const std::string program(speech_service_program());

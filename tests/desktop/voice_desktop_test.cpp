@@ -284,6 +284,25 @@ TEST(ReadAloudLinux, EveryLineOfAStudyAndAQuestionScreenIsHeardToItsEnd) {
     EXPECT_GT(whole, one_by_one * 8 / 10) << "a line was cut off by the next";
     game._leave_game();
   }
+  // A wrong answer's feedback, frames at the real rate: it stays while its line is heard, then
+  // for its fixed frames.
+  game._start_new_game();
+  game._advance_study();
+  run_frame(game, false);
+  wait_for([&] { return !game.speech->speaking(); }, 30s);
+  game._handle_choice(1);
+  int frames = 0;
+  const auto answered = std::chrono::steady_clock::now();
+  while (game.state == GameState::FEEDBACK && frames < 20 * FPS) {
+    run_frame(game, false);
+    ++frames;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1000 / FPS));
+  }
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - answered).count();
+  std::printf("wrong answer's feedback with read-aloud: %d frames, %.2f s\n", frames, seconds);
+  EXPECT_GT(frames, FEEDBACK_DURATION + FPS / 2) << "its line was heard before it went";
+  EXPECT_LE(frames, FEEDBACK_SPEECH_MAX_FRAMES);
 }
 
 TEST(ReadAloudLinux, SpeechDispatcherSaysTheGamesKoreanThroughItsOwnAudio) {

@@ -266,3 +266,34 @@ test("sound opens the page's audio only once it is on", async (t) => {
   await page.waitForFunction(() => window.__audioContexts > 0);
   assert.deepEqual(errors, []);
 });
+
+test("with the right answer shown, a wrong answer's feedback waits for a press and says so",
+  async (t) => {
+    const { context, page } = await openGame(browser());
+    t.after(() => context.close());
+    await openSettings(page);
+    await pressSwitch(page, 4, true);
+    await page.keyboard.press("Escape");
+    const study = await startGame(page);
+    await page.keyboard.press("Space");
+    let from = study.index;
+    for (let number = 1; number <= 4; number++) {
+      const question = await nextPayload(page, from, isQuestion, number);
+      await page.keyboard.press("Space");
+      const feedback = await nextPayload(page, question.index, (state) => state.toastText !== "");
+      if (feedback.state.toastText === "맞았습니다.") {
+        assert.equal(feedback.state.centerLine, "알맞은 것을 골라 주세요.");
+        from = feedback.index;
+        continue;
+      }
+      assert.equal(feedback.state.centerLine, "화면을 누르시면 다음 문제로 넘어갑니다.");
+      await page.waitForTimeout(2000);
+      const still = await page.evaluate(() => window.__payloads.at(-1));
+      assert.equal(still.toastText, feedback.state.toastText, "still shown after 2 s");
+      const pressFrom = await page.evaluate(() => window.__payloads.length);
+      await page.keyboard.press("Space");
+      await nextPayload(page, pressFrom, (state) => state.toastText === "");
+      return;
+    }
+    assert.fail("every first option was right");
+  });

@@ -95,9 +95,9 @@ void draw_button(SDL_Surface* screen, Rect rect, std::string_view label, const F
     return;
   }
   const std::shared_ptr<SDL_Surface> line = font.render(label, text_color);
-  // The font's line has more room above its Hangul ink than below, so the ink band of a
-  // syllable, not the line, is centred: every label of a font then stands on one baseline.
-  const auto [top, bottom] = ink_rows(*font.render(INK_BAND_SAMPLE, text_color));
+  // The font's line has more room above its Hangul ink than below, so the label's ink, not
+  // its line, is centred.
+  const auto [top, bottom] = ink_rows(*line);
   const int y = rect.centery() - (top + bottom + 1) / 2;
   blit_at(screen, line.get(), rect.centerx() - line->w / 2, y);
 }

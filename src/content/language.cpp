@@ -95,7 +95,7 @@ constexpr std::array<Translation, 71> TRANSLATIONS{{
     {"setting_off", "꺼짐"},
     {"settings_no_voice", "한국어 목소리가 없어 읽어 드릴 수 없습니다"},
     {"settings_no_speech_service", "읽어 주기 프로그램({})이 설치되어 있지 않습니다."},
-    {"settings_hint", "누르거나 숫자 1~4, 스페이스로 켜고 끕니다 · ESC: 처음 화면으로"},
+    {"settings_hint", "화면을 누르거나 숫자 1~4, 스페이스로 켜고 끕니다 · ESC: 처음 화면으로"},
     {"settings_unsaved", "설정을 저장하지 못해, 이번에만 이대로 씁니다."},
     {"settings_back", "처음 화면으로"},
     {"right_answer", "정답"},

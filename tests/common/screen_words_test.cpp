@@ -59,7 +59,8 @@ TEST(ScreenWords, EachScreenIsReadInReadingOrderInTheBuildsOwnWords) {
        [](Game& g) { g._open_settings(); },
        {"설정", "1 고대비 화면, 꺼짐", "2 소리, 꺼짐", "3 읽어 주기, 꺼짐",
         "4 정답 보여 주기, 꺼짐"},
-       {}},
+       // the browser's switches have no number keys to name
+       {"설정", "고대비 화면, 꺼짐", "소리, 꺼짐", "읽어 주기, 꺼짐", "정답 보여 주기, 꺼짐"}},
   };
   for (const auto& c : cases) {
     Game game(test_options(dir.path(), 1440, 900, one_level()));

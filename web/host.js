@@ -289,13 +289,19 @@
   }
 
   var guideButton = document.querySelector("#menu button[data-action=guide]");
+  var startButton = document.querySelector("#menu button[data-action=start]");
+  var START_LABEL = startButton.textContent;
 
   function render(state) {
     byId("menu").hidden = !state.menuVisible;
     // Sent only while there is a level to continue from, or answers today.
+    // With a level to continue from, continuing is the first button and starting again from
+    // level 1 the one beside it.
     var continueButton = byId("continue");
     continueButton.textContent = state.continueLabel || "";
     continueButton.hidden = !state.continueLabel;
+    startButton.textContent = state.continueLabel ? state.newGameLabel : START_LABEL;
+    startButton.className = state.continueLabel ? "secondary" : "primary";
     byId("today").textContent = state.todayLine || "";
     byId("today").hidden = !state.todayLine;
     // Under the menu the canvas is out of Tab's way: the first Tab lands on the menu's first
@@ -569,7 +575,7 @@
     },
     onAbort: function () {
       var loading = byId("loading");
-      loading.textContent = "문제가 생겼습니다. 페이지를 새로 고쳐 주세요.";
+      loading.textContent = "문제가 생겼습니다. 이 화면을 닫았다가 다시 열어 주세요.";
       loading.hidden = false;
     }
   };

@@ -22,7 +22,7 @@ constexpr std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-constexpr std::array<Translation, 70> TRANSLATIONS{{
+constexpr std::array<Translation, 76> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -83,12 +83,12 @@ constexpr std::array<Translation, 70> TRANSLATIONS{{
     {"menu_today", "오늘 {}문제 · 맞힌 비율 {}%"},
     // The line that the record went to the user's own folder, the session file's place being
     // taken by a file that is not the game's.
-    {"record_elsewhere", "기록 파일 자리에 다른 파일이 있어서, 기록은 사용자 폴더에 저장했습니다."},
+    {"record_elsewhere", "기록을 늘 두던 곳에 둘 수 없어서, 다른 곳에 저장했습니다."},
     // The same, the session file's place refusing rows (read-only, a folder, a pipe).
     {"record_moved", "평소 자리에 저장할 수 없어서, 기록은 다른 폴더에 잘 저장했습니다."},
     // The screen at quitting while rows are still unsaved: where they belong, and the two ways on.
     {"quit_unsaved_title", "기록을 아직 저장하지 못했습니다."},
-    {"quit_unsaved_place", "기록 파일 자리: {}"},
+    {"quit_unsaved_place", "저장하려던 곳: {}"},
     {"quit_unsaved_retry_failed", "다시 해 보았지만 아직 저장하지 못했습니다."},
     {"quit_unsaved_keys", "스페이스: 다시 해 보기 · ESC: 그냥 끝내기"},
     // The settings screen, its button on the menu and the right answer it can have shown.
@@ -100,11 +100,20 @@ constexpr std::array<Translation, 70> TRANSLATIONS{{
     {"setting_show_answer", "정답 보여 주기"},
     {"setting_on", "켜짐"},
     {"setting_off", "꺼짐"},
-    {"settings_no_voice", "이 컴퓨터에서 한국어 음성을 찾지 못했습니다."},
-    {"settings_hint", "숫자 1~4나 스페이스로 켜고 끕니다 · ESC: 처음 화면으로"},
+    {"settings_no_voice", "한국어 목소리가 없어 읽어 드릴 수 없습니다"},
+    {"settings_no_speech_service", "읽어 주기 프로그램({})이 설치되어 있지 않습니다."},
+    {"settings_hint", "화면을 누르거나 숫자 1~4, 스페이스로 켜고 끕니다 · ESC: 처음 화면으로"},
     {"settings_unsaved", "설정을 저장하지 못해, 이번에만 이대로 씁니다."},
     {"settings_back", "처음 화면으로"},
     {"right_answer", "정답"},
+    // Continuing as the menu's default, and starting again from level 1 beside it.
+    {"menu_continue_press", "화면을 누르면 {}단계부터 이어서 합니다"},
+    {"new_game_open", "N: 1단계부터 새로 하기"},
+    {"new_game_button", "1단계부터 새로 하기"},
+    // The level summary's way out on the desktop.
+    {"level_leave", "ESC: 처음 화면으로"},
+    // The feedback that waits for a press, after a wrong answer with the right one shown.
+    {"feedback_press_on", "화면을 누르시면 다음 문제로 넘어갑니다."},
 }};
 
 constexpr std::array<Translation, 42> RECORDS_TEXTS{{
@@ -112,16 +121,16 @@ constexpr std::array<Translation, 42> RECORDS_TEXTS{{
     {"records_open", "R: 기록 보기"},
     {"records_chart", "날마다 맞힌 비율"},
     {"records_latest", "최근에 하신 게임"},
-    {"records_totals", "모두 {}번 · {}일 동안 · 답 {}개"},
-    {"records_totals_recent", "최근 {}번 · {}일 동안 · 답 {}개"},
-    {"records_totals_without_empty", " · 답 없는 {}번 빼고"},
-    {"records_no_answers", "답 없음"},
+    {"records_totals", "모두 {}번 · 하신 날 {}일 · 답 {}개"},
+    {"records_totals_recent", "최근 {}번 · 하신 날 {}일 · 답 {}개"},
+    {"records_totals_without_empty", " · 답하지 않은 {}번 빼고"},
+    {"records_no_answers", "답하지 않음"},
     {"records_page", "{}~{}번째 / 모두 {}번"},
     {"records_previous_page", "이전 쪽"},
     {"records_next_page", "다음 쪽"},
     {"records_empty", "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 나옵니다."},
-    {"records_unreadable", "기록 파일을 읽지 못했습니다. 잠시 뒤에 다시 열어 주세요."},
-    {"records_skipped", "읽을 수 없는 줄 {}개는 빼고 보여 드립니다."},
+    {"records_unreadable", "기록을 읽지 못했습니다. 잠시 뒤에 다시 열어 주세요."},
+    {"records_skipped", "기록 {}개는 읽지 못해 빼고 보여 드립니다."},
     {"records_date", "{}년 {}월 {}일"},
     {"records_month", "{}월"},
     {"records_day", "{}일"},
@@ -135,8 +144,8 @@ constexpr std::array<Translation, 42> RECORDS_TEXTS{{
     {"records_hours_minutes", "{}시간 {}분"},
     {"records_right", "맞힘 {}"},
     {"records_wrong", "틀림 {}"},
-    {"records_completed", "완료"},
-    {"records_stopped", "중단"},
+    {"records_completed", "마침"},
+    {"records_stopped", "멈춤"},
     {"records_percent", "{}%"},
     {"records_close", "메인으로"},
     {"records_folder", "기록 폴더: {}"},
@@ -205,6 +214,32 @@ constexpr std::array<Translation, 46> SUMMARY_TEXTS{{
     {"summary_failed", "인쇄용 요약을 저장하지 못했습니다. 잠시 뒤에 다시 해 주세요."},
 }};
 
+// What read-aloud says where the screen's own text is not what a listener needs: numbers read
+// as words, the browser's buttons by their names.
+constexpr std::array<Translation, 7> SPOKEN_TEXTS{{
+    {"spoken_option", "보기 {}: {}"},
+    {"spoken_score", "{} {}점 가운데 {}점"},
+    {"spoken_progress", "{}단계 가운데 {}단계"},
+    {"spoken_right_answer", "정답은 ‘{}’입니다."},
+    {"spoken_level_leave", "ESC 키를 누르면 처음 화면으로 돌아갑니다."},
+    {"web_menu_start", "시작하기 버튼을 누르면 1단계부터 시작합니다."},
+    {"web_menu_continue", "이어서 하기 버튼을 누르면 {}단계부터 이어서 합니다."},
+}};
+
+// The guide's lines after the Parts' text: the keys a player needs, one a line.
+constexpr std::string_view GUIDE_KEYS_TEXT =
+    "\n"
+    "키 안내\n"
+    "- 스페이스나 엔터: 시작하고, 다음으로 가고, 고른 것으로 답합니다.\n"
+    "- 화살표: 보기 사이를 옮겨 다닙니다.\n"
+    "- ESC: 그만하고 처음 화면으로 갑니다. 답하신 것은 남습니다.\n"
+    "- C: 이어서 하기, N: 1단계부터 새로 하기\n"
+    "- I: 게임 안내\n"
+    "- R: 기록 보기 (위아래 화살표와 PageUp, PageDown으로 넘겨 봅니다)\n"
+    "- S: 설정\n"
+    "- A: 다시 듣기 (읽어 주기가 켜져 있을 때)\n"
+    "- F11: 화면 가득 보기\n";
+
 namespace {
 
 constexpr std::string_view KOREAN = "ko";
@@ -224,6 +259,8 @@ std::string LanguageManager::get_text(std::string_view key) const {
   }
   const auto summary = std::find_if(SUMMARY_TEXTS.begin(), SUMMARY_TEXTS.end(), has_key);
   return std::string(summary == SUMMARY_TEXTS.end() ? key : summary->text);
+  const auto spoken = std::find_if(SPOKEN_TEXTS.begin(), SPOKEN_TEXTS.end(), has_key);
+  return std::string(spoken == SPOKEN_TEXTS.end() ? key : spoken->text);
 }
 
 std::string LanguageManager::get_title() const {
@@ -236,6 +273,10 @@ std::string LanguageManager::get_subtitle() const {
 
 std::string LanguageManager::get_license_text() const {
   return std::string(LICENSE_TEXT);
+}
+
+std::string LanguageManager::get_guide_text() const {
+  return std::string(LICENSE_TEXT) + std::string(GUIDE_KEYS_TEXT);
 }
 
 std::string LanguageManager::get_current_language() const {

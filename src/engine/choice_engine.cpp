@@ -237,6 +237,7 @@ void ChoiceGame::run() {
 
 bool ChoiceGame::waits_for_input() const {
   return feedback_timer == 0 && screen != nullptr && !redraw_needed &&
+         !(state == GameState::FEEDBACK && feedback_pace.needs_frames(speech->speaking())) &&
          SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE &&
          (!overlay || overlay->page_current());
 }
@@ -258,13 +259,40 @@ void ChoiceGame::draw() {
 }
 
 void ChoiceGame::engine_update() {
-  if (feedback_timer > 0) {
+  const bool feedback = state == GameState::FEEDBACK;
+  if (feedback) {
+    feedback_pace.count_frame();
+  }
+  if (feedback_timer > 0 && feedback && feedback_pace.holds_timer(speech->speaking())) {
+    feedback_timer = feedback_pace.frames();
+  } else if (feedback_timer > 0) {
     --feedback_timer;
-    if (feedback_timer == 0 && state == GameState::FEEDBACK) {
+    if (feedback_timer == 0 && feedback && !feedback_pace.waits_for_press()) {
       _advance_after_feedback();
     }
   }
   _read_aloud();
+}
+
+ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
+  // The browser's settings are a dialog over the menu, whose toggles are read as they turn.
+  const bool settings_shown =
+      state == GameState::SETTINGS || (IS_WEB_PLATFORM && state == GameState::MENU);
+  int choices = 0;
+  for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
+    choices |= settings_shown && player_settings.on[i] ? 1 << i : 0;
+  }
+  return {_screen_identity(), settings_shown ? settings_focus_index : keyboard_focus_index,
+          choices};
+}
+
+void ChoiceGame::_read_aloud() {
+  if (!player_settings.is_on(Setting::read_aloud)) {
+    read_aloud.forget();
+    return;
+  }
+  read_aloud.follow(
+      _read_aloud_moment(), [this] { return screen_words(*this); }, *speech);
 }
 
 // ---- States and transitions ----------------------------------------------------------------
@@ -323,14 +351,24 @@ void ChoiceGame::_handle_choice(int option_index) {
   if (player_settings.is_on(Setting::sound)) {
     sound->play(correct ? Tone::right : Tone::wrong);
   }
+  feedback_pace.start(player_settings.is_on(Setting::read_aloud), right_answer_shown.has_value(),
+                      feedback_timer);
   session_logger.set_metric("score", total_score);
   session_logger.write_journal();
   pending_advance = true;
   state = GameState::FEEDBACK;
 }
 
+void ChoiceGame::_press_feedback() {
+  if (feedback_pace.takes_press(speech->speaking())) {
+    feedback_timer = 0;
+    _advance_after_feedback();
+  }
+}
+
 void ChoiceGame::_advance_after_feedback() {
   right_answer_shown.reset();
+  feedback_pace.end();
   if (!pending_advance) {
     state = GameState::PLAYING;
     return;
@@ -387,6 +425,7 @@ void ChoiceGame::_finish_session(std::string_view status) {
 void ChoiceGame::_leave_game() {
   _finish_session("stopped");
   feedback_timer = 0;
+  feedback_pace.end();
   feedback_text.clear();
   right_answer_shown.reset();
   state = GameState::MENU;
@@ -403,6 +442,9 @@ void ChoiceGame::_continue_game() {
 }
 
 void ChoiceGame::_keep_progress(std::optional<int> level) {
+  if (level && continue_level && *level <= *continue_level) {
+    return;
+  }
   continue_level = level;
   try {
     write_progress(session_logger, level);

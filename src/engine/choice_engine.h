@@ -20,7 +20,9 @@
 #include "content/content_contract.h"
 #include "content/language.h"
 #include "engine/choice_engine_layout.h"
+#include "engine/feedback_pace.h"
 #include "engine/print_summary.h"
+#include "engine/read_aloud.h"
 #include "engine/records_folder.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
@@ -31,6 +33,7 @@
 #include "player_data/progress_file.h"
 #include "presentation/draw.h"
 #include "presentation/frame_fit.h"
+#include "presentation/settings_screen.h"
 #include "presentation/ui.h"
 #include "session_log/session_records.h"
 #include "session_log/shared_session_logger.h"
@@ -208,6 +211,9 @@ class ChoiceGame {
   // The player closed the window (its close button, Alt+F4), rather than a signal ending the
   // game: unsaved rows then get their screen (UnsavedAtQuit) before the program ends.
   bool window_closed = false;
+  ReadAloud read_aloud;
+  // How long the feedback stays beyond its fixed frames, as the settings ask.
+  FeedbackPace feedback_pace;
   // The window keeps showing the last frame; it is drawn again only when what it shows changed,
   // or when this is set (a window event, a replaced surface).
   bool redraw_needed = true;
@@ -225,6 +231,12 @@ class ChoiceGame {
   void toggle_full_screen();
   // One key-down, by key code alone; repeats are filtered before.
   void _handle_key(SDL_Keycode key);
+  // The menu's letter keys (I, R, C, N, S), which do nothing on any other screen; false for
+  // every other key.
+  bool _menu_key(SDL_Keycode key);
+  // The records screen's O (its folder) and Y (the printable summary), which do nothing on any
+  // other screen; false for every other key.
+  bool _records_key(SDL_Keycode key);
   // The table's "Space, Enter" column without a pointer position, its "press" column with one.
   void _press(std::optional<PointerPos> pointer);
   // Whether, after a frame, the frames to come would show the same screen until something comes
@@ -260,7 +272,8 @@ class ChoiceGame {
   bool can_continue() const;
   // A new game from the kept level's study screen, both totals at 0.
   void _continue_game();
-  // Keeps the level to continue from (none: the game was finished); a place that refuses it
+  // Keeps the level to continue from (none: the game was finished); a level below the one kept
+  // changes nothing, so a game from level 1 again loses no way back. A place that refuses it
   // leaves the level kept for this run alone.
   void _keep_progress(std::optional<int> level);
   // Reads the session files afresh and shows what they hold, from the newest session on.
@@ -296,11 +309,19 @@ class ChoiceGame {
   const Palette& palette() const {
     return palette_for(player_settings.is_on(Setting::high_contrast));
   }
-  // Whether the settings screen notes that read-aloud has no Korean voice here.
+  // Whether the settings screen notes that read-aloud has no Korean voice here, or no speech
+  // service at all.
   bool _no_korean_voice() const;
-  // What read-aloud says for the frame's screen: a new screen interrupts what is being said;
-  // a focus ring that moved says its option.
+  // That note's text; empty without one.
+  std::string _voice_note() const;
+  // The settings screen's texts as they stand.
+  SettingsView _settings_view() const;
+  // What read-aloud says for the frame's screen (ReadAloud).
   void _read_aloud();
+  // The moment read-aloud follows: the screen, the ring's place and the settings' states.
+  ReadAloud::Moment _read_aloud_moment() const;
+  // A press or Space on the feedback: it moves on where the feedback waits for one and takes it.
+  void _press_feedback();
 
   // ---- Layout ----
   void _layout(int option_count);
@@ -348,7 +369,7 @@ class ChoiceGame {
   // What a press can move on from. A press or host action that changes it opens the
   // double-press window, which lasts while that screen shows: a key or the feedback's end that
   // brings up another screen closes it.
-  using ScreenIdentity = std::tuple<GameState, int, bool, std::uint64_t>;
+  using ScreenIdentity = decltype(ReadAloud::Moment::screen);
   ScreenIdentity _screen_identity() const;
   bool _press_too_soon(std::uint64_t now) const;
   struct ScreenChange {
@@ -379,8 +400,6 @@ class ChoiceGame {
   void _draw_text_options(const Trial& trial);
   // After a wrong answer, with 정답 보여 주기 on: the right option's outline and its word.
   void _draw_right_answer();
-  // What read-aloud last said for: the screen, and the option or toggle the ring was on.
-  std::optional<std::tuple<ScreenIdentity, int, int>> spoken_for_;
   void _draw_picture_options(const Trial& trial);
 };
 

@@ -36,8 +36,9 @@ struct MenuButton {
 // The menu's buttons, from the top of the column down. The continue button's text is filled in
 // with the level, and it shows only when there is a level to continue from. Four rows would not
 // fit between today's line and the start line on the smallest play area.
-inline constexpr std::array<MenuButton, 4> MENU_BUTTONS{{
+inline constexpr std::array<MenuButton, 5> MENU_BUTTONS{{
     {"continue_open", SDLK_c, 0},
+    {"new_game_open", SDLK_n, 0},  // beside the continue button, shown only with it
     {"press_i", SDLK_i, 1},
     {"records_open", SDLK_r, 2},
     {"settings_open", SDLK_s, 2},
@@ -83,6 +84,8 @@ struct SummaryLayout {
 // The level summary has two lines: its score and how far the game has come.
 inline constexpr SummaryLayout LEVEL_SUMMARY_LAYOUT{215, -100, -30, 64, 110};
 inline constexpr SummaryLayout GAME_SUMMARY_LAYOUT{225, -70, -10, 42, 115};
+// The level summary's way out, its centre from the middle, under the hint.
+inline constexpr int LEVEL_SUMMARY_LEAVE_DY = 160;
 
 // The guide screen: the title, the guide's lines in an area that scrolls, the way back's line,
 // and the marks that more lines lie above or below the area.

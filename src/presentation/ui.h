@@ -29,6 +29,7 @@ class UIRenderer {
   // What the menu shows besides its fixed lines, set before it is drawn: the continue button's
   // text and today's line, each empty for none.
   std::string menu_continue_label;
+  std::string menu_start_line;  // the menu's large line: what a press does
   std::string menu_today_line;
   // What every screen is drawn with: COLORS unless the player chose high contrast, which also
   // takes a thicker focus ring.

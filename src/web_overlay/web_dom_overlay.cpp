@@ -202,6 +202,7 @@ JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
       payload.push_back(
           {"continueLabel", fill_text(game.language_manager.get_text("continue_button"),
                                       {std::to_string(*game.continue_level)})});
+      payload.push_back({"newGameLabel", game.language_manager.get_text("new_game_button")});
     }
     if (const std::string today = game._today_line(); !today.empty()) {
       payload.push_back({"todayLine", today});
@@ -252,13 +253,13 @@ JsonObject screen_description_json(const ScreenDescription& description) {
 }
 
 JsonArray guide_lines_json(const ChoiceGame& game) {
-  return json_texts(split_guide_lines(game.language_manager.get_license_text()));
+  return json_texts(split_guide_lines(game.language_manager.get_guide_text()));
 }
 
 JsonObject settings_json(const ChoiceGame& game) {
   const LanguageManager& lang = game.language_manager;
-  const SettingsView view = make_settings_view(game.player_settings, lang, game._no_korean_voice(),
-                                               game.settings_unsaved);
+  const SettingsView view =
+      make_settings_view(game.player_settings, lang, game._voice_note(), game.settings_unsaved);
   JsonArray toggles;
   for (std::size_t i = 0; i < view.toggles.size(); ++i) {
     const SettingsToggleView& toggle = view.toggles[i];
@@ -390,8 +391,7 @@ void WebDomOverlay::wrapped_draw() {
   if (!host) {
     return;
   }
-  const auto settings =
-      std::tuple{game.player_settings, game.settings_unsaved, game._no_korean_voice()};
+  const auto settings = std::tuple{game.player_settings, game.settings_unsaved, game._voice_note()};
   if (_published_settings != settings) {
     _published_settings = settings;
     try {

@@ -151,7 +151,7 @@ class WebDomOverlay : public FrameOverlay {
   // The last screen description and settings handed to the page.
   std::optional<std::string> _described;
   // What the settings handed to the page were made from, so that a still frame makes none.
-  std::optional<std::tuple<PlayerSettings, bool, bool>> _published_settings;
+  std::optional<std::tuple<PlayerSettings, bool, std::string>> _published_settings;
 
   // The play area for the page's viewport, at most one action of the host page, then the
   // engine's own update.

@@ -166,7 +166,7 @@ TEST(RecordsTexts, NumbersAndDatesInKoreanConventions) {
   EXPECT_EQ(fill_text("{}와 {}", {"a"}), "a와 {}");
 
   const RecordsView view = make_records_view(four_days(), lang);
-  EXPECT_EQ(view.totals, "모두 5번 · 4일 동안 · 답 20개");
+  EXPECT_EQ(view.totals, "모두 5번 · 하신 날 4일 · 답 20개");
   EXPECT_EQ(view.days[1].percent, "50%");
   EXPECT_EQ(view.days[3].percent, "25%");
   EXPECT_EQ(view.days[3].date, "2026년 12월 18일");
@@ -176,15 +176,15 @@ TEST(RecordsTexts, NumbersAndDatesInKoreanConventions) {
   EXPECT_EQ(view.rows[0].minutes, "13분");
   EXPECT_EQ(view.rows[0].right, "맞힘 1");
   EXPECT_EQ(view.rows[0].wrong, "틀림 3");
-  EXPECT_EQ(view.rows[0].result, "완료");
-  EXPECT_EQ(view.rows[1].result, "중단");
+  EXPECT_EQ(view.rows[0].result, "마침");
+  EXPECT_EQ(view.rows[1].result, "멈춤");
 
   SessionRecords damaged = four_days();
   damaged.skipped_rows = 3;
-  EXPECT_EQ(make_records_view(damaged, lang).notice, "읽을 수 없는 줄 3개는 빼고 보여 드립니다.");
+  EXPECT_EQ(make_records_view(damaged, lang).notice, "기록 3개는 읽지 못해 빼고 보여 드립니다.");
   damaged.unreadable = true;
   EXPECT_EQ(make_records_view(damaged, lang).notice,
-            "기록 파일을 읽지 못했습니다. 잠시 뒤에 다시 열어 주세요.");
+            "기록을 읽지 못했습니다. 잠시 뒤에 다시 열어 주세요.");
 }
 
 // A new player plays two sessions, each with answers, and opens the records with R.
@@ -377,12 +377,12 @@ TEST(RecordsOnTheDesktop, TotalsSayWhatTheyCount) {
     SessionRecords records;
     const char* totals;
   } cases[] = {
-      {"every session answered", with(3, 0, false), "모두 3번 · 2일 동안 · 답 12개"},
+      {"every session answered", with(3, 0, false), "모두 3번 · 하신 날 2일 · 답 12개"},
       {"two without answers", with(3, 2, false),
-       "모두 3번 · 2일 동안 · 답 12개 · 답 없는 2번 빼고"},
-      {"the end of a large file", with(3, 0, true), "최근 3번 · 2일 동안 · 답 12개"},
+       "모두 3번 · 하신 날 2일 · 답 12개 · 답하지 않은 2번 빼고"},
+      {"the end of a large file", with(3, 0, true), "최근 3번 · 하신 날 2일 · 답 12개"},
       {"only sessions without answers", with(0, 2, false),
-       "모두 0번 · 2일 동안 · 답 0개 · 답 없는 2번 빼고"},
+       "모두 0번 · 하신 날 2일 · 답 0개 · 답하지 않은 2번 빼고"},
   };
   const LanguageManager lang;
   for (const auto& c : cases) {
@@ -392,7 +392,7 @@ TEST(RecordsOnTheDesktop, TotalsSayWhatTheyCount) {
     const RecordsRow& oldest = view.rows.front();
     const bool answered = c.records.totals.empty_sessions == 0;
     EXPECT_EQ(view.rows.back().no_answers, !answered) << c.name;
-    EXPECT_EQ(view.rows.back().right, answered ? "맞힘 3" : "답 없음") << c.name;
+    EXPECT_EQ(view.rows.back().right, answered ? "맞힘 3" : "답하지 않음") << c.name;
     EXPECT_NE(oldest.when.find("년"), std::string::npos) << "dates keep their year";
   }
 }

@@ -258,7 +258,9 @@ std::string LanguageManager::get_text(std::string_view key) const {
     return std::string(records->text);
   }
   const auto summary = std::find_if(SUMMARY_TEXTS.begin(), SUMMARY_TEXTS.end(), has_key);
-  return std::string(summary == SUMMARY_TEXTS.end() ? key : summary->text);
+  if (summary != SUMMARY_TEXTS.end()) {
+    return std::string(summary->text);
+  }
   const auto spoken = std::find_if(SPOKEN_TEXTS.begin(), SPOKEN_TEXTS.end(), has_key);
   return std::string(spoken == SPOKEN_TEXTS.end() ? key : spoken->text);
 }

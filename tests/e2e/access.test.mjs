@@ -103,12 +103,12 @@ test("a dialog keeps the focus among its buttons, and leaving it hands the keys 
       "nothing behind the dialog takes the focus");
 
     // Space on the "menu" button reached by Tab; the focus lands on the menu's first button,
-    // never the page, and Enter there starts as on the game.
+    // never the page: after a level that is continuing, and Enter there continues.
     await page.keyboard.press("Tab");
     const from = await payloadCount(page);
     await page.keyboard.press("Space");
     await nextPayload(page, from, (state) => state.menuVisible);
-    await page.waitForFunction(() => document.activeElement.dataset.action === "start");
+    await page.waitForFunction(() => document.activeElement.dataset.action === "continue");
     const menu = await payloadCount(page);
     await page.keyboard.press("Enter");
     await nextPayload(page, menu, isStudy);

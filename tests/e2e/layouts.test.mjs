@@ -318,7 +318,8 @@ async function focusLandsOn(page, expected) {
 }
 
 // Each way out of a dialog or a summary: how it opens (from the menu), how it is left, and where
-// the focus lands. "start" is the menu's first button, "canvas" the game itself.
+// the focus lands: the button that opened it, else the menu's first button ("continue" after a
+// level, which leaves a level to continue from), or "canvas", the game itself.
 const WAYS_OUT = [
   ["settings, Escape", "#settings-open", "Escape", "settings-open"],
   ["settings, its button", "#settings-open", "dialog.settings button.primary", "settings-open"],
@@ -326,8 +327,8 @@ const WAYS_OUT = [
   ["records, its button", "#records-open", "#records-close", "records-open"],
   ["guide, Escape", "button[data-action=guide]", "Escape", "guide"],
   ["guide, its button", "button[data-action=guide]", "#modal-primary", "guide"],
-  ["level summary, Escape", "summary", "Escape", "start"],
-  ["level summary, to the menu", "summary", "#modal-secondary", "start"],
+  ["level summary, Escape", "summary", "Escape", "continue"],
+  ["level summary, to the menu", "summary", "#modal-secondary", "continue"],
   ["level summary, next level", "summary", "#modal-primary", "canvas"],
 ];
 

@@ -274,26 +274,36 @@ test("with the right answer shown, a wrong answer's feedback waits for a press a
     await openSettings(page);
     await pressSwitch(page, 4, true);
     await page.keyboard.press("Escape");
+    // The first option of every question is answered, level after level, until one is wrong:
+    // four levels all right by chance come once in 4^16 runs.
     const study = await startGame(page);
     await page.keyboard.press("Space");
     let from = study.index;
-    for (let number = 1; number <= 4; number++) {
-      const question = await nextPayload(page, from, isQuestion, number);
-      await page.keyboard.press("Space");
-      const feedback = await nextPayload(page, question.index, (state) => state.toastText !== "");
-      if (feedback.state.toastText === "맞았습니다.") {
-        assert.equal(feedback.state.centerLine, "알맞은 것을 골라 주세요.");
-        from = feedback.index;
-        continue;
+    for (let level = 1; level <= 4; level++) {
+      for (let number = 1; number <= 4; number++) {
+        const question = await nextPayload(page, from, isQuestion, number);
+        await page.keyboard.press("Space");
+        const feedback = await nextPayload(page, question.index, (state) => state.toastText !== "");
+        if (feedback.state.toastText === "맞았습니다.") {
+          assert.equal(feedback.state.centerLine, "알맞은 것을 골라 주세요.");
+          from = feedback.index;
+          continue;
+        }
+        assert.equal(feedback.state.centerLine, "화면을 누르시면 다음 문제로 넘어갑니다.");
+        await page.waitForTimeout(2000);
+        const still = await page.evaluate(() => window.__payloads.at(-1));
+        assert.equal(still.toastText, feedback.state.toastText, "still shown after 2 s");
+        const pressFrom = await page.evaluate(() => window.__payloads.length);
+        await page.keyboard.press("Space");
+        await nextPayload(page, pressFrom, (state) => state.toastText === "");
+        return;
       }
-      assert.equal(feedback.state.centerLine, "화면을 누르시면 다음 문제로 넘어갑니다.");
-      await page.waitForTimeout(2000);
-      const still = await page.evaluate(() => window.__payloads.at(-1));
-      assert.equal(still.toastText, feedback.state.toastText, "still shown after 2 s");
-      const pressFrom = await page.evaluate(() => window.__payloads.length);
+      // Every answer of the level was right: on to the next level's study, then its questions.
+      const summary = await nextPayload(page, from, (state) => state.modalVisible);
       await page.keyboard.press("Space");
-      await nextPayload(page, pressFrom, (state) => state.toastText === "");
-      return;
+      const next = await nextPayload(page, summary.index, (state) => !state.modalVisible);
+      await page.keyboard.press("Space");
+      from = next.index;
     }
-    assert.fail("every first option was right");
+    assert.fail("every first option of four levels was right");
   });

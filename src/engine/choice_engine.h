@@ -28,6 +28,7 @@
 #include "presentation/draw.h"
 #include "presentation/frame_fit.h"
 #include "presentation/ui.h"
+#include "session_log/answer_log.h"
 #include "session_log/player_settings.h"
 #include "session_log/progress_file.h"
 #include "session_log/session_records.h"
@@ -175,6 +176,8 @@ class ChoiceGame {
   int study_index = 0;
   LocalClock local_clock;  // the logger's clock, for what "today" is
   SessionLogger session_logger;
+  // Every answer's row, beside the session file.
+  AnswerLog answer_log;
   bool session_active = false;
   // The level (1 to the number of levels) a new game can continue from, as kept beside the
   // session file; the menu offers it from level 2 on.

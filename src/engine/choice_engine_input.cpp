@@ -251,6 +251,7 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
     _advance_study();
   } else if (playing && study_phase) {
     study_phase = false;
+    answer_log.question_shown();
   } else if (playing && !pointer) {
     _handle_choice(keyboard_focus_index);
   } else if (playing) {

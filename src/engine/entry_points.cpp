@@ -17,10 +17,18 @@ namespace {
 // The game while the desktop program runs it, for the exit handler.
 Game* running_game = nullptr;
 
-// How many rows are lost and why, naming the session file that refused them.
-std::string unsaved_text(const SessionLogger& logger, const std::exception& failure) {
-  return std::to_string(logger.unwritten_rows.size()) +
-         " session row(s) not saved: " + failure.what();
+// How many rows are lost and why, naming the file that refused them.
+std::string unsaved_text(const Game& game, const std::exception& failure) {
+  return std::to_string(game.session_logger.unwritten_rows.size()) + " session row(s) and " +
+         std::to_string(game.answer_log.unwritten_rows.size()) +
+         " answer row(s) not saved: " + failure.what();
+}
+
+// The session's row and every row still waiting, tried once more; throws when some are left.
+void write_every_row(Game& game) {
+  game._finish_session("stopped");
+  game.session_logger.write_unwritten();
+  game.answer_log.write_unwritten();
 }
 
 // Writes the rows of a program that is ended from inside a library: SDL's X11 back end lets
@@ -32,10 +40,9 @@ void finish_on_exit() {
     return;
   }
   try {
-    game->_finish_session("stopped");
-    game->session_logger.write_unwritten();
+    write_every_row(*game);
   } catch (const std::exception& failure) {
-    std::cerr << "라몬디: " << unsaved_text(game->session_logger, failure) << '\n';
+    std::cerr << "라몬디: " << unsaved_text(*game, failure) << '\n';
   }
 }
 
@@ -76,12 +83,11 @@ int run_desktop() {
   if (game) {
     // Rows that no place took during the game get their last chance here.
     try {
-      game->_finish_session("stopped");
-      game->session_logger.write_unwritten();
+      write_every_row(*game);
     } catch (const std::exception& error) {
       // One line, the failure of the game first when there was one; SDL is left as it is.
       std::cerr << "라몬디: " << (failure.empty() ? "" : failure + "; ")
-                << unsaved_text(game->session_logger, error) << '\n';
+                << unsaved_text(*game, error) << '\n';
       return 1;
     }
   }

@@ -520,7 +520,14 @@ bool SessionLogger::append_row(const std::string& row) {
   // Made afresh, not kept in a static: an exit handler may write after statics are gone.
   const std::string header =
       csv_line(std::vector<std::string>(std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)));
-  const std::string file_name = game_key + std::string(SESSION_FILE_SUFFIX);
+  return append_beside(game_key + std::string(SESSION_FILE_SUFFIX), header, row, foreign_file,
+                       failure_);
+}
+
+bool SessionLogger::append_beside(std::string_view file_name, std::string_view header,
+                                  std::string_view row,
+                                  std::optional<std::filesystem::path>& foreign_out,
+                                  std::exception_ptr& failure) {
   std::string row_start = csv_line({game_key});
   row_start.replace(row_start.size() - 2, 2, ",");
   std::exception_ptr first_failure;
@@ -531,8 +538,8 @@ bool SessionLogger::append_row(const std::string& row) {
       if (const std::error_code error = env_->create_directories(dir)) {
         throw file_error("cannot create the session directory", dir, error);
       }
-      append_session_row(*env_, dir / file_name, header, row_start, row);
-      foreign_file = foreign;
+      append_session_row(*env_, dir / std::filesystem::path(file_name), header, row_start, row);
+      foreign_out = foreign;
       return true;
     } catch (const ForeignFileError& error) {
       if (dir == log_dir) {
@@ -547,7 +554,7 @@ bool SessionLogger::append_row(const std::string& row) {
       }
     }
   }
-  failure_ = first_failure;
+  failure = first_failure;
   return false;
 }
 

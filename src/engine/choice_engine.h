@@ -29,6 +29,7 @@
 #include "presentation/frame_fit.h"
 #include "presentation/ui.h"
 #include "session_log/answer_log.h"
+#include "session_log/answer_records.h"
 #include "session_log/player_settings.h"
 #include "session_log/progress_file.h"
 #include "session_log/session_records.h"
@@ -185,7 +186,9 @@ class ChoiceGame {
   // The session files the records screen reads: the logger's own and its fallback's.
   std::vector<std::filesystem::path> records_files;
   SessionRecords records;
-  int records_first_row = 0;  // the newest session the records screen's page shows
+  AnswerRecords records_answers;  // the answers files, read with the session files
+  int records_first_row = 0;      // the newest session the records screen's page shows
+  bool records_by_kind = false;   // the chart's panel shows the answers' tables instead
   // The latest days with answers in the session files, for the menu's line about today.
   std::vector<DayShare> recent_days;
   std::vector<ContentBlock> _web_content_blocks;

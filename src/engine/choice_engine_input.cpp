@@ -5,7 +5,7 @@
 // |--------------------|------------|------------|-------------|-------------|----------------|-------------------|--------|------------------|--------------------|--------------------|-------------|
 // | MENU               | to LICENSE | to RECORDS | continue(*) | to SETTINGS | -              | -                 | -      | -                | new game           | new game (**)      | -           |
 // | LICENSE            | -          | -          | -           | -           | to MENU        | scroll (+)        | -      | scroll (+)       | -                  | to MENU            | scroll (+)  |
-// | RECORDS            | -          | -          | -           | -           | to MENU        | Up, Down: one row | -      | a page           | -                  | to MENU (***)      | one row     |
+// | RECORDS (++)       | -          | -          | -           | -           | to MENU        | Up, Down: one row | -      | a page           | -                  | to MENU (***)      | one row     |
 // | SETTINGS           | -          | -          | -           | -           | to MENU        | move focus        | toggle | -                | toggle the focused | toggle the one hit | -           |
 // | PLAYING, study     | -          | -          | -           | -           | leave the game | -                 | -      | -                | next study screen  | next study screen  | -           |
 // | PLAYING, panel     | -          | -          | -           | -           | leave the game | -                 | -      | -                | hide the panel     | hide the panel     | -           |
@@ -20,7 +20,9 @@
 // instead: "C: 이어서 하기" continues, "I: 게임 안내" opens LICENSE, "R: 기록 보기" RECORDS, "S:
 // 설정" SETTINGS. The browser build has no such buttons, nor the R and S keys here: its host page
 // has buttons of its own and opens the records and the settings in dialogs.
-// (***) A press on a page button shows the page of newer or older sessions instead.
+// (***) A press on a page button shows the page of newer or older sessions instead, one on the
+// chart's Tab button what Tab does.
+// (++) Tab turns the chart's panel between the shares per day and the answers' tables.
 // (+) Down and Up scroll the guide a line, PageDown and PageUp a page, Home and End to either end;
 // the wheel a line a notch. Scrolling stops where the last line stands at the bottom of the
 // guide's area.
@@ -170,6 +172,8 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
                state == GameState::GAME_COMPLETE) {
       _leave_game();
     }
+  } else if (state == GameState::RECORDS && key == SDLK_TAB) {
+    records_by_kind = !records_by_kind;
   } else if (state == GameState::RECORDS && (key == SDLK_UP || key == SDLK_DOWN)) {
     _scroll_records(key == SDLK_DOWN ? 1 : -1);
   } else if (state == GameState::RECORDS && (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN)) {

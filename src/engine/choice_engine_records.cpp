@@ -10,7 +10,14 @@ namespace ramondi {
 
 void ChoiceGame::_open_records() {
   records = read_session_records(records_files, session_logger.game_key);
+  std::vector<std::filesystem::path> answer_files;
+  for (const std::filesystem::path& file : records_files) {
+    answer_files.push_back(file.parent_path() / answer_log.file_name());
+  }
+  records_answers = read_answer_records(answer_files, session_logger.game_key,
+                                        {.today = local_day(local_clock())});
   records_first_row = 0;
+  records_by_kind = false;
   state = GameState::RECORDS;
 }
 
@@ -22,10 +29,14 @@ void ChoiceGame::_scroll_records(int rows) {
 
 bool ChoiceGame::_records_page_press(PointerPos pointer) {
   const int rows = RECORDS_LAYOUT.latest_rows;
-  if (static_cast<int>(records.latest.size()) <= rows) {
-    return false;  // one page: no buttons
-  }
   const RecordsBoxes boxes = records_boxes(metrics, ui_renderer->font_small);
+  if (boxes.turn.contains(pointer.x, pointer.y)) {
+    records_by_kind = !records_by_kind;
+    return true;
+  }
+  if (static_cast<int>(records.latest.size()) <= rows) {
+    return false;  // one page: no page buttons
+  }
   if (boxes.previous.contains(pointer.x, pointer.y)) {
     _scroll_records(-rows);
     return true;
@@ -62,8 +73,10 @@ std::string ChoiceGame::_continue_label() const {
 }
 
 void ChoiceGame::_draw_records() {
-  draw_records(*ui_renderer, make_records_view(records, language_manager, records_first_row,
-                                               RECORDS_LAYOUT.latest_rows));
+  draw_records(*ui_renderer,
+               make_records_view(records, language_manager, records_first_row,
+                                 RECORDS_LAYOUT.latest_rows, &records_answers),
+               records_by_kind);
 }
 
 }  // namespace ramondi

@@ -127,8 +127,11 @@ struct RecordsLayout {
   int page_button_width = 180;  // of each page button, at the right of the sessions' header
   int page_pad_y = 4;           // a page button's room above and below its text
   int page_gap = 16;            // between the page buttons, and left of them to the page line
-  // Where each column of a session row starts, in thousandths of the row's width.
-  int columns[5] = {0, 470, 620, 770, 900};
+  int turn_button_width = 330;  // of the Tab button at the right of the chart's header
+  int value_gap = 4;            // between a point and its value, and between stacked values
+  // Where each column of a session row starts, in thousandths of the row's width: the time,
+  // the minutes, right, wrong, the levels and the result.
+  int columns[6] = {0, 430, 545, 655, 765, 905};
 };
 inline constexpr RecordsLayout RECORDS_LAYOUT{};
 

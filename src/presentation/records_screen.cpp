@@ -36,6 +36,19 @@ void put_centred(SDL_Surface* screen, const Font& font, const std::string& text,
   put_text(screen, font, text, color, cx, cy - font.text_height() / 2, Align::centre);
 }
 
+// A line centred on `cx` but kept inside `box` by the panel's padding, so that no label at
+// either end touches the frame.
+void put_inside(SDL_Surface* screen, const Font& font, const std::string& text, Color color, int cx,
+                int top, Rect box) {
+  if (text.empty()) {
+    return;
+  }
+  const int width = font.text_width(text);
+  const int left = std::clamp(cx - width / 2, box.x + L.padding,
+                              std::max(box.x, box.right() - L.padding - width));
+  put_text(screen, font, text, color, left, top, Align::left);
+}
+
 void draw_box(const UIRenderer& ui, Rect box) {
   draw_fill_rounded_rect(ui.screen, box, ui.palette->WHITE, L.radius);
   draw_rounded_outline(ui.screen, box, ui.palette->PANEL_BORDER, L.radius, L.border);
@@ -59,14 +72,23 @@ std::vector<std::string> date_labels(const std::vector<RecordsChartDay>& days, S
   std::vector<std::string> labels(count);
   for (std::size_t step = 1; step <= count; ++step) {
     std::string month;
+    std::string year;
     for (std::size_t i = 0; i < count; ++i) {
       labels[i].clear();
+      const RecordsChartDay& day = days[i];
+      // A year turning between two labels is not lost when the day that turns it has none.
+      if (!day.year_label.empty() && year.empty()) {
+        year = day.year_label;
+      }
       if ((count - 1 - i) % step != 0) {
         continue;
       }
-      const RecordsChartDay& day = days[i];
-      labels[i] = day.month_label == month ? day.day_label : day.month_label + " " + day.day_label;
+      const bool new_year = !year.empty();
+      labels[i] = (new_year ? year + " " : "") + (day.month_label == month && !new_year
+                                                      ? day.day_label
+                                                      : day.month_label + " " + day.day_label);
       month = day.month_label;
+      year.clear();
     }
     if (step_for(labels) <= step) {
       break;
@@ -75,18 +97,27 @@ std::vector<std::string> date_labels(const std::vector<RecordsChartDay>& days, S
   return labels;
 }
 
+void draw_button(SDL_Surface* screen, const Font& font, Rect button, const std::string& text,
+                 Color color, const Palette& colors);
+
+// The chart panel's box with its title at the left and the Tab button at the right.
+void draw_panel_header(const UIRenderer& ui, const RecordsView& /*view*/, const RecordsBoxes& boxes,
+                       const std::string& title, const std::string& turn) {
+  draw_box(ui, boxes.chart);
+  put_text(ui.screen, ui.font_small, title, ui.palette->HEADER, boxes.chart.x + 2 * L.padding,
+           boxes.chart.y + L.padding + L.page_pad_y, Align::left);
+  draw_button(ui.screen, ui.font_small, boxes.turn, turn, ui.palette->BLACK, *ui.palette);
+}
+
 void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxes& boxes) {
   SDL_Surface* screen = ui.screen;
   const Palette& colors = *ui.palette;
   const Font& font = ui.font_small;
   const Rect chart = boxes.chart;
   const Rect plot = boxes.plot;
-  draw_box(ui, chart);
-  const int header_top = chart.y + L.padding;
-  put_text(screen, font, view.chart_title, colors.HEADER, chart.x + 2 * L.padding, header_top,
+  draw_panel_header(ui, view, boxes, view.chart_title, ui.lang->get_text("records_by_kind_open"));
+  put_text(screen, font, view.totals, colors.BLACK, chart.x + 2 * L.padding, boxes.totals_top,
            Align::left);
-  put_text(screen, font, view.totals, colors.BLACK, chart.right() - 2 * L.padding, header_top,
-           Align::right);
 
   for (const int percent : {0, 50, 100}) {
     const int y = plot.bottom() - plot.height * percent / 100;
@@ -119,25 +150,88 @@ void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxe
         return label_step(static_cast<double>(plot.width) / count, widest);
       });
   int widest_percent = 0;
+  int widest_number = 0;
   for (const RecordsChartDay& day : view.days) {
     widest_percent = std::max(widest_percent, font.text_width(day.percent));
+    widest_number = std::max(widest_number, font.text_width(day.number));
   }
-  const bool every_share = label_step(static_cast<double>(plot.width) / count, widest_percent) == 1;
+  // Every share is written over its point; where neighbours' would touch, without the % sign
+  // the scale already shows, and in rows.
+  const double spacing = static_cast<double>(plot.width) / count;
+  const auto rows = static_cast<int>(
+      label_step(spacing, widest_percent) == 1
+          ? 1
+          : std::min<std::size_t>(3, std::max<std::size_t>(2, label_step(spacing, widest_number))));
+  const int line = font.text_height();
   for (std::size_t i = 0; i < count; ++i) {
     const RecordsChartDay& day = view.days[i];
     const auto [x, y] = records_point(plot, i, count, day.share);
     draw_dot_aa(screen, x, y, L.dot_radius, colors.HEADER);
     const int cx = static_cast<int>(std::lround(x));
-    if (every_share || i + 1 == count) {
-      // Over the point, or under it where the header leaves no room.
-      const int above = static_cast<int>(y) - L.dot_radius - font.text_height();
-      const int top = above >= chart.y + L.padding + font.text_height()
-                          ? above
-                          : static_cast<int>(y) + L.dot_radius;
-      put_text(screen, font, day.percent, colors.BLACK, cx, top, Align::centre);
+    // Rows take turns over and under the points, the newest over its own; a share that its side
+    // has no room for goes to the other side a line further out, clear of its neighbours'.
+    const int row = static_cast<int>(count - 1 - i) % rows;
+    const auto above = [&](int out) {
+      return static_cast<int>(y) - L.dot_radius - (row / 2 + out + 1) * (line + L.value_gap);
+    };
+    const auto below = [&](int out) {
+      return static_cast<int>(y) + L.dot_radius + L.value_gap +
+             (row / 2 + out) * (line + L.value_gap);
+    };
+    const int out = rows > 1 ? 1 : 0;
+    const int top_limit = boxes.totals_top + line + L.value_gap;
+    const int bottom_limit = plot.bottom() + L.padding - line;
+    int top = row % 2 == 0 ? above(0) : below(0);
+    if (top < top_limit) {
+      top = below(out);
+    } else if (top > bottom_limit) {
+      top = above(out);
     }
-    put_text(screen, font, dates[i], colors.BLACK, cx, plot.bottom() + L.padding, Align::centre);
+    put_inside(screen, font, rows > 1 ? day.number : day.percent, colors.BLACK, cx, top, chart);
+    put_inside(screen, font, dates[i], colors.BLACK, cx, plot.bottom() + L.padding, chart);
   }
+}
+
+// The answers' tables in the chart's panel: the share per kind of question, then the median
+// time per week, each a row of names over a row of values, wrapped where the width ends.
+int draw_table(const UIRenderer& ui, const std::vector<RecordsCell>& cells, Rect inner, int top,
+               std::size_t max_columns) {
+  const Font& font = ui.font_small;
+  int widest = 0;
+  for (const RecordsCell& cell : cells) {
+    widest = std::max({widest, font.text_width(cell.name), font.text_width(cell.value)});
+  }
+  const std::size_t fit = static_cast<std::size_t>(
+      std::max(1, (inner.width + L.label_gap) / std::max(1, widest + L.label_gap)));
+  const std::size_t columns = std::min({cells.size(), fit, max_columns});
+  const int line = font.text_height();
+  for (std::size_t first = 0; first < cells.size(); first += columns) {
+    for (std::size_t c = 0; c < columns && first + c < cells.size(); ++c) {
+      const int cx = inner.x + static_cast<int>((2 * c + 1) * inner.width / (2 * columns));
+      put_text(ui.screen, font, cells[first + c].name, ui.palette->DARK_GRAY, cx, top,
+               Align::centre);
+      put_text(ui.screen, font, cells[first + c].value, ui.palette->BLACK, cx, top + line,
+               Align::centre);
+    }
+    top += 2 * line + L.row_gap;
+  }
+  return top;
+}
+
+void draw_answer_tables(const UIRenderer& ui, const RecordsView& view, const RecordsBoxes& boxes) {
+  const Font& font = ui.font_small;
+  const Rect chart = boxes.chart;
+  draw_panel_header(ui, view, boxes, view.kinds_title, ui.lang->get_text("records_by_day_open"));
+  const Rect inner{chart.x + 2 * L.padding, chart.y, chart.width - 4 * L.padding, chart.height};
+  int top = boxes.totals_top;
+  if (view.kinds.empty() && view.weeks.empty()) {
+    put_text(ui.screen, font, view.kinds_empty, ui.palette->DARK_GRAY, inner.x, top, Align::left);
+    return;
+  }
+  top = draw_table(ui, view.kinds, inner, top, view.kinds.size());
+  put_text(ui.screen, font, view.weeks_title, ui.palette->HEADER, inner.x, top + L.padding,
+           Align::left);
+  draw_table(ui, view.weeks, inner, top + L.padding + font.text_height() + L.row_gap, 6);
 }
 
 void draw_button(SDL_Surface* screen, const Font& font, Rect button, const std::string& text,
@@ -193,9 +287,10 @@ void draw_sessions(const UIRenderer& ui, const RecordsView& view, const RecordsB
                              colors.SOFT_BLUE, L.radius / 2);
     }
     const int text_top = top + L.row_gap / 2;
-    const std::string* cells[] = {&row.when, &row.minutes, &row.right, &row.wrong, &row.result};
+    const std::string* cells[] = {&row.when,  &row.minutes, &row.right,
+                                  &row.wrong, &row.levels,  &row.result};
     for (std::size_t c = 0; c < std::size(cells); ++c) {
-      const Color color = c == 4           ? (row.completed ? colors.SUCCESS : colors.DARK_GRAY)
+      const Color color = c == 5           ? (row.completed ? colors.SUCCESS : colors.DARK_GRAY)
                           : row.no_answers ? colors.DARK_GRAY
                           : c == 3         ? colors.ERROR
                                            : colors.BLACK;
@@ -221,16 +316,18 @@ RecordsBoxes records_boxes(const ScreenMetrics& metrics, const Font& font_small)
   const Rect previous{next.x - L.page_gap - L.page_button_width, next.y, L.page_button_width,
                       header};
   const Rect chart{L.side, L.top, width, sessions.y - L.gap - L.top};
-  // Room above the plot for the header, below it for the date.
-  const int plot_top = chart.y + L.padding + line + L.padding + L.dot_radius;
+  const Rect turn{chart.right() - L.padding - L.turn_button_width, chart.y + L.padding,
+                  L.turn_button_width, header};
+  const int totals_top = turn.bottom() + L.page_pad_y;
+  // Room above the plot for the header and the totals, below it for the dates.
+  const int plot_top = totals_top + line + L.padding + L.dot_radius;
   const int plot_bottom = chart.bottom() - L.padding - line - L.padding;
   const int plot_left = chart.x + L.axis_room;
   const int plot_right = chart.right() - 2 * L.padding;
-  return {chart,
-          {plot_left, plot_top, plot_right - plot_left, plot_bottom - plot_top},
-          sessions,
-          previous,
-          next};
+  return {chart,     {plot_left, plot_top, plot_right - plot_left, plot_bottom - plot_top},
+          sessions,  previous,
+          next,      turn,
+          totals_top};
 }
 
 std::pair<double, double> records_point(Rect plot, std::size_t index, std::size_t count,
@@ -241,7 +338,7 @@ std::pair<double, double> records_point(Rect plot, std::size_t index, std::size_
   return {x, y};
 }
 
-void draw_records(const UIRenderer& ui, const RecordsView& view) {
+void draw_records(const UIRenderer& ui, const RecordsView& view, bool by_kind) {
   const Palette& colors = *ui.palette;
   const int cx = ui.metrics.SCREEN_WIDTH / 2;
   const int h = ui.metrics.SCREEN_HEIGHT;
@@ -251,7 +348,11 @@ void draw_records(const UIRenderer& ui, const RecordsView& view) {
     draw_wrapped_text(ui.screen, view.notice, ui.font_medium, colors.BLACK, middle);
   } else {
     const RecordsBoxes boxes = records_boxes(ui.metrics, ui.font_small);
-    draw_chart(ui, view, boxes);
+    if (by_kind) {
+      draw_answer_tables(ui, view, boxes);
+    } else {
+      draw_chart(ui, view, boxes);
+    }
     draw_sessions(ui, view, boxes);
   }
   // The header has no room for a notice beside the page buttons; it takes the hint's place.

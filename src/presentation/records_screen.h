@@ -1,5 +1,5 @@
-// The records screen of the desktop build: the chart of the day shares, the latest sessions and
-// the totals, or the empty state's one line.
+// The records screen of the desktop build: the chart of the day (or week) shares with the totals,
+// or in its place the answers' tables, over the latest sessions; or the empty state's one line.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +18,8 @@ struct RecordsBoxes {
   Rect sessions;  // the latest sessions' panel
   Rect previous;  // its buttons to the page of newer and of older sessions, under its rows
   Rect next;
+  Rect turn;           // at the right of the chart's header: to the answers' tables and back
+  int totals_top = 0;  // the totals' line, under the chart's header
 };
 RecordsBoxes records_boxes(const ScreenMetrics& metrics, const Font& font_small);
 
@@ -26,7 +28,8 @@ RecordsBoxes records_boxes(const ScreenMetrics& metrics, const Font& font_small)
 std::pair<double, double> records_point(Rect plot, std::size_t index, std::size_t count,
                                         double share);
 
-void draw_records(const UIRenderer& ui, const RecordsView& view);
+// The chart's panel shows the chart, or with `by_kind` the answers' two tables.
+void draw_records(const UIRenderer& ui, const RecordsView& view, bool by_kind = false);
 
 // A button of the menu (and the settings screen's way back): a white pill outlined, its text
 // centred on it.

@@ -47,14 +47,15 @@ bool parse_row(const Fields& fields, RecordedSession& out) {
   }
   LocalDateTime ended;
   std::int64_t unused;
-  if (!parse_date_time(fields[STARTED_AT], out.started_at) ||
+  if (!parse_count(fields[LEVELS_CLEARED], true, out.levels_cleared) ||
+      !parse_date_time(fields[STARTED_AT], out.started_at) ||
       !parse_date_time(fields[ENDED_AT], ended) ||
       !parse_count(fields[DURATION], true, out.duration_seconds) ||
       !parse_count(fields[CORRECT], false, out.correct) ||
       !parse_count(fields[WRONG], false, out.wrong)) {
     return false;
   }
-  for (const Column column : {LEVELS_CLEARED, HINTS, RESTARTS, SCORE}) {
+  for (const Column column : {HINTS, RESTARTS, SCORE}) {
     if (!parse_count(fields[column], true, unused)) {
       return false;
     }
@@ -81,6 +82,7 @@ struct Tally {
   std::size_t latest_limit;
   std::int64_t sessions = 0;
   std::int64_t answers = 0;
+  std::int64_t correct = 0;
   std::int64_t empty_sessions = 0;
   std::int64_t skipped = 0;
 
@@ -95,6 +97,7 @@ struct Tally {
     }
     ++sessions;
     answers += row.correct + row.wrong;
+    correct += row.correct;
     const std::int64_t day = local_day(row.started_at);
     // Rows come mostly in order: the day of the row before is looked up only once.
     if (last_day == days.end() || last_day->first != day) {
@@ -169,7 +172,7 @@ bool is_header_line(std::string_view line) {
 SessionRecords summarize(const Tally& tally, const RecordsLimits& limits) {
   SessionRecords records;
   records.totals = {tally.sessions, static_cast<std::int64_t>(tally.days.size()), tally.answers,
-                    tally.empty_sessions};
+                    tally.empty_sessions, tally.correct};
   records.latest = tally.newest_first();
   records.skipped_rows = tally.skipped;
   const auto chart_days = static_cast<std::size_t>(std::max(0, limits.chart_days));
@@ -181,10 +184,35 @@ SessionRecords summarize(const Tally& tally, const RecordsLimits& limits) {
     }
   }
   std::reverse(records.days.begin(), records.days.end());
+  std::map<std::int64_t, DayShare> weeks;
+  const auto chart_weeks = static_cast<std::size_t>(std::max(0, limits.chart_weeks));
+  for (auto day = tally.days.rbegin(); day != tally.days.rend(); ++day) {
+    if (day->second.correct + day->second.wrong == 0) {
+      continue;
+    }
+    const std::int64_t week = week_of(day->first);
+    if (!weeks.count(week) && weeks.size() == chart_weeks) {
+      break;
+    }
+    DayShare& share = weeks.try_emplace(week, DayShare{week, 0, 0}).first->second;
+    share.correct += day->second.correct;
+    share.wrong += day->second.wrong;
+    records.days_spanned = std::max(
+        records.days_spanned, records.days.empty() ? 0 : records.days.back().day - day->first + 1);
+  }
+  for (const auto& [week, share] : weeks) {
+    records.weeks.push_back(share);
+  }
   return records;
 }
 
 }  // namespace
+
+std::int64_t week_of(std::int64_t day) {
+  // 1970-01-01 was a Thursday, three days after a Monday.
+  const std::int64_t since_monday = ((day + 3) % 7 + 7) % 7;
+  return day - since_monday;
+}
 
 SessionRecords summarize_session_text(std::string_view text, std::string_view game_key,
                                       const RecordsLimits& limits) {

@@ -100,17 +100,18 @@ constexpr std::array<Translation, 65> TRANSLATIONS{{
     {"right_answer", "정답"},
 }};
 
-constexpr std::array<Translation, 60> RECORDS_TEXTS{{
+constexpr std::array<Translation, 61> RECORDS_TEXTS{{
     {"records_title", "기록"},
     {"records_open", "R: 기록 보기"},
     {"records_chart", "날마다 맞힌 비율"},
     {"records_chart_weeks", "주마다 맞힌 비율"},
     {"records_latest", "최근에 하신 게임"},
-    // Sessions with answers, every session, the days played, the questions answered, the share.
-    {"records_totals", "답하신 {}번 · 모두 {}번 · 하신 날 {}일 · 답하신 문제 {}개 · 맞힌 비율 {}%"},
+    // Sessions with answers, every session, the days played, the questions answered; then the
+    // share right, where there are answers.
+    {"records_totals", "답하신 {}번 · 모두 {}번 · 하신 날 {}일 · 문제 {}개"},
     // The same, when only the latest part of a large file was read.
-    {"records_totals_recent",
-     "최근 기록만: 답하신 {}번 · 최근 {}번 · 하신 날 {}일 · 답하신 문제 {}개 · 맞힌 비율 {}%"},
+    {"records_totals_recent", "최근 기록만: 답하신 {}번 · 최근 {}번 · 하신 날 {}일 · 문제 {}개"},
+    {"records_totals_share", " · 맞힌 비율 {}%"},
     {"records_no_answers", "답하지 않음"},
     {"records_page", "{}~{}번째 / 모두 {}번"},
     {"records_page_recent", "{}~{}번째 / 최근 {}번"},

@@ -31,7 +31,7 @@ struct Translation {
 // banner. The events of a day and the ordinals are the content's (content/levels.h).
 extern const std::array<Translation, 65> TRANSLATIONS;
 // The records screen's texts; "{}" marks where a number or a word goes, in order.
-extern const std::array<Translation, 60> RECORDS_TEXTS;
+extern const std::array<Translation, 61> RECORDS_TEXTS;
 
 class LanguageManager {
  public:

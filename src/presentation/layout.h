@@ -108,12 +108,12 @@ inline constexpr NoticeLayout NOTICE_LAYOUT{};
 
 // The records screen: the chart of the day shares above the latest sessions.
 struct RecordsLayout {
-  int title_y = 54;             // centre of the title, as on the guide screen
+  int title_y = 46;             // centre of the title
   int hint_dy = 26;             // the way back's line, this far above the bottom
   int side = 60;                // left and right of the panels
-  int top = 100;                // top of the chart panel
-  int gap = 16;                 // between the two panels
-  int hint_room = 56;           // below the sessions panel
+  int top = 88;                 // top of the chart panel
+  int gap = 12;                 // between the two panels
+  int hint_room = 52;           // below the sessions panel
   int padding = 14;             // inside a panel
   int radius = 20;              // of a panel's corners
   int border = 2;               // of a panel's outline

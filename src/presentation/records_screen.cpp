@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <string>
 #include <vector>
@@ -38,15 +39,17 @@ void put_centred(SDL_Surface* screen, const Font& font, const std::string& text,
 
 // A line centred on `cx` but kept inside `box` by the panel's padding, so that no label at
 // either end touches the frame.
+int inside_left(int cx, int width, Rect box) {
+  return std::clamp(cx - width / 2, box.x + L.padding,
+                    std::max(box.x + L.padding, box.right() - L.padding - width));
+}
+
 void put_inside(SDL_Surface* screen, const Font& font, const std::string& text, Color color, int cx,
                 int top, Rect box) {
-  if (text.empty()) {
-    return;
+  if (!text.empty()) {
+    put_text(screen, font, text, color, inside_left(cx, font.text_width(text), box), top,
+             Align::left);
   }
-  const int width = font.text_width(text);
-  const int left = std::clamp(cx - width / 2, box.x + L.padding,
-                              std::max(box.x, box.right() - L.padding - width));
-  put_text(screen, font, text, color, left, top, Align::left);
 }
 
 void draw_box(const UIRenderer& ui, Rect box) {
@@ -64,8 +67,9 @@ std::size_t label_step(double spacing, int widest) {
 }
 
 // The label under each point, empty where there is no room: every `step` days from the newest,
-// with the month at the first label and where it changes. The step depends on the labels' widths
-// and the labels on the step, so steps are tried from 1 up until the labels fit.
+// with the year and the month at the first label and where they change. The step depends on the
+// labels' widths and the labels on the step, so steps are tried from 1 up until `step_for` finds
+// that they fit (how many times further apart they would need to be: 1 or less).
 template <typename StepFor>
 std::vector<std::string> date_labels(const std::vector<RecordsChartDay>& days, StepFor step_for) {
   const std::size_t count = days.size();
@@ -90,7 +94,7 @@ std::vector<std::string> date_labels(const std::vector<RecordsChartDay>& days, S
       month = day.month_label;
       year.clear();
     }
-    if (step_for(labels) <= step) {
+    if (step_for(labels) <= 1) {
       break;
     }
   }
@@ -143,11 +147,21 @@ void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxe
   // labels fit beside each other; over them the shares, when they all fit, else the newest.
   const std::vector<std::string> dates =
       date_labels(view.days, [&](const std::vector<std::string>& labels) {
-        int widest = 0;
-        for (const std::string& label : labels) {
-          widest = std::max(widest, font.text_width(label));
+        // Where each label stands as drawn, kept inside the panel: neighbours must keep the gap.
+        int last_right = std::numeric_limits<int>::min() / 2;
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+          if (labels[i].empty()) {
+            continue;
+          }
+          const int width = font.text_width(labels[i]);
+          const int cx = static_cast<int>(std::lround(records_point(plot, i, count, 0).first));
+          const int left = inside_left(cx, width, chart);
+          if (left < last_right + L.label_gap) {
+            return std::size_t{2};
+          }
+          last_right = left + width;
         }
-        return label_step(static_cast<double>(plot.width) / count, widest);
+        return std::size_t{1};
       });
   int widest_percent = 0;
   int widest_number = 0;
@@ -318,9 +332,9 @@ RecordsBoxes records_boxes(const ScreenMetrics& metrics, const Font& font_small)
   const Rect chart{L.side, L.top, width, sessions.y - L.gap - L.top};
   const Rect turn{chart.right() - L.padding - L.turn_button_width, chart.y + L.padding,
                   L.turn_button_width, header};
-  const int totals_top = turn.bottom() + L.page_pad_y;
+  const int totals_top = turn.bottom();
   // Room above the plot for the header and the totals, below it for the dates.
-  const int plot_top = totals_top + line + L.padding + L.dot_radius;
+  const int plot_top = totals_top + line + L.value_gap + L.dot_radius;
   const int plot_bottom = chart.bottom() - L.padding - line - L.padding;
   const int plot_left = chart.x + L.axis_room;
   const int plot_right = chart.right() - 2 * L.padding;

@@ -72,12 +72,16 @@ std::string percent_text(double share, const LanguageManager& lang) {
 std::string totals_text(const SessionRecords& records, const LanguageManager& lang) {
   const RecordTotals& totals = records.totals;
   const std::int64_t every = totals.sessions + totals.empty_sessions;
-  const double share =
-      totals.answers > 0 ? static_cast<double>(totals.correct) / totals.answers : 0.0;
-  return fill_text(
-      lang.get_text(records.partial ? "records_totals_recent" : "records_totals"),
-      {group_digits(totals.sessions), group_digits(every), group_digits(totals.days),
-       group_digits(totals.answers), std::to_string(static_cast<int>(std::lround(share * 100)))});
+  std::string text =
+      fill_text(lang.get_text(records.partial ? "records_totals_recent" : "records_totals"),
+                {group_digits(totals.sessions), group_digits(every), group_digits(totals.days),
+                 group_digits(totals.answers)});
+  if (totals.answers > 0) {
+    const double share = static_cast<double>(totals.correct) / static_cast<double>(totals.answers);
+    text += fill_text(lang.get_text("records_totals_share"),
+                      {std::to_string(static_cast<int>(std::lround(share * 100)))});
+  }
+  return text;
 }
 
 // The points of the chart, with their labels: a year at the first point and where it changes.

@@ -19,8 +19,8 @@ struct RecordedSession {
   std::int64_t duration_seconds = 0;  // below 0 when the clock went back during the session
   std::int64_t correct = 0;
   std::int64_t wrong = 0;
-  std::int64_t levels_cleared = 0;  // levels whose last question was answered
   bool completed = false;           // "completed"; otherwise "stopped"
+  std::int64_t levels_cleared = 0;  // levels whose last question was answered
 };
 
 // The answers of one day's sessions, that day being a count of days since 1970-01-01.

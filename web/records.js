@@ -60,27 +60,47 @@
     return width * font;
   }
 
-  // The labels under the points: every `step` days from the newest, the month at the first
-  // label and where it changes; the smallest step whose labels fit beside each other.
-  function dateLabels(days, spacing, font) {
+  // The labels under the points: every `step` days from the newest, the year and the month at
+  // the first label and where they change; the smallest step whose labels fit beside each other
+  // and inside the drawing.
+  function dateLabels(days, spacing, font, size) {
     var labels = [];
+    var lefts = function (label, i) {
+      var width = labelWidth(label, font);
+      var centre = size.left + (i + 0.5) * spacing;
+      return Math.min(Math.max(centre - width / 2, 4), size.width - 4 - width);
+    };
     for (var step = 1; step <= days.length; step++) {
       var month = "";
-      var widest = 0;
+      var year = "";
+      var fits = true;
+      var lastRight = -Infinity;
       labels = days.map(function (day, i) {
+        if (day.yearLabel && !year) {
+          year = day.yearLabel;
+        }
         if ((days.length - 1 - i) % step !== 0) {
           return "";
         }
-        var label = day.monthLabel === month ? day.dayLabel : day.monthLabel + " " + day.dayLabel;
+        var label = (year ? year + " " : "") +
+          (day.monthLabel === month && !year ? day.dayLabel : day.monthLabel + " " + day.dayLabel);
         month = day.monthLabel;
-        widest = Math.max(widest, labelWidth(label, font));
+        year = "";
+        var left = lefts(label, i);
+        fits = fits && left >= lastRight + 16;
+        lastRight = left + labelWidth(label, font);
         return label;
       });
-      if (widest + 16 <= spacing * step) {
+      if (fits) {
         break;
       }
     }
     return labels;
+  }
+
+  // The x of a text of `width` centred on `x` but kept inside the drawing.
+  function inside(x, width, size) {
+    return Math.min(Math.max(x, 4 + width / 2), size.width - 4 - width / 2);
   }
 
   function chart(records, size) {
@@ -118,24 +138,42 @@
         class: "records-line"
       }));
     }
-    var everyShare = days.every(function (day) {
+    // Every share by its point: over it, or in turns over and under it where neighbours' would
+    // touch, then without the % sign that the scale already shows.
+    var rows = days.every(function (day) {
       return labelWidth(day.percent, size.font) + 16 <= spacing;
-    });
-    var labels = dateLabels(days, spacing, size.font);
+    }) ? 1 : days.every(function (day) {
+      return labelWidth(day.number, size.font) + 16 <= 2 * spacing;
+    }) ? 2 : 3;
+    var labels = dateLabels(days, spacing, size.font, size);
+    var line = size.font * 1.15;
     points.forEach(function (p, i) {
       svg.appendChild(shape("circle", {
         cx: p[0], cy: p[1], r: Math.round(size.font * 0.37), class: "records-point"
       }));
-      if (everyShare || i === points.length - 1) {
-        var above = p[1] - 22 > size.font;
-        svg.appendChild(shape("text", {
-          x: p[0], y: above ? p[1] - 22 : p[1] + 44, "text-anchor": "middle",
-          "font-size": size.font, class: "records-share"
-        }, days[i].percent));
+      var row = (days.length - 1 - i) % rows;
+      var out = rows > 1 ? 1 : 0;
+      var above = function (extra) {
+        return p[1] - 14 - (Math.floor(row / 2) + extra) * line;
+      };
+      var below = function (extra) {
+        return p[1] + 14 + size.font + (Math.floor(row / 2) + extra) * line;
+      };
+      var y = row % 2 === 0 ? above(0) : below(0);
+      if (y - size.font < 0) {
+        y = below(out);
+      } else if (y > bottom - 4) {
+        y = above(out);
       }
+      var text = rows > 1 ? days[i].number : days[i].percent;
+      svg.appendChild(shape("text", {
+        x: inside(p[0], labelWidth(text, size.font), size), y: y, "text-anchor": "middle",
+        "font-size": size.font, class: "records-share"
+      }, text));
       if (labels[i]) {
         svg.appendChild(shape("text", {
-          x: p[0], y: bottom + size.font * 1.45, "text-anchor": "middle",
+          x: inside(p[0], labelWidth(labels[i], size.font), size),
+          y: bottom + size.font * 1.45, "text-anchor": "middle",
           "font-size": size.font, class: "records-date"
         }, labels[i]));
       }
@@ -165,6 +203,32 @@
     return node;
   }
 
+  // The share right per kind of question and the median answer time per week, each a table of
+  // names over values; one line instead where no answer was kept.
+  function answers(records) {
+    var box = element("section", "records-box records-answers");
+    var header = box.appendChild(element("div", "records-header"));
+    header.appendChild(element("h3", "", records.kindsTitle));
+    if (!records.kinds.length && !records.weeks.length) {
+      box.appendChild(element("p", "records-notice-small", records.kindsEmpty));
+      return box;
+    }
+    var cells = function (list) {
+      var node = element("ul", "records-cells");
+      list.forEach(function (cell) {
+        var item = node.appendChild(element("li"));
+        item.appendChild(element("span", "records-cell-name", cell.name));
+        item.appendChild(element("span", "records-cell-value", cell.value));
+      });
+      return node;
+    };
+    box.appendChild(cells(records.kinds));
+    box.appendChild(element("div", "records-header")).appendChild(
+      element("h3", "", records.weeksTitle));
+    box.appendChild(cells(records.weeks));
+    return box;
+  }
+
   function fill(records) {
     var card = dialog.querySelector(".records-card");
     card.replaceChildren();
@@ -185,6 +249,7 @@
         records.days.map(function (day) {
           return [{ text: day.date }, { text: day.percent }, { text: day.right }, { text: day.wrong }];
         })));
+      card.appendChild(answers(records));
       var sessions = card.appendChild(element("section", "records-box"));
       var top = sessions.appendChild(element("div", "records-header"));
       top.appendChild(element("h3", "", records.latestTitle));
@@ -226,11 +291,12 @@
     var c = shown.columns;
     var rows = shown.rows.slice(firstRow, firstRow + PAGE_ROWS);
     room.replaceChildren(table("records-sessions", "",
-      [c.when, c.minutes, c.right, c.wrong, c.result],
+      [c.when, c.minutes, c.right, c.wrong, c.levels, c.result],
       rows.map(function (row) {
         return [{ text: row.when }, { text: row.minutes },
                 { text: row.right, className: row.noAnswers ? "records-none" : "" },
                 { text: row.wrong, className: "records-wrong" },
+                { text: row.levels },
                 { text: row.result, className: row.completed ? "records-done" : "records-stopped" }];
       })));
     if (shown.rows.length <= PAGE_ROWS) {

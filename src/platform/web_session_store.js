@@ -1,5 +1,6 @@
 // The session directory of the browser build. The program appends its rows to files in memory
-// (/session_logs); every row it adds there is kept in IndexedDB as a record of its own, so pages
+// (/session_logs); every row it adds there is kept in IndexedDB as a record of its own (the
+// answers file's rows in a store of their own beside the session rows' store), so pages
 // open side by side each add their rows and none writes over another's, and a reload finds
 // every row in the order the sessions ended. Every other file there (the program's side files:
 // its settings, progress and the open session's journal) is kept whole, as a record of its own
@@ -26,11 +27,13 @@ Module['ramondiSessionDir'] = '/session_logs';
 (function () {
   var dir = Module['ramondiSessionDir'];
   var DB_NAME = 'ramondi';
-  // 2: the side files' store beside the rows.
-  var DB_VERSION = 2;
+  // 2: the side files' store beside the rows; 3: the answers' rows in a store of their own.
+  var DB_VERSION = 3;
   var STORE = 'session_rows';
+  var ANSWER_STORE = 'answer_rows';
   var SIDE_STORE = 'side_files';
   var SESSION_SUFFIX = '_sessions.csv';
+  var ANSWERS_SUFFIX = '_answers.csv';
   // The open session's journal, which belongs to the page that wrote it.
   var JOURNAL_SUFFIX = '_journal.txt';
   // Earlier builds kept the whole directory through Emscripten's IDBFS, under these names.
@@ -66,8 +69,17 @@ Module['ramondiSessionDir'] = '/session_logs';
     return end < 0 ? text : text.slice(0, end + 1);
   }
 
+  function isAnswersFile(name) {
+    return name.slice(-ANSWERS_SUFFIX.length) === ANSWERS_SUFFIX;
+  }
+
+  // The files the program only appends rows to: the session file and the answers file.
   function isSessionFile(name) {
-    return name.slice(-SESSION_SUFFIX.length) === SESSION_SUFFIX;
+    return name.slice(-SESSION_SUFFIX.length) === SESSION_SUFFIX || isAnswersFile(name);
+  }
+
+  function storeFor(file) {
+    return isAnswersFile(file) ? ANSWER_STORE : STORE;
   }
 
   function sideKey(name) {
@@ -179,11 +191,10 @@ Module['ramondiSessionDir'] = '/session_logs';
         return settle(false);
       }
       try {
-        var transaction = database.transaction([STORE, SIDE_STORE], 'readwrite');
-        var store = transaction.objectStore(STORE);
+        var transaction = database.transaction([STORE, ANSWER_STORE, SIDE_STORE], 'readwrite');
         var sideStore = transaction.objectStore(SIDE_STORE);
         rows.forEach(function (entry) {
-          store.add(entry);
+          transaction.objectStore(storeFor(entry.file)).add(entry);
         });
         changes.forEach(function (change) {
           if (change[1] === null) {
@@ -204,14 +215,16 @@ Module['ramondiSessionDir'] = '/session_logs';
     });
   }
 
-  // Calls done(rows, sides) with every stored row record and side record, or done(null, null).
+  // Calls done(rows, sides) with every stored row record (the sessions' and the answers') and
+  // side record, or done(null, null).
   function readRecords(database, done) {
     try {
-      var transaction = database.transaction([STORE, SIDE_STORE]);
+      var transaction = database.transaction([STORE, ANSWER_STORE, SIDE_STORE]);
       var rows = transaction.objectStore(STORE).getAll();
+      var answers = transaction.objectStore(ANSWER_STORE).getAll();
       var sideFiles = transaction.objectStore(SIDE_STORE).getAll();
       transaction.oncomplete = function () {
-        done(rows.result, sideFiles.result);
+        done(rows.result.concat(answers.result), sideFiles.result);
       };
       transaction.onabort = function () {
         done(null, null);
@@ -292,6 +305,9 @@ Module['ramondiSessionDir'] = '/session_logs';
         }
         if (!database.objectStoreNames.contains(SIDE_STORE)) {
           database.createObjectStore(SIDE_STORE, {keyPath: 'key'});
+        }
+        if (!database.objectStoreNames.contains(ANSWER_STORE)) {
+          database.createObjectStore(ANSWER_STORE, {autoIncrement: true});
         }
       };
       request.onsuccess = function () {

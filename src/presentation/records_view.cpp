@@ -171,6 +171,7 @@ RecordsView make_records_view(const SessionRecords& records, const LanguageManag
     view.chart_title = lang.get_text("records_chart_weeks");
   }
   view.totals = totals_text(records, lang);
+  view.partial = records.partial;
   view.session_count = records.latest.size();
   view.first_row = std::min(first_row, view.session_count);
   view.previous_page = lang.get_text("records_previous_page");

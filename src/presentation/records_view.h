@@ -66,7 +66,8 @@ struct RecordsView {
   std::string page;               // "5~8번째 / 모두 37번"; empty while one page holds all
   std::string previous_page;      // the buttons' texts
   std::string next_page;
-  bool empty = true;  // no session to show
+  bool empty = true;     // no session to show
+  bool partial = false;  // only the end of a large file was read
 };
 
 // The view with the sessions from `first_row` on, at most `row_count` of them (the page); the

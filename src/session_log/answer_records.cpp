@@ -73,6 +73,8 @@ struct Tally {
   std::int64_t first_kind_day, last_week, first_week, today;
   AnswerRecords records;
   std::map<std::int64_t, std::vector<std::int64_t>> times;  // by week
+  std::vector<std::int64_t>* last_times = nullptr;
+  std::int64_t last_week_seen = 0;
   std::string_view last_started_text;
   std::int64_t last_started = 0;
   PlayedLevels* last_levels = nullptr;
@@ -127,7 +129,12 @@ struct Tally {
     }
     const std::int64_t week = week_of(row.day);
     if (week >= first_week && week <= last_week) {
-      times[week].push_back(row.response_ms);
+      // Answers come week after week: the week of the row before is looked up only once.
+      if (!last_times || last_week_seen != week) {
+        last_times = &times[week];
+        last_week_seen = week;
+      }
+      last_times->push_back(row.response_ms);
     }
   }
 };

@@ -65,7 +65,9 @@ struct AnswerLimits {
   int kind_days = 30;
   int weeks = 12;
   // A larger file is read from its end: this many bytes of it, from the first whole row on.
-  std::size_t max_bytes = std::size_t{64} << 20;
+  // Some 140,000 answers: years of daily play, and far more than the twelve weeks the tables
+  // look at, while the records still open at once.
+  std::size_t max_bytes = std::size_t{16} << 20;
 };
 
 // Every row of `text`, a whole answers file, that belongs to `game_key`, in any order.

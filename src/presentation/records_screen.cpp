@@ -185,12 +185,12 @@ void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxe
     // Rows take turns over and under the points, the newest over its own; a share that its side
     // has no room for goes to the other side a line further out, clear of its neighbours'.
     const int row = static_cast<int>(count - 1 - i) % rows;
+    const int point_y = static_cast<int>(y);
     const auto above = [&](int out) {
-      return static_cast<int>(y) - L.dot_radius - (row / 2 + out + 1) * (line + L.value_gap);
+      return point_y - L.dot_radius - (row / 2 + out + 1) * (line + L.value_gap);
     };
     const auto below = [&](int out) {
-      return static_cast<int>(y) + L.dot_radius + L.value_gap +
-             (row / 2 + out) * (line + L.value_gap);
+      return point_y + L.dot_radius + L.value_gap + (row / 2 + out) * (line + L.value_gap);
     };
     const int out = rows > 1 ? 1 : 0;
     const int top_limit = boxes.totals_top + line + L.value_gap;

@@ -5,8 +5,8 @@ import assert from "node:assert/strict";
 import { test } from "node:test";
 
 import {
-  answerByKeyboard,
   downloadSessions,
+  isQuestion,
   isStudy,
   nextPayload,
   openGame,
@@ -34,8 +34,12 @@ test("two levels played: the session row counts them and each answer has its row
     await page.click("#modal-primary");
     const study = await nextPayload(page, first.index, isStudy);
     await page.keyboard.press("Space");
+    // Level 2's questions, each looked for after the last one's feedback.
+    let from = study.index;
     for (let number = 1; number <= 4; number++) {
-      await answerByKeyboard(page, number);
+      const asked = await nextPayload(page, from, isQuestion, number);
+      await page.keyboard.press("Space");
+      from = (await nextPayload(page, asked.index, (state) => state.toastText !== "")).index;
     }
     const second = await nextPayload(page, study.index, (state) => state.modalVisible);
     assert.equal(second.state.modalLines[1], "2 / 20 단계");

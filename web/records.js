@@ -12,11 +12,15 @@
   var WIDE_CHART = { width: 1000, height: 300, left: 96, right: 24, top: 24, bottom: 64, font: 30 };
   var NARROW_BELOW = 700;
 
-  function chartSize(available) {
+  // Room for each point's share beside its neighbours' on a narrow screen; more points than the
+  // width holds make the chart wider than the screen, to be swiped along.
+  var NARROW_POINT = 46;
+
+  function chartSize(available, points) {
     if (available >= NARROW_BELOW) {
       return WIDE_CHART;
     }
-    var width = Math.max(280, Math.round(available));
+    var width = Math.max(280, Math.round(available), 84 + 28 + points * NARROW_POINT);
     // Room left of the plot for "100%" in the page's bold digits.
     return { width: width, height: 240, left: 84, right: 28, top: 20, bottom: 48, font: 20 };
   }
@@ -138,38 +142,48 @@
         class: "records-line"
       }));
     }
-    // Every share by its point: over it, or in turns over and under it where neighbours' would
-    // touch, then without the % sign that the scale already shows.
-    var rows = days.every(function (day) {
+    // Every share by its point: the first place over or under it, ever further out, clear of
+    // the shares placed before it (the newest first); without the % sign that the scale shows
+    // where neighbours' would touch.
+    var dense = !days.every(function (day) {
       return labelWidth(day.percent, size.font) + 16 <= spacing;
-    }) ? 1 : days.every(function (day) {
-      return labelWidth(day.number, size.font) + 16 <= 2 * spacing;
-    }) ? 2 : 3;
+    });
     var labels = dateLabels(days, spacing, size.font, size);
     var line = size.font * 1.15;
+    var placed = [];
+    var shareY = function (x, width, y) {
+      for (var out = 0; out < 4; out++) {
+        for (var side = 0; side < 2; side++) {
+          var base = side === 0 ? y - 14 - out * line : y + 14 + size.font + out * line;
+          var box = { left: x - width / 2 - 4, right: x + width / 2 + 4,
+                      top: base - size.font, bottom: base };
+          var clear = box.top >= 0 && base <= bottom - 4 && placed.every(function (other) {
+            return box.right <= other.left || other.right <= box.left ||
+              box.bottom <= other.top || other.bottom <= box.top;
+          });
+          if (clear) {
+            placed.push(box);
+            return base;
+          }
+        }
+      }
+      return Math.max(size.font, y - 14);
+    };
     points.forEach(function (p, i) {
       svg.appendChild(shape("circle", {
         cx: p[0], cy: p[1], r: Math.round(size.font * 0.37), class: "records-point"
       }));
-      var row = (days.length - 1 - i) % rows;
-      var out = rows > 1 ? 1 : 0;
-      var above = function (extra) {
-        return p[1] - 14 - (Math.floor(row / 2) + extra) * line;
-      };
-      var below = function (extra) {
-        return p[1] + 14 + size.font + (Math.floor(row / 2) + extra) * line;
-      };
-      var y = row % 2 === 0 ? above(0) : below(0);
-      if (y - size.font < 0) {
-        y = below(out);
-      } else if (y > bottom - 4) {
-        y = above(out);
-      }
-      var text = rows > 1 ? days[i].number : days[i].percent;
+    });
+    for (var n = points.length - 1; n >= 0; n--) {
+      var text = dense ? days[n].number : days[n].percent;
+      var width = labelWidth(text, size.font);
+      var x = inside(points[n][0], width, size);
       svg.appendChild(shape("text", {
-        x: inside(p[0], labelWidth(text, size.font), size), y: y, "text-anchor": "middle",
+        x: x, y: shareY(x, width, points[n][1]), "text-anchor": "middle",
         "font-size": size.font, class: "records-share"
       }, text));
+    }
+    points.forEach(function (p, i) {
       if (labels[i]) {
         svg.appendChild(shape("text", {
           x: inside(p[0], labelWidth(labels[i], size.font), size),
@@ -366,11 +380,19 @@
     // The chart is drawn once the dialog shows and its width is known.
     var room = dialog.querySelector(".records-chart-room");
     if (room) {
-      room.replaceWith(chart(records, chartSize(room.getBoundingClientRect().width)));
+      var size = chartSize(room.getBoundingClientRect().width, records.days.length);
+      var drawn = chart(records, size);
+      if (size !== WIDE_CHART) {
+        drawn.style.width = size.width + "px";
+      }
+      room.appendChild(drawn);
+      // The newest day in sight first.
+      room.scrollLeft = room.scrollWidth;
     }
     close.focus({ preventScroll: true });
     // The dialog opens at its top, where the chart is, whatever the focus scrolled to.
     dialog.scrollTop = 0;
+    dialog.scrollLeft = 0;
   }
 
   function closeRecords() {

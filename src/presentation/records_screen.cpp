@@ -113,6 +113,38 @@ void draw_panel_header(const UIRenderer& ui, const RecordsView& /*view*/, const 
   draw_button(ui.screen, ui.font_small, boxes.turn, turn, ui.palette->BLACK, *ui.palette);
 }
 
+// Between which tops a share's line may stand: under the totals, over the dates.
+struct ShareRoom {
+  int highest;
+  int lowest;
+  Rect chart;
+};
+
+bool overlaps(Rect a, Rect b) {
+  return a.x < b.right() && b.x < a.right() && a.y < b.bottom() && b.y < a.bottom();
+}
+
+// Where a share's line goes: the first place over or under its point, ever further out, that
+// keeps clear of the shares placed before it; over the point when none does.
+int share_top(std::vector<Rect>& placed, const ShareRoom& room, int left, int width, int point_y,
+              int line) {
+  for (int out = 0; out < 4; ++out) {
+    for (const bool over : {true, false}) {
+      const int top = over ? point_y - L.dot_radius - (out + 1) * (line + L.value_gap)
+                           : point_y + L.dot_radius + L.value_gap + out * (line + L.value_gap);
+      const Rect rect{left - L.value_gap, top, width + 2 * L.value_gap, line};
+      if (top < room.highest || top > room.lowest ||
+          std::any_of(placed.begin(), placed.end(),
+                      [&](const Rect& other) { return overlaps(rect, other); })) {
+        continue;
+      }
+      placed.push_back(rect);
+      return top;
+    }
+  }
+  return std::max(room.highest, point_y - L.dot_radius - line - L.value_gap);
+}
+
 void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxes& boxes) {
   SDL_Surface* screen = ui.screen;
   const Palette& colors = *ui.palette;
@@ -164,44 +196,24 @@ void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxe
         return std::size_t{1};
       });
   int widest_percent = 0;
-  int widest_number = 0;
   for (const RecordsChartDay& day : view.days) {
     widest_percent = std::max(widest_percent, font.text_width(day.percent));
-    widest_number = std::max(widest_number, font.text_width(day.number));
   }
-  // Every share is written over its point; where neighbours' would touch, without the % sign
-  // the scale already shows, and in rows.
-  const double spacing = static_cast<double>(plot.width) / count;
-  const auto rows = static_cast<int>(
-      label_step(spacing, widest_percent) == 1
-          ? 1
-          : std::min<std::size_t>(3, std::max<std::size_t>(2, label_step(spacing, widest_number))));
-  const int line = font.text_height();
-  for (std::size_t i = 0; i < count; ++i) {
-    const RecordsChartDay& day = view.days[i];
-    const auto [x, y] = records_point(plot, i, count, day.share);
+  // Where neighbours' shares would touch, they go without the % sign that the scale shows.
+  const bool dense = label_step(static_cast<double>(plot.width) / count, widest_percent) > 1;
+  const ShareRoom room{boxes.totals_top + font.text_height() + L.value_gap,
+                       plot.bottom() + L.padding - font.text_height(), chart};
+  std::vector<Rect> placed;
+  for (std::size_t n = 0; n < count; ++n) {
+    const std::size_t i = count - 1 - n;  // the newest first, so that it keeps its place
+    const auto [x, y] = records_point(plot, i, count, view.days[i].share);
     draw_dot_aa(screen, x, y, L.dot_radius, colors.HEADER);
     const int cx = static_cast<int>(std::lround(x));
-    // Rows take turns over and under the points, the newest over its own; a share that its side
-    // has no room for goes to the other side a line further out, clear of its neighbours'.
-    const int row = static_cast<int>(count - 1 - i) % rows;
-    const int point_y = static_cast<int>(y);
-    const auto above = [&](int out) {
-      return point_y - L.dot_radius - (row / 2 + out + 1) * (line + L.value_gap);
-    };
-    const auto below = [&](int out) {
-      return point_y + L.dot_radius + L.value_gap + (row / 2 + out) * (line + L.value_gap);
-    };
-    const int out = rows > 1 ? 1 : 0;
-    const int top_limit = boxes.totals_top + line + L.value_gap;
-    const int bottom_limit = plot.bottom() + L.padding - line;
-    int top = row % 2 == 0 ? above(0) : below(0);
-    if (top < top_limit) {
-      top = below(out);
-    } else if (top > bottom_limit) {
-      top = above(out);
-    }
-    put_inside(screen, font, rows > 1 ? day.number : day.percent, colors.BLACK, cx, top, chart);
+    const std::string& share = dense ? view.days[i].number : view.days[i].percent;
+    const int width = font.text_width(share);
+    const int left = inside_left(cx, width, chart);
+    const int top = share_top(placed, room, left, width, static_cast<int>(y), font.text_height());
+    put_text(screen, font, share, colors.BLACK, left, top, Align::left);
     put_inside(screen, font, dates[i], colors.BLACK, cx, plot.bottom() + L.padding, chart);
   }
 }

@@ -145,6 +145,29 @@ int share_top(std::vector<Rect>& placed, const ShareRoom& room, int left, int wi
   return std::max(room.highest, point_y - L.dot_radius - line - L.value_gap);
 }
 
+// The dates under the points, as many as fit beside each other inside the panel.
+std::vector<std::string> chart_dates(const RecordsView& view, Rect plot, Rect chart,
+                                     const Font& font) {
+  const std::size_t count = view.days.size();
+  return date_labels(view.days, [&](const std::vector<std::string>& labels) {
+    // Where each label stands as drawn, kept inside the panel: neighbours must keep the gap.
+    int last_right = std::numeric_limits<int>::min() / 2;
+    for (std::size_t i = 0; i < labels.size(); ++i) {
+      if (labels[i].empty()) {
+        continue;
+      }
+      const int width = font.text_width(labels[i]);
+      const int cx = static_cast<int>(std::lround(records_point(plot, i, count, 0).first));
+      const int left = inside_left(cx, width, chart);
+      if (left < last_right + L.label_gap) {
+        return std::size_t{2};
+      }
+      last_right = left + width;
+    }
+    return std::size_t{1};
+  });
+}
+
 void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxes& boxes) {
   SDL_Surface* screen = ui.screen;
   const Palette& colors = *ui.palette;
@@ -177,24 +200,7 @@ void draw_chart(const UIRenderer& ui, const RecordsView& view, const RecordsBoxe
   }
   // Under the points, every so many days the date: the month where it changes, so that the
   // labels fit beside each other; over them the shares, when they all fit, else the newest.
-  const std::vector<std::string> dates =
-      date_labels(view.days, [&](const std::vector<std::string>& labels) {
-        // Where each label stands as drawn, kept inside the panel: neighbours must keep the gap.
-        int last_right = std::numeric_limits<int>::min() / 2;
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-          if (labels[i].empty()) {
-            continue;
-          }
-          const int width = font.text_width(labels[i]);
-          const int cx = static_cast<int>(std::lround(records_point(plot, i, count, 0).first));
-          const int left = inside_left(cx, width, chart);
-          if (left < last_right + L.label_gap) {
-            return std::size_t{2};
-          }
-          last_right = left + width;
-        }
-        return std::size_t{1};
-      });
+  const std::vector<std::string> dates = chart_dates(view, plot, chart, font);
   int widest_percent = 0;
   for (const RecordsChartDay& day : view.days) {
     widest_percent = std::max(widest_percent, font.text_width(day.percent));

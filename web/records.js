@@ -20,7 +20,7 @@
     if (available >= NARROW_BELOW) {
       return WIDE_CHART;
     }
-    var width = Math.max(280, Math.round(available), 84 + 28 + points * NARROW_POINT);
+    var width = Math.max(280, Math.floor(available), 84 + 28 + points * NARROW_POINT);
     // Room left of the plot for "100%" in the page's bold digits.
     return { width: width, height: 240, left: 84, right: 28, top: 20, bottom: 48, font: 20 };
   }
@@ -386,8 +386,14 @@
         drawn.style.width = size.width + "px";
       }
       room.appendChild(drawn);
-      // The newest day in sight first.
+      // The newest day in sight first; a chart wider than the screen is swiped along, or
+      // scrolled with the arrow keys once it has the focus.
       room.scrollLeft = room.scrollWidth;
+      if (room.scrollWidth > room.clientWidth) {
+        room.tabIndex = 0;
+        room.setAttribute("role", "group");
+        room.setAttribute("aria-label", records.chartTitle);
+      }
     }
     close.focus({ preventScroll: true });
     // The dialog opens at its top, where the chart is, whatever the focus scrolled to.

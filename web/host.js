@@ -11,6 +11,7 @@
   // of a double click, meant for the screen before; the program drops canvas presses alike.
   var DOUBLE_PRESS_MS = 400;
   var SESSION_FILE = "quarlo_65_temporal_order_sessions.csv";
+  var ANSWERS_FILE = "quarlo_65_temporal_order_answers.csv";
 
   var stage = document.getElementById("stage");
   var canvas = document.getElementById("canvas");
@@ -420,12 +421,19 @@
   // ---- The session file ----------------------------------------------------------------------
 
   // Every stored row of every tab, and this tab's rows not stored yet (session_store.js).
-  byId("download").addEventListener("click", function () {
-    if (Module.ramondiReadSessions) {
-      Module.ramondiReadSessions(SESSION_FILE, download);
-    } else {
-      download(null);
-    }
+  // The answers file the same way, beside it.
+  [["download", SESSION_FILE, "아직 저장된 기록이 없습니다."],
+   ["download-answers", ANSWERS_FILE, "아직 저장된 답 기록이 없습니다."]].forEach(function (file) {
+    byId(file[0]).addEventListener("click", function () {
+      var done = function (text) {
+        download(text, file[1], file[2]);
+      };
+      if (Module.ramondiReadSessions) {
+        Module.ramondiReadSessions(file[1], done);
+      } else {
+        done(null);
+      }
+    });
   });
 
   // A row as the game writes it: the game, its status, two times, the duration, the language and
@@ -434,6 +442,12 @@
   var GAME_ROW = new RegExp("^" + SESSION_FILE.replace("_sessions.csv", "") +
     ",(completed|stopped)(,\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d){2},-?\\d+," +
     "[A-Za-z][A-Za-z0-9_-]*(,-?\\d+){6}$");
+  // An answer's row: the game, the session's name, two times, the level, the question, the kind,
+  // the day's events, the position asked (or none), the options chosen and right, 1 or 0, the
+  // milliseconds.
+  var ANSWER_ROW = new RegExp("^" + SESSION_FILE.replace("_sessions.csv", "") +
+    ",[0-9A-Za-z]+(,\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d){2},\\d+,\\d+," +
+    "(first|last|nth|before|after),\\d+,\\d*,\\d+,\\d+,[01],\\d+$");
   // A spreadsheet takes a field that starts so for a formula.
   var FORMULA_START = /^[=+\-@]/;
 
@@ -464,7 +478,7 @@
         ending = "\r" + ending;
       }
       pos = end + 1;
-      if (GAME_ROW.test(line)) {
+      if (GAME_ROW.test(line) || ANSWER_ROW.test(line)) {
         out += line + ending;
         continue;
       }
@@ -486,17 +500,17 @@
     return out;
   }
 
-  function download(text) {
+  function download(text, file, none) {
     var note = byId("download-note");
     if (text === null) {
-      note.textContent = "아직 저장된 기록이 없습니다.";
+      note.textContent = none;
       return;
     }
     note.textContent = "";
     var link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([spreadsheetSafe(text)],
                                              { type: "text/csv;charset=utf-8" }));
-    link.download = SESSION_FILE;
+    link.download = file;
     document.body.appendChild(link);
     link.click();
     link.remove();

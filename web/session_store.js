@@ -1,5 +1,6 @@
 // The session directory of the browser build. The program appends its rows to files in memory
-// (/session_logs); every row it adds there is kept in IndexedDB as a record of its own, so pages
+// (/session_logs); every row it adds there is kept in IndexedDB as a record of its own (the
+// answers file's rows in a store of their own beside the session rows' store), so pages
 // open side by side each add their rows and none writes over another's, and a reload finds
 // every row in the order the sessions ended. Every other file there (the program's side files:
 // its settings, progress and the open session's journal) is kept whole, as a record of its own
@@ -27,11 +28,13 @@ Module['ramondiSessionDir'] = '/session_logs';
 (() => {
   const dir = Module['ramondiSessionDir'];
   const DB_NAME = 'ramondi';
-  // 2: the side files' store beside the rows.
-  const DB_VERSION = 2;
+  // 2: the side files' store beside the rows; 3: the answers' rows in a store of their own.
+  const DB_VERSION = 3;
   const STORE = 'session_rows';
+  const ANSWER_STORE = 'answer_rows';
   const SIDE_STORE = 'side_files';
   const SESSION_SUFFIX = '_sessions.csv';
+  const ANSWERS_SUFFIX = '_answers.csv';
   // The open session's journal, which belongs to the page that wrote it.
   const JOURNAL_SUFFIX = '_journal.txt';
   // Earlier builds kept the whole directory through Emscripten's IDBFS, under these names.
@@ -65,7 +68,12 @@ Module['ramondiSessionDir'] = '/session_logs';
     return end < 0 ? text : text.slice(0, end + 1);
   }
 
-  const isSessionFile = (name) => name.endsWith(SESSION_SUFFIX);
+  const isAnswersFile = (name) => name.endsWith(ANSWERS_SUFFIX);
+
+  // The files the program only appends rows to: the session file and the answers file.
+  const isSessionFile = (name) => name.endsWith(SESSION_SUFFIX) || isAnswersFile(name);
+
+  const storeFor = (file) => (isAnswersFile(file) ? ANSWER_STORE : STORE);
 
   const sideKey = (name) => (name.endsWith(JOURNAL_SUFFIX) ? PAGE + '/' + name : name);
 
@@ -140,11 +148,10 @@ Module['ramondiSessionDir'] = '/session_logs';
       return false;
     }
     try {
-      const transaction = database.transaction([STORE, SIDE_STORE], 'readwrite');
+      const transaction = database.transaction([STORE, ANSWER_STORE, SIDE_STORE], 'readwrite');
       const done = completed(transaction);
-      const store = transaction.objectStore(STORE);
       const sideStore = transaction.objectStore(SIDE_STORE);
-      rows.forEach((entry) => store.add(entry));
+      rows.forEach((entry) => transaction.objectStore(storeFor(entry.file)).add(entry));
       changes.forEach(([key, entry]) => {
         if (entry === null) {
           sideStore.delete(key);
@@ -193,14 +200,17 @@ Module['ramondiSessionDir'] = '/session_logs';
     }
   }
 
-  // Every stored row record and side record as {rows, sides}, or null.
+  // Every stored row record (the sessions' and the answers') and side record as {rows, sides},
+  // or null.
   async function readRecords(database) {
     try {
-      const transaction = database.transaction([STORE, SIDE_STORE]);
+      const transaction = database.transaction([STORE, ANSWER_STORE, SIDE_STORE]);
       const done = completed(transaction);
       const rows = transaction.objectStore(STORE).getAll();
+      const answers = transaction.objectStore(ANSWER_STORE).getAll();
       const sideFiles = transaction.objectStore(SIDE_STORE).getAll();
-      return (await done) ? {rows: rows.result, sides: sideFiles.result} : null;
+      return (await done) ? {rows: rows.result.concat(answers.result), sides: sideFiles.result}
+                          : null;
     } catch (e) {
       return null;
     }
@@ -266,6 +276,9 @@ Module['ramondiSessionDir'] = '/session_logs';
           }
           if (!database.objectStoreNames.contains(SIDE_STORE)) {
             database.createObjectStore(SIDE_STORE, {keyPath: 'key'});
+          }
+          if (!database.objectStoreNames.contains(ANSWER_STORE)) {
+            database.createObjectStore(ANSWER_STORE, {autoIncrement: true});
           }
         };
         request.onsuccess = () => resolve({database: request.result, made});

@@ -116,22 +116,28 @@ constexpr std::array<Translation, 76> TRANSLATIONS{{
     {"feedback_press_on", "화면을 누르시면 다음 문제로 넘어갑니다."},
 }};
 
-constexpr std::array<Translation, 42> RECORDS_TEXTS{{
+constexpr std::array<Translation, 64> RECORDS_TEXTS{{
     {"records_title", "기록"},
     {"records_open", "R: 기록 보기"},
     {"records_chart", "날마다 맞힌 비율"},
+    {"records_chart_weeks", "주마다 맞힌 비율"},
     {"records_latest", "최근에 하신 게임"},
-    {"records_totals", "모두 {}번 · 하신 날 {}일 · 답 {}개"},
-    {"records_totals_recent", "최근 {}번 · 하신 날 {}일 · 답 {}개"},
-    {"records_totals_without_empty", " · 답하지 않은 {}번 빼고"},
+    // Sessions with answers, every session, the days played, the questions answered; then the
+    // share right, where there are answers.
+    {"records_totals", "답하신 {}번 · 모두 {}번 · 하신 날 {}일 · 문제 {}개"},
+    // The same, when only the latest part of a large file was read.
+    {"records_totals_recent", "최근 기록만: 답하신 {}번 · 최근 {}번 · 하신 날 {}일 · 문제 {}개"},
+    {"records_totals_share", " · 맞힌 비율 {}%"},
     {"records_no_answers", "답하지 않음"},
     {"records_page", "{}~{}번째 / 모두 {}번"},
+    {"records_page_recent", "{}~{}번째 / 최근 {}번"},
     {"records_previous_page", "이전 쪽"},
     {"records_next_page", "다음 쪽"},
     {"records_empty", "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 나옵니다."},
     {"records_unreadable", "기록을 읽지 못했습니다. 잠시 뒤에 다시 열어 주세요."},
     {"records_skipped", "기록 {}개는 읽지 못해 빼고 보여 드립니다."},
     {"records_date", "{}년 {}월 {}일"},
+    {"records_year", "{}년"},
     {"records_month", "{}월"},
     {"records_day", "{}일"},
     {"records_am", "오전"},
@@ -146,19 +152,41 @@ constexpr std::array<Translation, 42> RECORDS_TEXTS{{
     {"records_wrong", "틀림 {}"},
     {"records_completed", "마침"},
     {"records_stopped", "멈춤"},
+    // The levels a session played, from its answers; or, for a session kept before the answers
+    // were, how many it finished.
+    {"records_levels", "{}~{}단계"},
+    {"records_level", "{}단계"},
+    {"records_levels_finished", "{}단계 마침"},
     {"records_percent", "{}%"},
     {"records_close", "메인으로"},
     {"records_folder", "기록 폴더: {}"},
     {"records_folder_failed", "기록 폴더를 열지 못했습니다: {}"},
     {"records_folder_open", "O: 기록 폴더 열기"},
     {"records_table_caption", "날마다 맞힌 비율 표"},
+    {"records_table_caption_weeks", "주마다 맞힌 비율 표"},
     {"records_column_date", "날짜"},
+    {"records_column_week", "주 (월요일)"},
     {"records_column_share", "맞힌 비율"},
     {"records_column_right", "맞힘"},
     {"records_column_wrong", "틀림"},
     {"records_column_when", "날짜와 시각"},
     {"records_column_minutes", "걸린 시간"},
+    {"records_column_levels", "단계"},
     {"records_column_result", "결과"},
+    // The answers: the share right per kind of question, and the time an answer took per week.
+    {"records_kinds_title", "문제 종류별 맞힌 비율 (최근 30일)"},
+    {"records_kind_first", "처음"},
+    {"records_kind_last", "마지막"},
+    {"records_kind_nth", "몇 번째"},
+    {"records_kind_before", "바로 앞"},
+    {"records_kind_after", "바로 뒤"},
+    {"records_kind_none", "없음"},
+    {"records_weeks_title", "답하시는 데 걸린 시간 (주마다 가운데 값, 최근 12주)"},
+    {"records_seconds", "{}초"},
+    {"records_week_of", "{}월 {}일 주"},
+    {"records_by_kind_open", "Tab: 문제별로 보기"},
+    {"records_by_day_open", "Tab: 날짜별로 보기"},
+    {"records_no_kinds", "최근 30일에 답하신 문제가 없습니다."},
 }};
 
 constexpr std::array<Translation, 46> SUMMARY_TEXTS{{

@@ -91,7 +91,8 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
           std::string(settings.SESSION_NAME),
           options.log_dir.value_or(resource_base() / "session_logs"),
           options.log_dir ? options.fallback_dir : user_session_dir(session_env(options)),
-          std::move(options.clock), session_env(options), std::move(options.steady_clock)),
+          std::move(options.clock), session_env(options), options.steady_clock),
+      answer_log(session_logger, local_clock, std::move(options.steady_clock)),
       print_summary(session_logger, options.open_url),
       records_folder(std::move(options.open_url)),
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
@@ -311,6 +312,7 @@ bool ChoiceGame::level_study_active() const {
 
 void ChoiceGame::_advance_study() {
   ++study_index;
+  answer_log.question_shown();
 }
 
 void ChoiceGame::_prepare_trial() {
@@ -322,6 +324,8 @@ void ChoiceGame::_prepare_trial() {
   pending_advance = false;
   study_phase = !trial.study_text.empty();
   state = GameState::PLAYING;
+  // Taken again when a study screen before it goes; the last time before the answer counts.
+  answer_log.question_shown();
 }
 
 void ChoiceGame::_set_feedback(std::string_view message_key, Color color) {
@@ -335,6 +339,8 @@ void ChoiceGame::_handle_choice(int option_index) {
   if (!answering || option_index < 0 || option_index >= static_cast<int>(option_rects.size())) {
     return;
   }
+  const Trial& trial = level_manager->get_current_trial();
+  const LevelInfo asked = level_manager->get_level_info();
   const bool correct = level_manager->check_answer(option_index);
   ++total_trials;
   if (correct) {
@@ -345,15 +351,22 @@ void ChoiceGame::_handle_choice(int option_index) {
     session_logger.increment("wrong_actions");
     _set_feedback("wrong", palette().ERROR);
     if (player_settings.is_on(Setting::show_answer)) {
-      right_answer_shown = level_manager->get_current_trial().correct_index;
+      right_answer_shown = trial.correct_index;
     }
   }
   if (player_settings.is_on(Setting::sound)) {
     sound->play(correct ? Tone::right : Tone::wrong);
   }
+  // A level counts as cleared once its last question is answered, whatever the answer.
+  if (asked.question >= asked.total_questions) {
+    session_logger.increment("levels_cleared");
+  }
   feedback_pace.start(player_settings.is_on(Setting::read_aloud), right_answer_shown.has_value(),
                       feedback_timer);
   session_logger.set_metric("score", total_score);
+  // The row before the journal, so a killed session's rows never outnumber its counters.
+  answer_log.record({asked.level, asked.question, trial.kind, trial.events, trial.asked,
+                     option_index + 1, trial.correct_index + 1});
   session_logger.write_journal();
   pending_advance = true;
   state = GameState::FEEDBACK;
@@ -417,6 +430,8 @@ void ChoiceGame::_ensure_session_started() {
 void ChoiceGame::_finish_session(std::string_view status) {
   if (session_active) {
     session_logger.finish(status);
+    // Answer rows refused before are tried again with the session's row, as its own are.
+    answer_log.retry_unwritten();
     session_active = false;
     _refresh_today();
   }

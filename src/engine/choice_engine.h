@@ -35,6 +35,8 @@
 #include "presentation/frame_fit.h"
 #include "presentation/settings_screen.h"
 #include "presentation/ui.h"
+#include "session_log/answer_log.h"
+#include "session_log/answer_records.h"
 #include "session_log/session_records.h"
 #include "session_log/shared_session_logger.h"
 
@@ -185,6 +187,8 @@ class ChoiceGame {
   int study_index = 0;
   LocalClock local_clock;  // the logger's clock, for what "today" is
   SessionLogger session_logger;
+  // Every answer's row, beside the session file.
+  AnswerLog answer_log;
   bool session_active = false;
   // The level (1 to the number of levels) a new game can continue from, as kept beside the
   // session file; the menu offers it from level 2 on.
@@ -192,9 +196,11 @@ class ChoiceGame {
   // The session files the records screen reads: the logger's own and its fallback's.
   std::vector<std::filesystem::path> records_files;
   SessionRecords records;
-  int records_first_row = 0;     // the newest session the records screen's page shows
-  PrintSummary print_summary;    // the records screen's printable page (Y)
-  RecordsFolder records_folder;  // the folder the records screen's rows come from (desktop)
+  AnswerRecords records_answers;  // the answers files, read with the session files
+  int records_first_row = 0;      // the newest session the records screen's page shows
+  bool records_by_kind = false;   // the chart's panel shows the answers' tables instead
+  PrintSummary print_summary;     // the records screen's printable page (Y)
+  RecordsFolder records_folder;   // the folder the records screen's rows come from (desktop)
   // The latest days with answers in the session files, for the menu's line about today.
   std::vector<DayShare> recent_days;
   std::vector<ContentBlock> _web_content_blocks;

@@ -49,13 +49,13 @@ std::optional<std::string_view> ChoiceGame::_record_notice() const {
   if (!menu_or_summary) {
     return std::nullopt;
   }
-  if (!session_logger.unwritten_rows.empty()) {
+  if (!session_logger.unwritten_rows.empty() || !answer_log.unwritten_rows.empty()) {
     return "record_unsaved";
   }
-  if (session_logger.foreign_file) {
+  if (session_logger.foreign_file || answer_log.foreign_file) {
     return "record_elsewhere";
   }
-  if (session_logger.refused_file) {
+  if (session_logger.refused_file || answer_log.refused_file) {
     return "record_moved";
   }
   return std::nullopt;

@@ -5,7 +5,7 @@
 // |--------------------|------------|------------|-------------|-------------|----------------|-------------------|--------|------------------|--------------------|--------------------|-------------|
 // | MENU               | to LICENSE | to RECORDS | (*)         | to SETTINGS | -              | -                 | -      | -                | new game (*)       | new game (*, **)   | -           |
 // | LICENSE            | -          | -          | -           | -           | to MENU        | scroll (+)        | -      | scroll (+)       | -                  | to MENU            | scroll (+)  |
-// | RECORDS            | -          | -          | -           | -           | to MENU        | Up, Down: one row | -      | a page           | -                  | to MENU (***)      | one row     |
+// | RECORDS (#)        | -          | -          | -           | -           | to MENU        | Up, Down: one row | -      | a page           | -                  | to MENU (***)      | one row     |
 // | SETTINGS           | -          | -          | -           | -           | to MENU        | move focus        | toggle | -                | toggle the focused | toggle the one hit | -           |
 // | PLAYING, study     | -          | -          | -           | -           | leave the game | -                 | -      | -                | next study screen  | next study screen  | -           |
 // | PLAYING, panel     | -          | -          | -           | -           | leave the game | -                 | -      | -                | hide the panel     | hide the panel     | -           |
@@ -29,7 +29,10 @@
 // (***) A press on a page button shows the page of newer or older sessions instead, one on the
 // "O: 기록 폴더 열기" button opens the records folder in the system's file manager, as O does on
 // RECORDS (the desktop build alone: the browser keeps its records in the page's storage); one on
-// the "Y: 인쇄용 요약" button does what Y does there: it makes the printable summary and opens it.
+// the "Y: 인쇄용 요약" button does what Y does there: it makes the printable summary and opens it;
+// one on the chart's Tab button what Tab does.
+// (#) Tab, and O and Y (***), on the records alone. Tab turns the chart's panel between the shares
+// per day and the answers' tables.
 // (+) Down and Up scroll the guide a line, PageDown and PageUp a page, Home and End to either end;
 // the wheel a line a notch. Scrolling stops where the last line stands at the bottom of the
 // guide's area.
@@ -211,6 +214,8 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
                state == GameState::GAME_COMPLETE) {
       _leave_game();
     }
+  } else if (state == GameState::RECORDS && key == SDLK_TAB) {
+    records_by_kind = !records_by_kind;
   } else if (state == GameState::RECORDS && (key == SDLK_UP || key == SDLK_DOWN)) {
     _scroll_records(key == SDLK_DOWN ? 1 : -1);
   } else if (state == GameState::RECORDS && (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN)) {
@@ -298,6 +303,7 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
     _advance_study();
   } else if (playing && study_phase) {
     study_phase = false;
+    answer_log.question_shown();
   } else if (playing && !pointer) {
     _handle_choice(keyboard_focus_index);
   } else if (playing) {

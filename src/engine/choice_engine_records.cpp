@@ -10,9 +10,16 @@ namespace ramondi {
 
 void ChoiceGame::_open_records() {
   records = read_session_records(records_files, session_logger.game_key);
+  std::vector<std::filesystem::path> answer_files;
+  for (const std::filesystem::path& file : records_files) {
+    answer_files.push_back(file.parent_path() / answer_log.file_name());
+  }
+  records_answers = read_answer_records(answer_files, session_logger.game_key,
+                                        {.today = local_day(local_clock())});
   records_first_row = 0;
   print_summary.clear();
   records_folder.locate(records_files);
+  records_by_kind = false;
   state = GameState::RECORDS;
 }
 
@@ -40,6 +47,10 @@ bool ChoiceGame::_records_page_press(PointerPos pointer) {
   const RecordsBoxes boxes = records_boxes(metrics, ui_renderer->font_small);
   if (boxes.folder_button.contains(pointer.x, pointer.y)) {
     records_folder.open();
+    return true;
+  }
+  if (boxes.turn.contains(pointer.x, pointer.y)) {
+    records_by_kind = !records_by_kind;
     return true;
   }
   if (static_cast<int>(records.latest.size()) <= rows) {
@@ -81,13 +92,13 @@ std::string ChoiceGame::_continue_label() const {
 }
 
 void ChoiceGame::_draw_records() {
-  RecordsView view =
-      make_records_view(records, language_manager, records_first_row, RECORDS_LAYOUT.latest_rows);
+  RecordsView view = make_records_view(records, language_manager, records_first_row,
+                                       RECORDS_LAYOUT.latest_rows, &records_answers);
   view.folder = language_manager.get_text(records_folder.failed() ? "records_folder_failed"
                                                                   : "records_folder");
   view.folder_path = records_folder.shown_path();
   view.open_folder = language_manager.get_text("records_folder_open");
-  draw_records(*ui_renderer, view);
+  draw_records(*ui_renderer, view, records_by_kind);
   draw_records_summary(*ui_renderer, print_summary.line());
 }
 

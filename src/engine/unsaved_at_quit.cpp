@@ -46,6 +46,7 @@ std::optional<UnsavedAtQuit::Outcome> UnsavedAtQuit::handle(const SDL_Event& eve
   }
   try {
     game_.session_logger.write_unwritten();
+    game_.answer_log.write_unwritten();
     return Outcome::kept;
   } catch (const std::exception& error) {
     failure_ = error.what();

@@ -111,12 +111,12 @@ inline constexpr NoticeLayout NOTICE_LAYOUT{};
 
 // The records screen: the chart of the day shares above the latest sessions.
 struct RecordsLayout {
-  int title_y = 54;             // centre of the title, as on the guide screen
+  int title_y = 46;             // centre of the title
   int hint_dy = 26;             // the way back's line, this far above the bottom
   int side = 60;                // left and right of the panels
-  int top = 100;                // top of the chart panel
-  int gap = 16;                 // between the two panels
-  int hint_room = 56;           // below the sessions panel
+  int top = 88;                 // top of the chart panel
+  int gap = 12;                 // between the two panels
+  int hint_room = 52;           // below the sessions panel
   int padding = 14;             // inside a panel
   int radius = 20;              // of a panel's corners
   int border = 2;               // of a panel's outline
@@ -134,10 +134,13 @@ struct RecordsLayout {
   // "O: 기록 폴더 열기" and "Y: 인쇄용 요약" buttons at its right, `page_gap` apart.
   int title_room = 150;  // from the left of the title to the folder's line
   int folder_button_width = 300;
-  // Where each column of a session row starts, in thousandths of the row's width.
-  int columns[5] = {0, 470, 620, 770, 900};
   int summary_button_width = 250;  // "Y: 인쇄용 요약", its right edge at `side`
   int summary_box_inset = 40;      // the line about the summary: a box this far inside the chart's
+  int turn_button_width = 330;     // of the Tab button at the right of the chart's header
+  int value_gap = 4;               // between a point and its value, and between stacked values
+  // Where each column of a session row starts, in thousandths of the row's width: the time,
+  // the minutes, right, wrong, the levels and the result.
+  int columns[6] = {0, 430, 545, 655, 765, 905};
 };
 inline constexpr RecordsLayout RECORDS_LAYOUT{};
 

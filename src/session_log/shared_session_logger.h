@@ -142,6 +142,17 @@ class SessionLogger {
   // be read.
   std::optional<std::string> read_side_file(std::string_view name, std::size_t max_bytes) const;
 
+  // Appends `row` to the CSV file `file_name` beside the session file as the session file takes
+  // its rows: the header `header` first when the file is new or empty, the fallback directory
+  // when `log_dir` refuses it, a file that is not the game's left as it is. False when no
+  // place took it, with `failure` saying why; `foreign` names the file in `log_dir` while it
+  // is not the game's, `refused` while it takes no rows (read-only, a directory, a FIFO).
+  bool append_beside(std::string_view file_name, std::string_view header, std::string_view row,
+                     std::optional<std::filesystem::path>& foreign,
+                     std::optional<std::filesystem::path>& refused, std::exception_ptr& failure);
+  // The open session's own name, as its journal has it; empty before the first session.
+  const std::string& session_id() const { return journal_id_; }
+
   // The full path of the session file.
   std::filesystem::path file_path() const;
   // Where the rows go when `log_dir` cannot take them, if anywhere.

@@ -563,6 +563,7 @@ void run_web() {
     if (run->game) {
       run->game->_finish_session("stopped");
       run->game->session_logger.write_unwritten();
+      run->game->answer_log.write_unwritten();
     }
     run->game.reset();  // fonts and surfaces go before the libraries that made them
     shutdown_sdl();

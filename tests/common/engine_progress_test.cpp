@@ -85,8 +85,9 @@ TEST_F(ProgressTest, ALevelFinishedIsContinuedByTheNextProgramFromTheNextLevel) 
     const std::vector<std::string> fields = split_fields(lines[i]);
     ASSERT_EQ(fields.size(), 12u);
     EXPECT_EQ(fields[1], "stopped");
-    EXPECT_EQ(fields[6], "0") << "levels_cleared stays as it was";
   }
+  EXPECT_EQ(split_fields(lines[1])[6], "1") << "levels_cleared: level 1 was finished";
+  EXPECT_EQ(split_fields(lines[2])[6], "0") << "left during level 2";
   EXPECT_EQ(split_fields(lines[1])[7], "4") << "level 1's four answers";
 }
 

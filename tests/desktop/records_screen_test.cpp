@@ -42,7 +42,7 @@ SessionRecords four_days() {
   for (int i = 0; i < 5; ++i) {
     records.latest.push_back(session(20'805, 15 - i, 5, 1, 3, i % 2 == 0));
   }
-  records.totals = {5, 4, 20};
+  records.totals = {5, 4, 20, 0, 8};
   return records;
 }
 
@@ -166,7 +166,7 @@ TEST(RecordsTexts, NumbersAndDatesInKoreanConventions) {
   EXPECT_EQ(fill_text("{}와 {}", {"a"}), "a와 {}");
 
   const RecordsView view = make_records_view(four_days(), lang);
-  EXPECT_EQ(view.totals, "모두 5번 · 하신 날 4일 · 답 20개");
+  EXPECT_EQ(view.totals, "답하신 5번 · 모두 5번 · 하신 날 4일 · 문제 20개 · 맞힌 비율 40%");
   EXPECT_EQ(view.days[1].percent, "50%");
   EXPECT_EQ(view.days[3].percent, "25%");
   EXPECT_EQ(view.days[3].date, "2026년 12월 18일");
@@ -364,7 +364,7 @@ TEST(RecordsOnTheDesktop, ThePageButtonsTheWheelAndAPressElsewhere) {
 TEST(RecordsOnTheDesktop, TotalsSayWhatTheyCount) {
   const auto with = [](std::int64_t sessions, std::int64_t empty, bool partial) {
     SessionRecords records;
-    records.totals = {sessions, 2, sessions * 4, empty};
+    records.totals = {sessions, 2, sessions * 4, empty, sessions * 3};
     records.partial = partial;
     for (std::int64_t i = 0; i < sessions + empty; ++i) {
       records.latest.push_back(
@@ -377,12 +377,16 @@ TEST(RecordsOnTheDesktop, TotalsSayWhatTheyCount) {
     SessionRecords records;
     const char* totals;
   } cases[] = {
-      {"every session answered", with(3, 0, false), "모두 3번 · 하신 날 2일 · 답 12개"},
+      {"every session answered", with(3, 0, false),
+       "답하신 3번 · 모두 3번 · 하신 날 2일 · 문제 12개 · 맞힌 비율 75%"},
       {"two without answers", with(3, 2, false),
-       "모두 3번 · 하신 날 2일 · 답 12개 · 답하지 않은 2번 빼고"},
-      {"the end of a large file", with(3, 0, true), "최근 3번 · 하신 날 2일 · 답 12개"},
+       "답하신 3번 · 모두 5번 · 하신 날 2일 · 문제 12개 · 맞힌 비율 75%"},
+      {"the end of a large file", with(3, 0, true),
+       "최근 기록만: 답하신 3번 · 최근 3번 · 하신 날 2일 · 문제 12개 · 맞힌 비율 75%"},
       {"only sessions without answers", with(0, 2, false),
-       "모두 0번 · 하신 날 2일 · 답 0개 · 답하지 않은 2번 빼고"},
+       "답하신 0번 · 모두 2번 · 하신 날 2일 · 문제 0개"},
+      {"digits in groups of three", with(612'562, 0, false),
+       "답하신 612,562번 · 모두 612,562번 · 하신 날 2일 · 문제 2,450,248개 · 맞힌 비율 75%"},
   };
   const LanguageManager lang;
   for (const auto& c : cases) {

@@ -212,10 +212,11 @@ export async function playLevelByKeyboard(page) {
   return nextPayload(page, study.index, (state) => state.modalVisible);
 }
 
-// The session file as the download button hands it over, or null when it offers none.
-export async function downloadSessions(page) {
+// The session file as the download button hands it over, or null when it offers none; with
+// "#download-answers", the answers file.
+export async function downloadSessions(page, button = "#download") {
   const saved = page.waitForEvent("download", { timeout: 2000 }).catch(() => null);
-  await page.click("#download");
+  await page.click(button);
   const download = await saved;
   if (!download) {
     return null;
@@ -229,10 +230,11 @@ export async function downloadSessions(page) {
 }
 
 // The session file as IndexedDB holds it, which is what a reload starts from: the header and
-// the rows of every stored record in the order the sessions ended; null when there is none.
-export function storedSessions(page) {
+// the rows of every stored record in the order the sessions ended; null when there is none. With
+// the answers' store and file, the answers file.
+export function storedSessions(page, store = "session_rows", file = SESSION_FILE) {
   return page.evaluate(
-    async (file) => {
+    async ([store, file]) => {
       // Opening a database that is not there would make an empty one.
       if (!(await indexedDB.databases()).some((entry) => entry.name === "ramondi")) {
         return null;
@@ -242,12 +244,12 @@ export function storedSessions(page) {
         open.onerror = () => reject(open.error);
         open.onsuccess = () => {
           const db = open.result;
-          if (!db.objectStoreNames.contains("session_rows")) {
+          if (!db.objectStoreNames.contains(store)) {
             db.close();
             resolve(null);
             return;
           }
-          const all = db.transaction("session_rows").objectStore("session_rows").getAll();
+          const all = db.transaction(store).objectStore(store).getAll();
           all.onerror = () => reject(all.error);
           all.onsuccess = () => {
             db.close();
@@ -260,7 +262,7 @@ export function storedSessions(page) {
         };
       });
     },
-    SESSION_FILE.slice(SESSION_FILE.lastIndexOf("/") + 1),
+    [store, file.slice(file.lastIndexOf("/") + 1)],
   );
 }
 

@@ -291,11 +291,12 @@ test("after a game the records buttons are in view on a 360 x 740 phone without 
     await page.keyboard.press("Escape");
     await nextPayload(page, summary.index, (state) => state.menuVisible && state.todayLine);
     await page.waitForSelector("#today:not([hidden])");
-    const boxes = await page.evaluate(() => ["records-open", "download"].map((id) => {
+    const ids = ["records-open", "download", "download-answers"];
+    const boxes = await page.evaluate((ids) => ids.map((id) => {
       const box = document.getElementById(id).getBoundingClientRect();
       return { id, top: box.top, bottom: box.bottom, scrolled: document.getElementById("menu")
         .scrollTop };
-    }));
+    }), ids);
     for (const box of boxes) {
       assert.ok(box.scrolled === 0 && box.top >= 0 && box.bottom <= 740, JSON.stringify(box));
     }

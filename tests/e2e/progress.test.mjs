@@ -87,7 +87,7 @@ test("the records dialog pages every session, newest first, and marks one withou
     assert.equal(newest[0], "2026년 11월 12일 오전 10시");
     assert.equal(newest[2], "답하지 않음");
     assert.equal(await page.locator(".records-totals").textContent(),
-      "모두 11번 · 하신 날 11일 · 답 44개 · 답하지 않은 1번 빼고");
+      "답하신 11번 · 모두 12번 · 하신 날 11일 · 문제 44개 · 맞힌 비율 75%");
     assert.equal(await page.locator(".records-page-line").textContent(), "1~10번째 / 모두 12번");
     assert.equal(await page.locator(".records-page-button").first().isDisabled(), true);
 

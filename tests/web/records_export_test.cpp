@@ -36,12 +36,15 @@ TEST(RecordsExport, SessionsOnTwoDaysAsTheStoredFileHoldsThem) {
   const std::optional<JsonNode> json = read_json(ramondi_records_json());
   ASSERT_TRUE(json);
   EXPECT_EQ(json->keys,
-            (std::vector<std::string>{"title", "chartTitle", "totals", "latestTitle", "notice",
-                                      "empty", "close", "summaryOpen", "tableCaption", "columns",
-                                      "days", "rows", "previousPage", "nextPage", "pagePattern"}));
+            (std::vector<std::string>{
+                "title",        "chartTitle",  "totals",       "latestTitle", "notice",     "empty",
+                "close",        "summaryOpen", "tableCaption", "columns",     "days",       "rows",
+                "previousPage", "nextPage",    "pagePattern",  "byWeek",      "kindsTitle", "kinds",
+                "weeksTitle",   "weeks",       "kindsEmpty"}));
   EXPECT_EQ(member(*json, "title").text, "기록");
   EXPECT_EQ(member(*json, "summaryOpen").text, "인쇄용 요약");
-  EXPECT_EQ(member(*json, "totals").text, "모두 2번 · 하신 날 2일 · 답 8개 · 답하지 않은 1번 빼고");
+  EXPECT_EQ(member(*json, "totals").text,
+            "답하신 2번 · 모두 3번 · 하신 날 2일 · 문제 8개 · 맞힌 비율 88%");
   EXPECT_EQ(member(*json, "notice").text, "기록 1개는 읽지 못해 빼고 보여 드립니다.");
   EXPECT_FALSE(member(*json, "empty").boolean);
   EXPECT_EQ(member(member(*json, "columns"), "share").text, "맞힌 비율");

@@ -196,7 +196,12 @@ void check_session_file(const Game& game, int sessions) {
     check(row[0] == Game::SESSION_NAME, "game column");
     check(row[1] == "completed" || row[1] == "stopped", "status column");
     check(row[11] == row[7], "score differs from correct_actions");
-    check(row[6] == "0" && row[9] == "0" && row[10] == "0", "an unused counter moved");
+    check(row[9] == "0" && row[10] == "0", "an unused counter moved");
+    // A level counts once its fourth answer is given: never more levels than answers allow.
+    const int levels = std::stoi(row[6]);
+    const int answers = std::stoi(row[7]) + std::stoi(row[8]);
+    check(levels >= 0 && levels <= 20 && 4 * levels <= answers,
+          "levels cleared beyond the answers");
   }
 }
 

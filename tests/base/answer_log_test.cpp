@@ -77,33 +77,39 @@ TEST_P(AnswerFileWriting, TheRowGoesWhereTheSessionRowsWouldAndNothingElseIsTouc
   EXPECT_TRUE(answers.unwritten_rows.empty());
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Files, AnswerFileWriting,
-    ::testing::Values(
-        WriterCase{"missing_gets_the_header_then_the_row", [](const fs::path&) {},
-                   std::string(HEADER) + "{ROW}", std::nullopt},
-        WriterCase{"empty_gets_the_header_then_the_row",
-                   [](const fs::path& file) { write_file(file, ""); },
-                   std::string(HEADER) + "{ROW}", std::nullopt},
-        WriterCase{"own_rows_are_appended_to",
-                   [](const fs::path& file) { write_file(file, HEADER + OLD_ROW); },
-                   std::string(HEADER) + OLD_ROW + "{ROW}", std::nullopt},
-        WriterCase{"a_torn_last_line_is_closed_first",
-                   [](const fs::path& file) {
-                     write_file(file, HEADER + OLD_ROW + "quarlo_65_temporal_order,Y,20");
-                   },
-                   std::string(HEADER) + OLD_ROW + "quarlo_65_temporal_order,Y,20\r\n{ROW}",
-                   std::nullopt},
-        WriterCase{"a_file_of_other_lines_is_left_and_the_row_goes_to_the_fallback",
-                   [](const fs::path& file) { write_file(file, "name,age\r\nKim,81\r\n"); },
-                   "name,age\r\nKim,81\r\n", std::string(HEADER) + "{ROW}", true},
-        WriterCase{"a_symbolic_link_is_not_followed",
-                   [](const fs::path& file) {
-                     write_file(file.parent_path().parent_path() / "elsewhere.csv", "x\r\n");
-                     fs::create_symlink(file.parent_path().parent_path() / "elsewhere.csv", file);
-                   },
-                   "", std::string(HEADER) + "{ROW}", true}),
-    [](const ::testing::TestParamInfo<WriterCase>& info) { return info.param.name; });
+// Symbolic links as files are POSIX's: the Windows build has no such case.
+const WriterCase WRITER_CASES[] = {
+    WriterCase{"missing_gets_the_header_then_the_row", [](const fs::path&) {},
+               std::string(HEADER) + "{ROW}", std::nullopt},
+    WriterCase{"empty_gets_the_header_then_the_row",
+               [](const fs::path& file) { write_file(file, ""); }, std::string(HEADER) + "{ROW}",
+               std::nullopt},
+    WriterCase{"own_rows_are_appended_to",
+               [](const fs::path& file) { write_file(file, HEADER + OLD_ROW); },
+               std::string(HEADER) + OLD_ROW + "{ROW}", std::nullopt},
+    WriterCase{"a_torn_last_line_is_closed_first",
+               [](const fs::path& file) {
+                 write_file(file, HEADER + OLD_ROW + "quarlo_65_temporal_order,Y,20");
+               },
+               std::string(HEADER) + OLD_ROW + "quarlo_65_temporal_order,Y,20\r\n{ROW}",
+               std::nullopt},
+    WriterCase{"a_file_of_other_lines_is_left_and_the_row_goes_to_the_fallback",
+               [](const fs::path& file) { write_file(file, "name,age\r\nKim,81\r\n"); },
+               "name,age\r\nKim,81\r\n", std::string(HEADER) + "{ROW}", true},
+#if !defined(_WIN32)
+    WriterCase{"a_symbolic_link_is_not_followed",
+               [](const fs::path& file) {
+                 write_file(file.parent_path().parent_path() / "elsewhere.csv", "x\r\n");
+                 fs::create_symlink(file.parent_path().parent_path() / "elsewhere.csv", file);
+               },
+               "", std::string(HEADER) + "{ROW}", true},
+#endif
+};
+
+INSTANTIATE_TEST_SUITE_P(Files, AnswerFileWriting, ::testing::ValuesIn(WRITER_CASES),
+                         [](const ::testing::TestParamInfo<WriterCase>& info) {
+                           return info.param.name;
+                         });
 
 TEST(AnswerFileWriting, RowsNoPlaceTakesWaitInOrderAndGoWhenAPlaceTakesThem) {
   TempDir dir;

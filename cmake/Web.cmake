@@ -22,8 +22,8 @@ file(CONFIGURE OUTPUT "${CMAKE_BINARY_DIR}/page-files.txt" CONTENT "${_ramondi_s
 # catch; the browser's own exception handling is the smallest and fastest way to that. Without
 # USE_SDL=0 emcc would put its own SDL 1 headers before the prefix's SDL2.
 target_compile_options(ramondi_core_base PUBLIC -fwasm-exceptions -sUSE_SDL=0)
-# The program is the most of what a first visit loads: our own code is optimised for size across
-# all of its sources at the link, which leaves out more than -Oz file by file does.
+# The program is the most of what a first visit loads: our own sources are optimised for size as
+# one whole at the link, which leaves out far more than optimising each file alone.
 target_compile_options(ramondi_core_base PUBLIC -flto)
 
 add_executable(ramondi src/engine/main.cpp)

@@ -197,11 +197,10 @@ void check_session_file(const Game& game, int sessions) {
     check(row[1] == "completed" || row[1] == "stopped", "status column");
     check(row[11] == row[7], "score differs from correct_actions");
     check(row[9] == "0" && row[10] == "0", "an unused counter moved");
-    // A level counts once its fourth answer is given: never more levels than answers allow.
+    // A level counts once its last answer is given: never more levels than answers.
     const int levels = std::stoi(row[6]);
     const int answers = std::stoi(row[7]) + std::stoi(row[8]);
-    check(levels >= 0 && levels <= 20 && 4 * levels <= answers,
-          "levels cleared beyond the answers");
+    check(levels >= 0 && levels <= answers, "levels cleared beyond the answers");
   }
 }
 

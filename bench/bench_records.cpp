@@ -1,9 +1,13 @@
 // Opening the records: a session file of 100,000 rows over 2,000 days read back, from the disk
 // (the whole read as the records screen does it) and from memory (the parsing alone); with its
 // answers file of 1,000,000 rows (ten a session, 120 MB, so read from its end) what R costs
-// before the screen shows, and the first frame of the records screen drawn after it.
+// before the screen shows, and the first frame of the records screen drawn after it; and the
+// engine's own frame that handles R, against the frame budget, with the time until the records
+// it reads beside the loop are on the screen.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -125,6 +129,67 @@ BENCHMARK(BM_RecordsFirstFrame)
     ->ArgName("by_kind")
     ->DenseRange(0, 1)
     ->Unit(benchmark::kMillisecond);
+
+// The files where a game's logger finds them: its session file and its answers file.
+const std::filesystem::path& log_dir() {
+  static const std::filesystem::path dir = [] {
+    const auto path = std::filesystem::temp_directory_path() / "ramondi-bench-records-logs";
+    std::filesystem::create_directories(path);
+    const auto copy = std::filesystem::copy_options::overwrite_existing;
+    std::filesystem::copy_file(session_file(), path / (std::string(GAME) + "_sessions.csv"), copy);
+    std::filesystem::copy_file(answers_file(), path / (std::string(GAME) + "_answers.csv"), copy);
+    return path;
+  }();
+  return dir;
+}
+
+// R pressed on the start screen, the frame that handles it timed (events, update, drawing) as
+// the iteration's time, then frames until the records are on the screen.
+void BM_FrameAfterR(benchmark::State& state) {
+  using Clock = std::chrono::steady_clock;
+  EngineOptions options;
+  options.metrics = make_screen_metrics(1440, 900);
+  options.content = std::make_unique<LevelManager>(Rng(1));
+  options.log_dir = log_dir();
+  options.window_room = nullptr;
+  Game game(std::move(options));
+  const auto frame = [&game] {
+    game.handle_events();
+    game.engine_update();
+    game.engine_draw();
+  };
+  double slowest_first_ms = 0;
+  double shown_ms = 0;
+  double slowest_shown_ms = 0;
+  for (auto _ : state) {
+    game.state = GameState::MENU;
+    SDL_Event press{};
+    press.type = SDL_KEYDOWN;
+    press.key.state = SDL_PRESSED;
+    press.key.keysym.sym = SDLK_r;
+    SDL_PushEvent(&press);
+    const Clock::time_point pressed = Clock::now();
+    frame();
+    const double first = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
+    state.SetIterationTime(first / 1000);
+    while (game.records_loader.reading()) {
+      frame();
+    }
+    const double shown = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
+    slowest_first_ms = std::max(slowest_first_ms, first);
+    shown_ms += shown;
+    slowest_shown_ms = std::max(slowest_shown_ms, shown);
+  }
+  const double budget_ms = 1000.0 / FPS;
+  state.counters["budget_ms"] = budget_ms;
+  state.counters["slowest_first_ms"] = slowest_first_ms;
+  state.counters["within_budget"] = slowest_first_ms <= budget_ms ? 1 : 0;
+  state.counters["shown_ms"] = shown_ms / static_cast<double>(state.iterations());
+  state.counters["slowest_shown_ms"] = slowest_shown_ms;
+  state.counters["sessions"] = static_cast<double>(game.records.totals.sessions);
+  state.counters["answers_read"] = static_cast<double>(game.records_answers.figures.answers);
+}
+BENCHMARK(BM_FrameAfterR)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_OpenRecordsFromDisk(benchmark::State& state) {
   const std::filesystem::path& file = session_file();

@@ -116,7 +116,7 @@ constexpr std::array<Translation, 76> TRANSLATIONS{{
     {"feedback_press_on", "화면을 누르시면 다음 문제로 넘어갑니다."},
 }};
 
-constexpr std::array<Translation, 64> RECORDS_TEXTS{{
+constexpr std::array<Translation, 65> RECORDS_TEXTS{{
     {"records_title", "기록"},
     {"records_open", "R: 기록 보기"},
     {"records_chart", "날마다 맞힌 비율"},
@@ -135,6 +135,7 @@ constexpr std::array<Translation, 64> RECORDS_TEXTS{{
     {"records_next_page", "다음 쪽"},
     {"records_empty", "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 나옵니다."},
     {"records_unreadable", "기록을 읽지 못했습니다. 잠시 뒤에 다시 열어 주세요."},
+    {"records_reading", "기록을 읽고 있습니다."},
     {"records_skipped", "기록 {}개는 읽지 못해 빼고 보여 드립니다."},
     {"records_date", "{}년 {}월 {}일"},
     {"records_year", "{}년"},

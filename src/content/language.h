@@ -31,7 +31,7 @@ struct Translation {
 // banner. The events of a day and the ordinals are the content's (content/levels.h).
 extern const std::array<Translation, 76> TRANSLATIONS;
 // The records screen's texts; "{}" marks where a number or a word goes, in order.
-extern const std::array<Translation, 64> RECORDS_TEXTS;
+extern const std::array<Translation, 65> RECORDS_TEXTS;
 // The printable summary's texts and the lines about making it; "{}" as above.
 extern const std::array<Translation, 46> SUMMARY_TEXTS;
 

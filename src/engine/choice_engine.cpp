@@ -95,10 +95,12 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       answer_log(session_logger, local_clock, std::move(options.steady_clock)),
       print_summary(session_logger, options.open_url),
       records_folder(std::move(options.open_url)),
+      records_loader(!IS_WEB_PLATFORM),
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
       sound(options.sound ? std::move(options.sound) : make_sdl_sound()),
       window_surface_(options.window_surface ? std::move(options.window_surface)
-                                             : SDL_GetWindowSurface) {
+                                             : SDL_GetWindowSurface),
+      records_wait_(options.records_wait) {
   if (!window) {
     throw sdl_failure("SDL_CreateWindow");
   }
@@ -240,6 +242,7 @@ bool ChoiceGame::waits_for_input() const {
   return feedback_timer == 0 && screen != nullptr && !redraw_needed &&
          !(state == GameState::FEEDBACK && feedback_pace.needs_frames(speech->speaking())) &&
          SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE &&
+         !(state == GameState::RECORDS && records_loader.reading()) &&
          (!overlay || overlay->page_current());
 }
 
@@ -272,6 +275,9 @@ void ChoiceGame::engine_update() {
       _advance_after_feedback();
     }
   }
+  if (state == GameState::RECORDS) {
+    _take_records({});
+  }
   _read_aloud();
 }
 
@@ -283,6 +289,8 @@ ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
   for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
     choices |= settings_shown && player_settings.on[i] ? 1 << i : 0;
   }
+  // The records' figures arriving after the reading line is a new screen to read.
+  choices |= state == GameState::RECORDS && records_loader.reading() ? 1 << SETTING_COUNT : 0;
   return {_screen_identity(), settings_shown ? settings_focus_index : keyboard_focus_index,
           choices};
 }

@@ -24,6 +24,7 @@
 #include "engine/print_summary.h"
 #include "engine/read_aloud.h"
 #include "engine/records_folder.h"
+#include "engine/records_loader.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
 #include "platform/sound.h"
@@ -99,6 +100,8 @@ struct EngineOptions {
   std::unique_ptr<Sound> sound;    // default: SDL audio
   // where the records folder's button and the printable summary hand their URLs
   OpenUrl open_url = sdl_open_url;
+  // How long the frame that opens the records waits for them before it shows the reading line.
+  std::chrono::milliseconds records_wait = RECORDS_WAIT;
 };
 
 // A value of a content block's style: an integer, a fraction, a text or an RGB(+) sequence.
@@ -201,6 +204,7 @@ class ChoiceGame {
   bool records_by_kind = false;   // the chart's panel shows the answers' tables instead
   PrintSummary print_summary;     // the records screen's printable page (Y)
   RecordsFolder records_folder;   // the folder the records screen's rows come from (desktop)
+  RecordsLoader records_loader;   // reads them beside the frame loop (desktop)
   // The latest days with answers in the session files, for the menu's line about today.
   std::vector<DayShare> recent_days;
   std::vector<ContentBlock> _web_content_blocks;
@@ -370,6 +374,9 @@ class ChoiceGame {
   // The trial a screen shows, for the double-press rule: a new trial is a new screen.
   std::uint64_t trial_generation_ = 0;
   std::function<SDL_Surface*(SDL_Window*)> window_surface_;
+  std::chrono::milliseconds records_wait_;  // EngineOptions::records_wait
+  // The records' figures, once read, on the records screen.
+  void _take_records(std::chrono::milliseconds wait);
   int frames_without_surface_ = 0;  // in a row, while the window was shown
 
   // What a press can move on from. A press or host action that changes it opens the

@@ -9,18 +9,32 @@
 namespace ramondi {
 
 void ChoiceGame::_open_records() {
-  records = read_session_records(records_files, session_logger.game_key);
   std::vector<std::filesystem::path> answer_files;
   for (const std::filesystem::path& file : records_files) {
     answer_files.push_back(file.parent_path() / answer_log.file_name());
   }
-  records_answers = read_answer_records(answer_files, session_logger.game_key,
-                                        {.today = local_day(local_clock())});
+  // Everything the read needs goes with it: it may end after this screen is left.
+  records_loader.start([session_files = records_files, answer_files = std::move(answer_files),
+                        game_key = session_logger.game_key, today = local_day(local_clock())] {
+    return RecordsRead{read_session_records(session_files, game_key),
+                       read_answer_records(answer_files, game_key, {.today = today})};
+  });
+  records = {};
+  records_answers = {};
   records_first_row = 0;
   print_summary.clear();
   records_folder.locate(records_files);
   records_by_kind = false;
   state = GameState::RECORDS;
+  _take_records(records_wait_);
+}
+
+void ChoiceGame::_take_records(std::chrono::milliseconds wait) {
+  if (std::optional<RecordsRead> read = records_loader.take(wait)) {
+    records = std::move(read->records);
+    records_answers = std::move(read->answers);
+    redraw_needed = true;
+  }
 }
 
 void ChoiceGame::_scroll_records(int rows) {
@@ -92,8 +106,14 @@ std::string ChoiceGame::_continue_label() const {
 }
 
 void ChoiceGame::_draw_records() {
-  RecordsView view = make_records_view(records, language_manager, records_first_row,
-                                       RECORDS_LAYOUT.latest_rows, &records_answers);
+  // While they are read, the screen as for no records, its line saying they are on their way.
+  const bool reading = records_loader.reading();
+  RecordsView view = reading ? make_records_view(SessionRecords{}, language_manager)
+                             : make_records_view(records, language_manager, records_first_row,
+                                                 RECORDS_LAYOUT.latest_rows, &records_answers);
+  if (reading) {
+    view.notice = language_manager.get_text("records_reading");
+  }
   view.folder = language_manager.get_text(records_folder.failed() ? "records_folder_failed"
                                                                   : "records_folder");
   view.folder_path = records_folder.shown_path();

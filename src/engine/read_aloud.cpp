@@ -116,6 +116,9 @@ Lines guide_words(const ChoiceGame& game) {
 }
 
 Lines records_words(const ChoiceGame& game) {
+  if (game.records_loader.reading()) {
+    return {text(game, "records_title"), text(game, "records_reading")};
+  }
   const RecordsView view = make_records_view(game.records, game.language_manager);
   return {view.title, view.empty ? view.notice : view.totals};
 }

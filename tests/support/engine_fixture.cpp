@@ -29,6 +29,9 @@ EngineOptions test_options(const std::filesystem::path& log_dir, int width, int 
       FrameClock([now = std::uint64_t{0}]() mutable { return now += 1000; }, [](std::uint32_t) {});
   options.window_room = nullptr;
   options.copies_name = "";  // tests run side by side, each game the only copy
+  // The records there on the screen R opens, however busy the machine: a test of the reading
+  // line sets its own wait.
+  options.records_wait = std::chrono::minutes(1);
   options.speech = std::make_unique<RecordingSpeech>();
   options.sound = std::make_unique<RecordingSound>();
   // No test, nor the fuzzer pressing O or Y on the records, opens the machine's file manager or

@@ -5,7 +5,6 @@
 #include "presentation/records_view.h"
 #include "presentation/summary_figures.h"
 #include "presentation/summary_page.h"
-#include "session_log/session_records.h"
 
 namespace ramondi {
 

@@ -1,7 +1,8 @@
-// The figures of the printable summary, taken from the session records alone: the period (the
-// last four weeks, or since the first session when that is later), and per week of it how often
-// and how well the player played. Only sessions with at least one answer count, as on the
-// records screen. Nothing here writes a text.
+// The figures of the printable summary, taken from the session records and the answers beside
+// them: the period (the last four weeks, or since the first session when that is later), per
+// week of it how often and how well the player played, and where the answers say so, how each
+// kind of question went and which levels were played. Only sessions with at least one answer
+// count, as on the records screen. Nothing here writes a sentence; the kinds carry their names.
 #pragma once
 
 #include <cstdint>

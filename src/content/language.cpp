@@ -190,7 +190,7 @@ constexpr std::array<Translation, 65> RECORDS_TEXTS{{
     {"records_no_kinds", "최근 30일에 답하신 문제가 없습니다."},
 }};
 
-constexpr std::array<Translation, 46> SUMMARY_TEXTS{{
+constexpr std::array<Translation, 49> SUMMARY_TEXTS{{
     {"summary_open", "Y: 인쇄용 요약"},
     {"summary_open_web", "인쇄용 요약"},
     {"summary_title", "라몬디 연습 기록 요약"},
@@ -218,6 +218,10 @@ constexpr std::array<Translation, 46> SUMMARY_TEXTS{{
     {"summary_not_played", "이 주에는 하지 않으셨습니다."},
     {"summary_not_played_short", "안 함"},
     {"summary_total", "모두"},
+    {"summary_levels_highest", "가장 높이 가신 단계: {}단계"},
+    {"summary_levels_played", "하신 단계: {}"},
+    // Rows kept before each answer was written say how many levels were finished, not which.
+    {"summary_levels_finished", "예전 기록에서 한 번에 가장 많이 마치신 단계: {}개"},
     {"summary_chart_caption", "주마다 맞힌 비율입니다. 막대 위의 숫자가 그 주의 비율입니다."},
     {"summary_overall", "전체 맞힌 비율: {}% ({}문제 중 {}문제)"},
     {"summary_said_weeks", "지난 4주 동안 {}일에 걸쳐 {}번, 모두 {} 하셨습니다."},

@@ -33,7 +33,7 @@ extern const std::array<Translation, 76> TRANSLATIONS;
 // The records screen's texts; "{}" marks where a number or a word goes, in order.
 extern const std::array<Translation, 65> RECORDS_TEXTS;
 // The printable summary's texts and the lines about making it; "{}" as above.
-extern const std::array<Translation, 46> SUMMARY_TEXTS;
+extern const std::array<Translation, 49> SUMMARY_TEXTS;
 
 class LanguageManager {
  public:

@@ -5,7 +5,6 @@
 #include "presentation/records_view.h"
 #include "presentation/summary_figures.h"
 #include "presentation/summary_page.h"
-#include "session_log/session_records.h"
 
 namespace ramondi {
 
@@ -22,8 +21,7 @@ void PrintSummary::make(const std::vector<std::filesystem::path>& files, std::in
                         const LanguageManager& lang) {
   std::filesystem::path written;
   try {
-    const SummaryFigures figures =
-        make_summary_figures(read_session_records(files, logger_.game_key), today);
+    const SummaryFigures figures = read_summary_figures(files, logger_.game_key, today, lang);
     written = logger_.write_side_file(summary_file_name(logger_.game_key, today),
                                       summary_html(figures, lang));
   } catch (const std::exception&) {

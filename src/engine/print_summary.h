@@ -1,6 +1,7 @@
 // The records screen's printable summary (the Y key and its button on the desktop): the page
-// made from the session files, written beside the session file under the day's name, and handed
-// to the system's browser to print. What the screen says about it stays until the screen closes.
+// made from the session files and the answers files beside them, written beside the session file
+// under the day's name, and handed to the system's browser to print. What the screen says about it
+// stays until the screen closes.
 #pragma once
 
 #include <cstdint>

@@ -20,6 +20,11 @@ void add_session(SummaryTally& tally, const RecordedSession& session) {
   tally.wrong += session.wrong;
 }
 
+bool counts(const SummaryFigures& figures, const RecordedSession& session) {
+  const std::int64_t day = local_day(session.started_at);
+  return session.correct + session.wrong > 0 && day >= figures.first_day && day <= figures.today;
+}
+
 // The first day with answers among the records, if any.
 std::optional<std::int64_t> first_played_day(const SessionRecords& records) {
   std::optional<std::int64_t> first;
@@ -59,10 +64,10 @@ SummaryFigures make_summary_figures(const SessionRecords& records, std::int64_t 
   }
   std::vector<std::set<std::int64_t>> days(figures.weeks.size());
   for (const RecordedSession& session : records.latest) {
-    const std::int64_t day = local_day(session.started_at);
-    if (session.correct + session.wrong == 0 || day < figures.first_day || day > today) {
+    if (!counts(figures, session)) {
       continue;
     }
+    const std::int64_t day = local_day(session.started_at);
     for (std::size_t w = 0; w < figures.weeks.size(); ++w) {
       if (day >= figures.weeks[w].first_day && day <= figures.weeks[w].last_day) {
         add_session(figures.weeks[w].tally, session);
@@ -75,6 +80,58 @@ SummaryFigures make_summary_figures(const SessionRecords& records, std::int64_t 
     figures.weeks[w].tally.days_played = static_cast<std::int64_t>(days[w].size());
     figures.total.days_played += figures.weeks[w].tally.days_played;
   }
+  return figures;
+}
+
+SummaryLevels summary_levels(const SummaryFigures& figures, const SessionRecords& records,
+                             const AnswerRecords& answers) {
+  SummaryLevels levels;
+  std::vector<PlayedLevels> runs;
+  for (const RecordedSession& session : records.latest) {
+    if (!counts(figures, session)) {
+      continue;
+    }
+    if (const std::optional<PlayedLevels> played = answers.levels_of(session.started_at)) {
+      runs.push_back(*played);
+      levels.highest = std::max(levels.highest, played->last);
+    } else {
+      levels.most_finished = std::max(levels.most_finished, session.levels_cleared);
+    }
+  }
+  // Runs that overlap or follow one another are one: 1~5 and 6~9 are 1~9.
+  std::sort(runs.begin(), runs.end(),
+            [](const PlayedLevels& a, const PlayedLevels& b) { return a.first < b.first; });
+  for (const PlayedLevels& run : runs) {
+    if (!levels.played.empty() && run.first <= levels.played.back().last + 1) {
+      levels.played.back().last = std::max(levels.played.back().last, run.last);
+    } else {
+      levels.played.push_back(run);
+    }
+  }
+  return levels;
+}
+
+SummaryFigures read_summary_figures(const std::vector<std::filesystem::path>& session_files,
+                                    std::string_view game_key, std::int64_t today,
+                                    const LanguageManager& lang,
+                                    std::optional<std::string> player) {
+  const SessionRecords records = read_session_records(session_files, game_key);
+  SummaryFigures figures = make_summary_figures(records, today, std::move(player));
+  std::vector<std::filesystem::path> answer_files;
+  for (const std::filesystem::path& file : session_files) {
+    answer_files.push_back(file.parent_path() /
+                           (std::string(game_key) + std::string(ANSWER_FILE_SUFFIX)));
+  }
+  // The kinds over the page's own period, however long it is.
+  const AnswerRecords answers = read_answer_records(
+      answer_files, game_key,
+      {.today = today, .kind_days = static_cast<int>(today - figures.first_day + 1)});
+  for (std::size_t k = 0; k < ANSWER_KINDS.size(); ++k) {
+    const KindShare& share = answers.figures.kinds[k];
+    figures.kinds.push_back({lang.get_text("records_kind_" + std::string(ANSWER_KINDS[k])),
+                             share.correct, share.answers - share.correct});
+  }
+  figures.levels = summary_levels(figures, records, answers);
   return figures;
 }
 

@@ -1,7 +1,8 @@
-// The figures of the printable summary, taken from the session records alone: the period (the
-// last four weeks, or since the first session when that is later), and per week of it how often
-// and how well the player played. Only sessions with at least one answer count, as on the
-// records screen. Nothing here writes a text.
+// The figures of the printable summary, taken from the session records and the answers beside
+// them: the period (the last four weeks, or since the first session when that is later), per
+// week of it how often and how well the player played, and where the answers say so, how each
+// kind of question went and which levels were played. Only sessions with at least one answer
+// count, as on the records screen. Nothing here writes a sentence; the kinds carry their names.
 #pragma once
 
 #include <cstdint>
@@ -9,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "content/language.h"
+#include "session_log/answer_records.h"
 #include "session_log/session_records.h"
 
 namespace ramondi {
@@ -42,6 +45,16 @@ struct SummaryKind {
   std::int64_t wrong = 0;
 };
 
+// How far the period's sessions got. From the answers: the levels they answered in, as runs of
+// levels one after another, and the highest of them. A session kept before the answers file only
+// says how many levels it finished, not which: those give the most finished in one sitting.
+struct SummaryLevels {
+  std::vector<PlayedLevels> played;  // lowest first, none touching the next
+  int highest = 0;                   // 0: no session of the period has answers
+  std::int64_t most_finished = 0;    // of the sessions without answers; 0 where none finished
+  bool any() const { return highest > 0 || most_finished > 0; }
+};
+
 struct SummaryFigures {
   std::optional<std::string> player;  // the player's name, where players are kept
   std::int64_t today = 0;             // the day the page is made
@@ -51,7 +64,8 @@ struct SummaryFigures {
   std::vector<SummaryWeek> weeks;    // oldest first; at most SUMMARY_WEEKS
   SummaryTally total;
   std::vector<SummaryKind> kinds;  // empty where no answers per kind exist
-  bool no_records = false;         // no session with answers at all, in the period or before
+  SummaryLevels levels;
+  bool no_records = false;  // no session with answers at all, in the period or before
 };
 
 // The figures of the sessions started from the period's first day up to `today`; sessions after
@@ -60,6 +74,17 @@ struct SummaryFigures {
 SummaryFigures make_summary_figures(const SessionRecords& records, std::int64_t today,
                                     std::optional<std::string> player = std::nullopt,
                                     std::vector<SummaryKind> kinds = {});
+
+// The period's levels from `answers`, for the sessions of `records` the figures count.
+SummaryLevels summary_levels(const SummaryFigures& figures, const SessionRecords& records,
+                             const AnswerRecords& answers);
+
+// The figures of the session files and the answers files beside them, the kinds named in
+// `lang`'s words: what both builds print.
+SummaryFigures read_summary_figures(const std::vector<std::filesystem::path>& session_files,
+                                    std::string_view game_key, std::int64_t today,
+                                    const LanguageManager& lang,
+                                    std::optional<std::string> player = std::nullopt);
 
 // The weeks of `figures` with answers; a trend needs at least two.
 std::vector<const SummaryWeek*> weeks_with_answers(const SummaryFigures& figures);

@@ -293,6 +293,36 @@ std::string header_html(const SummaryFigures& f, const LanguageManager& lang) {
   return out;
 }
 
+std::string run_text(const PlayedLevels& run, const LanguageManager& lang) {
+  if (run.first == run.last) {
+    return fill_text(lang.get_text("records_level"), {std::to_string(run.first)});
+  }
+  return fill_text(lang.get_text("records_levels"),
+                   {std::to_string(run.first), std::to_string(run.last)});
+}
+
+// How far the sessions got, as far as the records tell: which levels only from the answers, and
+// from older rows only how many were finished.
+std::string levels_html(const SummaryLevels& levels, const LanguageManager& lang) {
+  std::string out;
+  if (levels.highest > 0) {
+    std::string runs;
+    for (const PlayedLevels& run : levels.played) {
+      runs += (runs.empty() ? "" : ", ") + run_text(run, lang);
+    }
+    out += escaped_tag(
+        "p", "class=\"levels\"",
+        fill_text(lang.get_text("summary_levels_highest"), {std::to_string(levels.highest)}) +
+            " · " + fill_text(lang.get_text("summary_levels_played"), {runs}));
+  }
+  if (levels.most_finished > 0) {
+    out += escaped_tag("p", "class=\"levels\"",
+                       fill_text(lang.get_text("summary_levels_finished"),
+                                 {std::to_string(levels.most_finished)}));
+  }
+  return out;
+}
+
 std::string figures_html(const SummaryFigures& f, const LanguageManager& lang) {
   std::string out = section("", lang.get_text("summary_often"), weeks_table(f, lang));
   const std::string overall =
@@ -300,7 +330,7 @@ std::string figures_html(const SummaryFigures& f, const LanguageManager& lang) {
                 {std::to_string(f.total.percent()), std::to_string(f.total.correct + f.total.wrong),
                  std::to_string(f.total.correct)});
   out += section("", lang.get_text("summary_well"),
-                 escaped_tag("p", "class=\"overall\"", overall) +
+                 escaped_tag("p", "class=\"overall\"", overall) + levels_html(f.levels, lang) +
                      tag("figure", "",
                          chart_svg(f, lang) + escaped_tag("figcaption", "",
                                                           lang.get_text("summary_chart_caption"))));

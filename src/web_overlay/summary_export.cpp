@@ -22,7 +22,7 @@ std::string summary_html_text(const std::vector<std::filesystem::path>& files,
                               std::string_view game_key, std::int64_t today) {
   const LanguageManager lang;
   try {
-    return summary_html(make_summary_figures(read_session_records(files, game_key), today), lang);
+    return summary_html(read_summary_figures(files, game_key, today, lang), lang);
   } catch (const std::exception&) {
     return summary_html(make_summary_figures(SessionRecords{}, today), lang);
   }

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -73,6 +74,52 @@ std::string month_of_play() {
     }
   }
   return rows;
+}
+
+// The same month as the game keeps it with its answers: each session plays two to four levels of
+// four questions, going on from the level the one before stopped at; the kinds come in turn, the
+// question about the one before the hardest, and each row adds up its own answers.
+struct MonthFiles {
+  std::string sessions = session_header();
+  std::string answers =
+      "game,session,session_started_at,answered_at,level,question,kind,events,asked,chosen,"
+      "right,correct,response_ms\r\n";
+};
+
+MonthFiles month_with_answers() {
+  constexpr std::string_view KINDS[] = {"first", "last", "nth", "before", "after"};
+  constexpr int KIND_SHARES[] = {86, 78, 64, 52, 70};
+  MonthFiles files;
+  int n = 0;
+  int level = 1;
+  for (int back = 34; back >= 0; --back) {
+    if ((back >= 14 && back <= 20) || back % 5 == 3) {
+      continue;
+    }
+    for (int sitting = 0; sitting < (back % 3 == 0 ? 2 : 1); ++sitting, ++n) {
+      const std::string at = started(back, 9 + sitting * 6, (n * 7) % 60);
+      const int levels = 2 + n % 3;
+      int right = 0;
+      for (int l = 0; l < levels; ++l, level = level % 20 + 1) {
+        for (int q = 1; q <= 4; ++q) {
+          const int kind = (level + q + n) % 5;
+          const bool correct = (n * 37 + level * 11 + q * 23) % 100 < KIND_SHARES[kind];
+          right += correct ? 1 : 0;
+          files.answers += std::string(GAME) + "," + std::to_string(1000 + n) + "," + at + "," +
+                           at + "," + std::to_string(level) + "," + std::to_string(q) + "," +
+                           std::string(KINDS[kind]) + "," + std::to_string(3 + level / 4) + "," +
+                           (kind < 2 ? "" : "2") + ",1," + (correct ? "1" : "2") + "," +
+                           (correct ? "1" : "0") + "," + std::to_string(2500 + (n * q) % 1800) +
+                           "\r\n";
+        }
+      }
+      std::string row = session_row(at, right, levels * 4 - right, "completed", std::string(GAME),
+                                    420 + (n % 4) * 180);
+      row.replace(row.find(",ko,1,"), 6, ",ko," + std::to_string(levels) + ",");
+      files.sessions += row;
+    }
+  }
+  return files;
 }
 
 struct Printed {
@@ -212,6 +259,42 @@ TEST_F(PrintedSummary, WithAPlayerAndKindsOfQuestionItStillFitsOnePage) {
   const std::string text = without_spaces(printed.text);
   for (const char* shown : {"김순자 님의 기록", "바로 뒤에 한 일", "55%", "꼭 알아 두세요"}) {
     EXPECT_NE(text.find(without_spaces(shown)), std::string::npos) << shown;
+  }
+}
+
+// A month with its answers: the kinds' table and the levels join the page, which still fits one
+// sheet with every kind's share and the levels on it.
+TEST_F(PrintedSummary, AMonthWithAnswersShowsItsKindsAndLevelsOnOnePage) {
+  const LanguageManager lang;
+  const MonthFiles month = month_with_answers();
+  const std::filesystem::path sessions = dir.path() / (std::string(GAME) + "_sessions.csv");
+  std::ofstream(sessions, std::ios::binary) << month.sessions;
+  std::ofstream(dir.path() / (std::string(GAME) + "_answers.csv"), std::ios::binary)
+      << month.answers;
+  const SummaryFigures figures = read_summary_figures({sessions}, GAME, TODAY, lang, "김순자");
+  const Printed printed = print("month-answers", summary_html(figures, lang));
+  expect_one_a4_page(printed);
+  expect_nothing_under_eleven_points(printed);
+  expect_no_colour(printed.pdf, dir.path());
+  const std::string text = without_spaces(printed.text);
+  ASSERT_EQ(figures.kinds.size(), 5u);
+  std::vector<std::string> shown = summary_sentences(figures, lang);
+  ASSERT_FALSE(shown.empty());
+  EXPECT_EQ(shown.back().rfind("가장 잘 맞히신 문제는 ", 0), 0u) << shown.back();
+  for (const SummaryKind& kind : figures.kinds) {
+    ASSERT_GT(kind.correct + kind.wrong, 0) << kind.name;
+    shown.push_back(kind.name + std::to_string(kind.correct + kind.wrong) + "문제" +
+                    std::to_string(static_cast<int>(std::lround(
+                        100.0 * kind.correct / static_cast<double>(kind.correct + kind.wrong)))) +
+                    "%");
+  }
+  ASSERT_GT(figures.levels.highest, 0);
+  shown.push_back("가장 높이 가신 단계: " + std::to_string(figures.levels.highest) + "단계");
+  shown.push_back("하신 단계:");
+  shown.push_back("김순자 님의 기록");
+  shown.push_back("의사와 상의해 보세요.");
+  for (const std::string& figure : shown) {
+    EXPECT_NE(text.find(without_spaces(figure)), std::string::npos) << figure;
   }
 }
 

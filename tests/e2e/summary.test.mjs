@@ -72,6 +72,10 @@ test("the records dialog prints the program's summary alone, on one A4 page, und
     assert.equal(prints[0].title, "라몬디 연습 기록 요약", "the sheet's header names the summary");
     assert.match(prints[0].text, /처음 하신 2027년 1월 4일부터 1일에 걸쳐 1번, 모두 1분 미만 하셨습니다\./);
     assert.match(prints[0].text, /전체 맞힌 비율: (0|100)% \(1문제 중 [01]문제\)/);
+    // The one answer, from the answers' own store: its level and its kind of question.
+    assert.match(prints[0].text, /가장 높이 가신 단계: 1단계 · 하신 단계: 1단계/);
+    assert.match(prints[0].text, /문제 종류별 맞힌 비율/);
+    assert.match(prints[0].text, /(처음|마지막|몇 번째|바로 앞|바로 뒤)1문제(0|100)%/);
     assert.match(prints[0].text, /이 요약은 진단이 아닙니다\./);
     assert.equal(await page.title(), "라몬디", "the game's title comes back after the print");
 
@@ -125,6 +129,7 @@ test("an empty record prints its notes and no figure", async (t) => {
   assert.match(prints[0].text, /아직 기록이 없습니다\./);
   assert.match(prints[0].text, /시험이 아닙니다\./);
   assert.equal(await page.locator("#summary-print svg").count(), 0);
+  assert.doesNotMatch(prints[0].text, /단계|문제 종류/, "no level and no kind without answers");
   assert.deepEqual(await page.evaluate(() => window.__violations), []);
   assert.deepEqual(errors, []);
 });

@@ -1,5 +1,5 @@
 // The printable summary as the host page receives it: the page the desktop writes, made from the
-// stored session file for today.
+// stored session file and the answers file beside it, for today.
 #include "web_overlay/summary_export.h"
 
 #include <gtest/gtest.h>
@@ -19,12 +19,24 @@ TEST(SummaryExport, IsTheDesktopsPageOfTheStoredFileForToday) {
   const std::filesystem::path file =
       base.prepare("session_logs/quarlo_65_temporal_order_sessions.csv");
   write_file(file, session_header() + session_row(today, 3, 1) + session_row(today, 5, 3));
+  // The first session's answers, in the answers file beside the session file.
+  std::string answers =
+      "game,session,session_started_at,answered_at,level,question,kind,events,asked,chosen,"
+      "right,correct,response_ms\r\n";
+  for (const char* row :
+       {"4,1,first,5,,2,2,1", "4,2,last,5,,3,3,1", "5,1,before,5,3,2,2,1", "5,2,after,5,3,1,4,0"}) {
+    answers += "quarlo_65_temporal_order,1," + today + "," + today + "," + row + ",2100\r\n";
+  }
+  write_file(file.parent_path() / "quarlo_65_temporal_order_answers.csv", answers);
   const std::string page = ramondi_summary_html();
   const std::int64_t day = local_day(local_now());
-  EXPECT_EQ(page, summary_html(make_summary_figures(
-                                   read_session_records({file}, "quarlo_65_temporal_order"), day),
-                               LanguageManager()));
+  const LanguageManager lang;
+  EXPECT_EQ(page, summary_html(read_summary_figures({file}, "quarlo_65_temporal_order", day, lang),
+                               lang));
   EXPECT_NE(page.find("1일에 걸쳐 2번, 모두 10분 하셨습니다."), std::string::npos);
+  EXPECT_NE(page.find("가장 높이 가신 단계: 5단계 · 하신 단계: 4~5단계"), std::string::npos);
+  EXPECT_NE(page.find("가장 잘 맞히신 문제는 ‘처음’(100%), 가장 어려워하신 문제는 ‘바로 뒤’(0%)"),
+            std::string::npos);
 }
 
 TEST(SummaryExport, NoStoredFileGivesTheEmptyRecordsPage) {

@@ -283,8 +283,9 @@ ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
   for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
     choices |= settings_shown && player_settings.on[i] ? 1 << i : 0;
   }
-  return {_screen_identity(), settings_shown ? settings_focus_index : keyboard_focus_index,
-          choices};
+  ScreenIdentity screen = _screen_identity();
+  std::get<GameState>(screen) = spoken_screen(*this);
+  return {screen, settings_shown ? settings_focus_index : keyboard_focus_index, choices};
 }
 
 void ChoiceGame::_read_aloud() {

@@ -276,7 +276,8 @@ void ChoiceGame::engine_update() {
 }
 
 ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
-  // The browser's settings are a dialog over the menu, whose toggles are read as they turn.
+  // The browser's settings are a dialog over the menu, read whole while it is open and its
+  // toggles as they turn.
   const bool settings_shown =
       state == GameState::SETTINGS || (IS_WEB_PLATFORM && state == GameState::MENU);
   int choices = 0;

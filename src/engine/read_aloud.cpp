@@ -180,7 +180,7 @@ ScreenWords screen_words(const ChoiceGame& game) {
   }
   const bool answering =
       game.state == GameState::PLAYING && !game.study_phase && !game.level_study_active();
-  if (shown == GameState::SETTINGS || (IS_WEB_PLATFORM && game.state == GameState::MENU)) {
+  if (game.state == GameState::SETTINGS || (IS_WEB_PLATFORM && game.state == GameState::MENU)) {
     words.focused = toggle_words(game, game.settings_focus_index);
   } else if (answering) {
     words.focused = spoken_option(game, game.keyboard_focus_index);

@@ -15,10 +15,16 @@
     return dialog ? Array.prototype.slice.call(dialog.querySelectorAll("[role=switch]")) : [];
   }
 
+  function act(word) {
+    if (window.Module && Module.ramondiAction) {
+      Module.ramondiAction(word);
+    }
+  }
+
   function toggle(index) {
     var item = settings && settings.toggles[index];
-    if (item && window.Module && Module.ramondiAction) {
-      Module.ramondiAction(item.action);
+    if (item) {
+      act(item.action);
     }
   }
 
@@ -73,6 +79,7 @@
       }
     });
     dialog.addEventListener("close", function () {
+      act("settings_close");
       if (opener) {
         opener.focus({ preventScroll: true });
       }
@@ -89,6 +96,8 @@
     fill();
     if (!dialog.open) {
       dialog.showModal();
+      // With 읽어 주기 on, the program reads the dialog rather than the menu behind it.
+      act("settings_open");
     }
     switches()[0].focus({ preventScroll: true });
   }
@@ -115,8 +124,9 @@
     });
   }
 
-  // While the dialog is open no key reaches the game; the keys 1 to 4 turn the switches and the
-  // arrows move between them, as on the desktop's screen. On the menu S opens it.
+  // While the dialog is open no key reaches the game; the keys 1 to 4 turn the switches, the
+  // arrows move between them and A reads the dialog again, as on the desktop's screen. On the
+  // menu S opens it.
   window.ramondiDialog.keys(function () {
     return dialog;
   }, "KeyS", openSettings, function (event) {
@@ -129,6 +139,10 @@
       event.preventDefault();
       all[Number(event.key) - 1].focus({ preventScroll: true });
       toggle(Number(event.key) - 1);
+    } else if (event.code === "KeyA" && !event.repeat && !event.ctrlKey && !event.metaKey &&
+               !event.altKey) {
+      event.preventDefault();
+      act("say_again");
     } else if ((event.key === "ArrowDown" || event.key === "ArrowUp") && all.length > 0) {
       event.preventDefault();
       var next = at < 0 ? 0 : at + (event.key === "ArrowDown" ? 1 : -1);

@@ -282,7 +282,8 @@ void ChoiceGame::engine_update() {
 }
 
 ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
-  // The browser's settings are a dialog over the menu, whose toggles are read as they turn.
+  // The browser's settings are a dialog over the menu, read whole while it is open and its
+  // toggles as they turn.
   const bool settings_shown =
       state == GameState::SETTINGS || (IS_WEB_PLATFORM && state == GameState::MENU);
   int choices = 0;
@@ -291,8 +292,9 @@ ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
   }
   // The records' figures arriving after the reading line is a new screen to read.
   choices |= state == GameState::RECORDS && records_loader.reading() ? 1 << SETTING_COUNT : 0;
-  return {_screen_identity(), settings_shown ? settings_focus_index : keyboard_focus_index,
-          choices};
+  ScreenIdentity screen = _screen_identity();
+  std::get<GameState>(screen) = spoken_screen(*this);
+  return {screen, settings_shown ? settings_focus_index : keyboard_focus_index, choices};
 }
 
 void ChoiceGame::_read_aloud() {

@@ -167,10 +167,17 @@ std::string spoken_option(const ChoiceGame& game, int index) {
                    {std::to_string(index + 1), trial->options[static_cast<std::size_t>(index)]});
 }
 
+GameState spoken_screen(const ChoiceGame& game) {
+  return IS_WEB_PLATFORM && game.state == GameState::MENU && game.settings_dialog_open
+             ? GameState::SETTINGS
+             : game.state;
+}
+
 ScreenWords screen_words(const ChoiceGame& game) {
   ScreenWords words;
+  const GameState shown = spoken_screen(game);
   for (const StateWords& entry : SCREEN_WORDS) {
-    if (entry.state == game.state) {
+    if (entry.state == shown) {
       words.lines = entry.lines(game);
     }
   }

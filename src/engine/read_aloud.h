@@ -28,6 +28,10 @@ struct ScreenWords {
 // page's buttons, the desktop's its keys and presses.
 ScreenWords screen_words(const ChoiceGame& game);
 
+// The screen that is read: the game's state, except that the browser's settings dialog over
+// the menu is read as the settings screen.
+GameState spoken_screen(const ChoiceGame& game);
+
 // "보기 2: 밥을 먹었습니다", an option as it is read, counted from 1.
 std::string spoken_option(const ChoiceGame& game, int index);
 

@@ -474,6 +474,28 @@ constexpr std::array<ActionRule, 5> ACTION_RULES{{
     {"guide", {"menu"}, ActionEffect::GUIDE},
 }};
 
+// The page's settings dialog over the menu: its switches, its opening and closing (read-aloud
+// reads it while it is open), and A inside it, which the dialog keeps from the game. The menu
+// stays the screen and the focus stays in the dialog. False for every other word.
+bool settings_dialog_action(ChoiceGame& game, std::string_view action) {
+  for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
+    if (action == "setting_" + std::to_string(i + 1)) {
+      if (game.state == GameState::MENU) {
+        game._toggle_setting(static_cast<Setting>(i));
+      }
+      return true;
+    }
+  }
+  if (action == "settings_open" || action == "settings_close") {
+    game.settings_dialog_open = action == "settings_open" && game.state == GameState::MENU;
+  } else if (action == "say_again") {
+    game._handle_key(SDLK_a);
+  } else {
+    return false;
+  }
+  return true;
+}
+
 bool accepts(const ActionRule& rule, std::string_view action, GameState state) {
   const std::string_view value = state_value(state);
   return rule.word == action &&
@@ -487,12 +509,8 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
   if (!action) {
     return;
   }
-  // The settings dialog keeps the focus on its toggle, and the menu stays the screen.
-  for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
-    if (*action == "setting_" + std::to_string(i + 1) && game.state == GameState::MENU) {
-      game._toggle_setting(static_cast<Setting>(i));
-      return;
-    }
+  if (settings_dialog_action(game, *action)) {
+    return;
   }
   const auto rule =
       std::find_if(ACTION_RULES.begin(), ACTION_RULES.end(),

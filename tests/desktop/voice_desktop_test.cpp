@@ -1,14 +1,17 @@
 // The desktop's real sound and speech: SDL's disk audio driver takes down what the game plays;
 // on Linux a PulseAudio daemon of the test's own, with a null sink whose monitor parec records,
-// takes down what speech-dispatcher and espeak-ng say for the game; on Windows SAPI 5 answers
-// through its seam without holding up the game.
+// takes down what speech-dispatcher and espeak-ng say for the game, and speech-dispatcher's own
+// log what it was sent; on Windows SAPI 5 answers through its seam without holding up the game.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -123,9 +126,10 @@ class Child {
       argv.push_back(arg.data());
     }
     argv.push_back(nullptr);
-    // Its warnings (a daemon run as root, no D-Bus) are not the test's.
+    // Its warnings (a daemon run as root, no D-Bus) and its start-up lines are not the test's.
     posix_spawn_file_actions_t quiet;
     posix_spawn_file_actions_init(&quiet);
+    posix_spawn_file_actions_addopen(&quiet, 1, "/dev/null", O_WRONLY, 0);
     posix_spawn_file_actions_addopen(&quiet, 2, "/dev/null", O_WRONLY, 0);
     if (posix_spawnp(&pid_, argv[0], &quiet, nullptr, argv.data(), environ) != 0) {
       pid_ = 0;
@@ -216,6 +220,100 @@ class OwnAudio {
   bool ready = false;
 };
 
+// A speech-dispatcher of the test's own, on a socket the game is pointed at, writing its whole
+// log (level 5: every text received, queued and ended) into the test's directory. It plays to
+// the PulseAudio whose server the environment names.
+class OwnSpeechService {
+ public:
+  explicit OwnSpeechService(const TempDir& dir)
+      : address_("SPEECHD_ADDRESS"), log(dir.path() / "speechd-log" / "speech-dispatcher.log") {
+    const std::filesystem::path socket = dir.path() / "speechd.sock";
+    std::filesystem::create_directories(log.parent_path());
+    service_.emplace(std::vector<std::string>{"speech-dispatcher", "--run-single", "--log-level",
+                                              "5", "--log-dir", log.parent_path().string(),
+                                              "--communication-method", "unix_socket",
+                                              "--socket-path", socket.string(), "--timeout", "0"});
+    set_env("SPEECHD_ADDRESS", "unix_socket:" + socket.string());
+    ready = service_->started() && wait_for([&] { return std::filesystem::exists(socket); }, 10s);
+  }
+
+ private:
+  EnvGuard address_;
+  std::optional<Child> service_;
+
+ public:
+  const std::filesystem::path log;
+  bool ready = false;
+};
+
+// speech-dispatcher's priorities as its log numbers them: "message" queues after the one before.
+constexpr int MESSAGE_PRIORITY = 2;
+
+// One message as speech-dispatcher's log tells it: its text as received and queued, its
+// priority and id, and whether it was spoken to its end or cancelled.
+struct LoggedMessage {
+  std::string text;
+  int priority = 0;
+  std::string id;
+  bool received = false;
+  bool ended = false;
+  bool cancelled = false;
+};
+
+// The digits after `marker` in `line`, or empty where the line has no such marker.
+std::string number_after(const std::string& line, std::string_view marker) {
+  const std::size_t at = line.find(marker);
+  if (at == std::string::npos) {
+    return {};
+  }
+  const std::size_t from = at + marker.size();
+  std::size_t to = from;
+  while (to < line.size() && std::isdigit(static_cast<unsigned char>(line[to]))) {
+    ++to;
+  }
+  return line.substr(from, to - from);
+}
+
+// The messages queued in the log from byte `from` on, in the order they were queued. A client's
+// text comes as "N:DATA:|text", is queued as "Queueing message |text| with priority P", answered
+// "225-ID", and its end or cancelling is told to the client as "702-ID" or "703-ID".
+std::vector<LoggedMessage> logged_messages(const std::filesystem::path& log, std::size_t from) {
+  const std::string all = read_file(log);
+  std::istringstream in(from < all.size() ? all.substr(from) : std::string());
+  std::vector<LoggedMessage> messages;
+  std::vector<std::string> received;
+  constexpr std::string_view queued = "Queueing message |";
+  constexpr std::string_view data = ":DATA:|";
+  for (std::string line; std::getline(in, line);) {
+    if (!line.empty() && line.back() == '\r') {
+      line.pop_back();
+    }
+    if (const std::size_t at = line.find(data); at != std::string::npos) {
+      received.push_back(line.substr(at + data.size()));
+    }
+    if (const std::size_t at = line.find(queued); at != std::string::npos) {
+      const std::size_t end = line.rfind("| with priority ");
+      LoggedMessage message;
+      message.text = line.substr(at + queued.size(), end - at - queued.size());
+      message.priority = std::atoi(number_after(line, "| with priority ").c_str());
+      message.received =
+          std::find(received.begin(), received.end(), message.text) != received.end();
+      messages.push_back(message);
+    }
+    const std::string id = number_after(line, "REPLY:|225-");
+    if (!id.empty() && !messages.empty() && messages.back().id.empty()) {
+      messages.back().id = id;
+    }
+    const std::string ended = number_after(line, "REPLY:|702-");
+    const std::string cancelled = number_after(line, "REPLY:|703-");
+    for (LoggedMessage& message : messages) {
+      message.ended = message.ended || (!ended.empty() && ended == message.id);
+      message.cancelled = message.cancelled || (!cancelled.empty() && cancelled == message.id);
+    }
+  }
+  return messages;
+}
+
 // Loud samples heard from now until the speech has ended.
 int heard_until_silent(Speech& speech, const std::filesystem::path& recording) {
   const int before = loud_samples(recording);
@@ -236,8 +334,28 @@ std::unique_ptr<FakeContent> short_korean_level() {
   return std::make_unique<FakeContent>(std::vector<FakeLevel>{level}, 2);
 }
 
+// Each of the screen's lines, in its order, reached the service, was queued at the "message"
+// priority and ended there, none cancelled.
+void expect_each_line_queued_and_ended(const std::vector<std::string>& lines,
+                                       const std::vector<LoggedMessage>& logged) {
+  ASSERT_EQ(logged.size(), lines.size()) << "the service queued one message per line";
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const LoggedMessage& message = logged[i];
+    std::printf("  logged #%s priority %d %s%s: [%s]\n", message.id.c_str(), message.priority,
+                message.ended ? "ended" : "not ended", message.cancelled ? ", cancelled" : "",
+                message.text.c_str());
+    EXPECT_EQ(message.text, lines[i]) << "the text sent, in the screen's order";
+    EXPECT_TRUE(message.received) << lines[i];
+    EXPECT_FALSE(message.id.empty()) << lines[i] << ": never answered as queued";
+    EXPECT_EQ(message.priority, MESSAGE_PRIORITY) << lines[i];
+    EXPECT_TRUE(message.ended) << lines[i] << ": not spoken to its end";
+    EXPECT_FALSE(message.cancelled) << lines[i] << ": cut off";
+  }
+}
+
 // Every line of a study screen and of a question is heard to its end: the screen's sound is
-// as long as its lines' spoken one by one, where the default priority kept the last line alone.
+// as long as its lines' spoken one by one, where the default priority kept the last line alone,
+// and speech-dispatcher's own log shows each line received, queued as a message and ended.
 TEST(ReadAloudLinux, EveryLineOfAStudyAndAQuestionScreenIsHeardToItsEnd) {
 #if defined(__SANITIZE_ADDRESS__)
   GTEST_SKIP() << "libspeechd's replies do not come under AddressSanitizer";
@@ -249,6 +367,10 @@ TEST(ReadAloudLinux, EveryLineOfAStudyAndAQuestionScreenIsHeardToItsEnd) {
   OwnAudio audio(dir);
   if (!audio.ready) {
     GTEST_SKIP() << "PulseAudio does not start here";
+  }
+  OwnSpeechService service(dir);
+  if (!service.ready) {
+    GTEST_SKIP() << "speech-dispatcher does not start here";
   }
   write_file(dir.path() / "quarlo_65_temporal_order_settings.txt",
              "high_contrast=off\nsound=off\nread_aloud=on\nshow_answer=off\n");
@@ -265,10 +387,12 @@ TEST(ReadAloudLinux, EveryLineOfAStudyAndAQuestionScreenIsHeardToItsEnd) {
       game._advance_study();
     }
     sent.sent.clear();
+    const std::size_t logged_before = read_file(service.log).size();
     run_frame(game, false);
     const std::vector<std::string> lines(sent.sent.begin() + 1, sent.sent.end());
     ASSERT_EQ(sent.sent.front(), "<stop>");
     const int whole = heard_until_silent(*game.speech, audio.recording);
+    expect_each_line_queued_and_ended(lines, logged_messages(service.log, logged_before));
     int one_by_one = 0;
     for (const std::string& line : lines) {
       game.speech->speak(line);

@@ -231,6 +231,57 @@ test("read-aloud says each screen in the page's own words", async (t) => {
   }
 });
 
+test("read-aloud says the settings dialog as it opens and on A, in the dialog's own words",
+  async (t) => {
+    const { context, page } = await openGame(browser(), { init: stubSpeech, initArg: ["ko-KR"] });
+    t.after(() => context.close());
+    const dialog = await openSettings(page);
+    await pressSwitch(page, 3, true);
+    await page.keyboard.press("Escape");
+    await screenSaid(page, "버튼을 누르면");
+    // The dialog's title, then each switch by its name with the state it shows.
+    const shown = async () => [
+      await dialog.getByRole("heading").textContent(),
+      ...await dialog.getByRole("switch").evaluateAll((all) => all.map((item) =>
+        `${item.getAttribute("aria-label")}, ${item.querySelector(".settings-state").textContent}`)),
+    ];
+    const said = async (open) => {
+      await page.evaluate(() => {
+        window.__spoken = [];
+      });
+      await open();
+      const lines = await screenSaid(page, "정답 보여 주기, ");
+      assert.equal(await page.evaluate(() => window.__spoken[0].text), "<cancel>",
+        "what was being said is cut off first");
+      return lines;
+    };
+
+    // Opened by the S key on the menu; a switch turned on the way is read in its new state.
+    await page.locator("#canvas").focus();
+    const opened = await said(() => page.keyboard.press("s"));
+    assert.equal(await dialog.isVisible(), true);
+    const expected = await shown();
+    assert.deepEqual(expected, ["설정", "고대비 화면, 꺼짐", "소리, 꺼짐", "읽어 주기, 켜짐",
+      "정답 보여 주기, 꺼짐"]);
+    assert.deepEqual(opened, expected);
+    const visible = await dialog.innerText();
+    for (const line of opened) {
+      for (const words of line.split(", ")) {
+        assert.ok(visible.includes(words), `"${words}" is in the dialog`);
+      }
+    }
+
+    // A, which the dialog keeps from the game, reads the dialog again rather than the menu.
+    await pressSwitch(page, 1, true);
+    assert.deepEqual(await said(() => page.keyboard.press("a")), await shown());
+    assert.equal(await dialog.isVisible(), true, "A leaves the dialog open");
+
+    // Opened by its button, it is read the same.
+    await page.keyboard.press("Escape");
+    await screenSaid(page, "버튼을 누르면");
+    assert.deepEqual(await said(() => page.click("#settings-open")), await shown());
+  });
+
 test("without a Korean voice the dialog says so beside read-aloud", async (t) => {
   const { context, page } = await openGame(browser(), { init: stubSpeech, initArg: ["en-US"] });
   t.after(() => context.close());

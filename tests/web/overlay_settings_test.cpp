@@ -75,6 +75,40 @@ TEST_F(OverlaySettingsTest, SwitchesTurnOnlyOnTheMenuAndReadAloudNotesAMissingVo
             "한국어 목소리가 없어 읽어 드릴 수 없습니다");
 }
 
+// With 읽어 주기 on, the page's settings dialog is read whole as it opens (turning 읽어 주기 on
+// inside it too), cutting off what was still being said; a switch says itself alone, A reads
+// the dialog again, and closing it reads the menu. With 읽어 주기 off, opening it says nothing.
+TEST_F(OverlaySettingsTest, TheSettingsDialogIsReadWholeAsItOpensAndOnA) {
+  make();
+  auto& speech = dynamic_cast<RecordingSpeech&>(*game->speech);
+  const std::string stop(STOPPED);
+  const std::vector<std::string> dialog{
+      stop, "설정", "고대비 화면, 꺼짐", "소리, 꺼짐", "읽어 주기, 켜짐", "정답 보여 주기, 꺼짐"};
+  const std::vector<std::string> again{
+      stop, "설정", "고대비 화면, 켜짐", "소리, 꺼짐", "읽어 주기, 켜짐", "정답 보여 주기, 꺼짐"};
+  const std::vector<std::string> menu{stop, "라몬디",
+                                      "시작하기 버튼을 누르면 1단계부터 시작합니다."};
+  const struct {
+    const char* action;
+    std::vector<std::string> said;
+  } steps[] = {
+      {"settings_open", {}},
+      {"setting_3", dialog},
+      {"settings_close", menu},
+      {"settings_open", dialog},
+      {"setting_1", {stop, "고대비 화면, 켜짐"}},
+      {"say_again", again},
+      {"settings_close", menu},
+  };
+  for (const auto& step : steps) {
+    speech.said.clear();
+    press(step.action);
+    frame();
+    EXPECT_EQ(speech.said, step.said) << step.action;
+    EXPECT_EQ(game->state, GameState::MENU) << step.action;
+  }
+}
+
 TEST_F(OverlaySettingsTest, HighContrastColoursTheContentBlocksWithoutChangingThePayloadsKeys) {
   make();
   press("setting_1");

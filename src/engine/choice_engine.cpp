@@ -113,7 +113,18 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     throw sdl_failure("SDL_GetWindowSurface");
   }
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
+  // The window shows: a session that a killed program left behind becomes its row now.
+  _read_player_files();
+}
+
+void ChoiceGame::_take_player_files(SessionLogger logger) {
+  session_logger = std::move(logger);
+  _read_player_files();
+}
+
+void ChoiceGame::_read_player_files() {
   player_settings = read_player_settings(session_logger);
+  settings_unsaved = false;
   _apply_settings();
   records_files = {session_logger.file_path()};
   if (const auto& fallback = session_logger.fallback_dir()) {
@@ -122,7 +133,6 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       records_files.push_back(file);
     }
   }
-  // The window shows: a session that a killed program left behind becomes its row now.
   session_logger.recover_journals();
   continue_level = read_progress(session_logger, level_manager->get_total_levels());
   _refresh_today();

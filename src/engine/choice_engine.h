@@ -254,6 +254,12 @@ class ChoiceGame {
   bool can_continue() const;
   // A new game from the kept level's study screen, both totals at 0.
   void _continue_game();
+  // Takes the files of `logger`, idle, as those of the one who plays from now on: the rows go
+  // there, and the settings, the level to continue from and the records are read from there.
+  void _take_player_files(SessionLogger logger);
+  // Reads the settings, the level to continue from and the records beside the logger's session
+  // file, after turning each journal a killed program left there into its row.
+  void _read_player_files();
   // Keeps the level to continue from (none: the game was finished); a place that refuses it
   // leaves the level kept for this run alone.
   void _keep_progress(std::optional<int> level);

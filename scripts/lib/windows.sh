@@ -34,6 +34,8 @@ package_windows() {
   mkdir -p "$stage/licenses" "$ROOT/dist"
   x86_64-w64-mingw32-strip -o "$stage/ramondi.exe" "$1/ramondi.exe"
   cp -r "$ROOT/assets" "$stage/"
+  # The fonts folder's note as it holds on Windows, where the system's own font comes next.
+  windows_text "$ROOT/scripts/windows.d/fonts-readme.md" "$stage/assets/fonts/README.md"
   windows_text "$ROOT/scripts/windows.d/readme-ko.txt" "$stage/읽어 주세요.txt"
   windows_text "$ROOT/RESEARCH_BASIS.md" "$stage/RESEARCH_BASIS.md"
   windows_text "$ROOT/CHANGELOG.md" "$stage/CHANGELOG.md"

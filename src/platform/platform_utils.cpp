@@ -396,7 +396,7 @@ Font load_default_font(int size) {
 // ---- Display -----------------------------------------------------------------------------
 
 std::optional<std::pair<int, int>> sdl_desktop_size() {
-  if (SDL_WasInit(SDL_INIT_VIDEO) == 0 && SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+  if (!start_sdl_video()) {
     return std::nullopt;
   }
   SDL_DisplayMode mode;

@@ -6,8 +6,8 @@
 #include <vector>
 
 #include "content/language.h"
-#include "presentation/ui.h"
 #include "player_data/player_settings.h"
+#include "presentation/ui.h"
 
 namespace ramondi {
 

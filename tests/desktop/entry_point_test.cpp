@@ -15,9 +15,11 @@
 #include <cstring>
 #include <filesystem>
 #include <functional>
+#include <iostream>
 #include <optional>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "engine/main.h"
@@ -194,18 +196,23 @@ TEST_F(EntryPointTest, AFailureToStartExitsWithOneAndOneLineOnStandardError) {
 // DISPLAY naming a server that is not there, and no Wayland either: SDL would fall back on a
 // driver without a window, and the game would run on unseen.
 TEST_F(EntryPointTest, ADisplayThatDoesNotExistEndsWithOneAndOneLineOnStandardError) {
-  const Outcome outcome =
-      run(copy(), "", nullptr,
-          {user_data_env(), "DISPLAY=:99", "WAYLAND_DISPLAY=ramondi-no-such-display",
-           "XDG_RUNTIME_DIR=" + dir.path().string(),
-           "LSAN_OPTIONS=print_suppressions=0:suppressions=" RAMONDI_SOURCE_DIR
-           "/tests/desktop/x11_leaks.supp"});
-  EXPECT_EQ(outcome.status, 1);
-  EXPECT_TRUE(outcome.out.ends_with(BANNER_TAIL)) << outcome.out;
-  EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
-  EXPECT_TRUE(outcome.err.starts_with("라몬디: ")) << outcome.err;
-  EXPECT_THAT(outcome.err, HasSubstr("DISPLAY=:99"));
-  EXPECT_FALSE(fs::exists(dir.path() / "session_logs"));
+  // Without XDG_RUNTIME_DIR, libwayland says on standard error that it finds none: the game's
+  // line is still the only one.
+  for (const std::string& runtime_dir : {dir.path().string(), std::string()}) {
+    SCOPED_TRACE("XDG_RUNTIME_DIR=" + runtime_dir);
+    const Outcome outcome =
+        run(copy(), "", nullptr,
+            {user_data_env(), "DISPLAY=:99", "WAYLAND_DISPLAY=ramondi-no-such-display",
+             "XDG_RUNTIME_DIR=" + runtime_dir,
+             "LSAN_OPTIONS=print_suppressions=0:suppressions=" RAMONDI_SOURCE_DIR
+             "/tests/desktop/x11_leaks.supp"});
+    EXPECT_EQ(outcome.status, 1);
+    EXPECT_TRUE(outcome.out.ends_with(BANNER_TAIL)) << outcome.out;
+    EXPECT_EQ(std::count(outcome.err.begin(), outcome.err.end(), '\n'), 1) << outcome.err;
+    EXPECT_TRUE(outcome.err.starts_with("라몬디: ")) << outcome.err;
+    EXPECT_THAT(outcome.err, HasSubstr("DISPLAY=:99"));
+    EXPECT_FALSE(fs::exists(dir.path() / "session_logs"));
+  }
 }
 
 // `ramondi | true`: the banner goes to a pipe nobody reads, which must not end the game.
@@ -372,6 +379,148 @@ TEST_F(EntryPointTest, ClosingTheWindowWithARowUnsavedAsksBeforeTheRowIsLost) {
       EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 1) << text;
       EXPECT_NE(text.find(file.string()), std::string::npos) << text;
     }
+  }
+}
+
+// One copy of the real program in a child process, played by commands sent to it: 'a' starts
+// a game and answers its first question, 'e' leaves for the menu and quits.
+class PlayedCopy {
+ public:
+  PlayedCopy(const fs::path& base, const fs::path& data) {
+    int commands[2];
+    if (::pipe(commands) != 0) {
+      ADD_FAILURE() << "no pipe";
+      return;
+    }
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::close(commands[1]);
+      std::freopen("/dev/null", "w", stdout);
+      std::freopen("/dev/null", "w", stderr);
+      ::alarm(60);
+      setenv("XDG_DATA_HOME", data.c_str(), 1);
+      set_resource_base(base);
+      SDL_Init(SDL_INIT_VIDEO);
+      drain_events();
+      std::thread player([fd = commands[0]] {
+        for (char command; ::read(fd, &command, 1) == 1;) {
+          const std::vector<SDL_Keycode> keys =
+              command == 'a' ? std::vector<SDL_Keycode>{SDLK_SPACE, SDLK_SPACE, SDLK_SPACE}
+                             : std::vector<SDL_Keycode>{SDLK_ESCAPE};
+          for (const SDL_Keycode key : keys) {
+            push_key(key);
+            std::this_thread::sleep_for(150ms);
+          }
+          if (command == 'e') {
+            push_quit();
+          }
+        }
+      });
+      player.detach();
+      ::_exit(run_desktop());
+    }
+    ::close(commands[0]);
+    commands_ = commands[1];
+  }
+  ~PlayedCopy() {
+    if (pid_ > 0) {
+      ::kill(pid_, SIGKILL);
+      ::waitpid(pid_, nullptr, 0);
+    }
+    ::close(commands_);
+  }
+  // Sends the command and gives the copy a moment to carry it out.
+  void play(char command) {
+    ASSERT_EQ(::write(commands_, &command, 1), 1);
+    std::this_thread::sleep_for(900ms);
+  }
+  // The exit status once it has ended; -1 when killed.
+  int wait() {
+    int status = 0;
+    ::waitpid(std::exchange(pid_, 0), &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  void kill() {
+    ::kill(pid_, SIGKILL);
+    wait();
+  }
+
+ private:
+  pid_t pid_ = 0;
+  int commands_ = -1;
+};
+
+// Two copies of the game playing in one folder, each keeping its own session: whichever ends,
+// is killed while the other plays, or both, every session becomes one row, once; a journal an
+// older version left is taken over too.
+TEST_F(EntryPointTest, TwoCopiesInOneFolderEachKeepTheirSessionsRows) {
+  const fs::path logs = dir.path() / "session_logs";
+  const fs::path file = logs / "quarlo_65_temporal_order_sessions.csv";
+  const fs::path data = dir.path() / "data";
+  // Started at 10:00 by a program that is gone, with one right answer.
+  const std::string older_journal =
+      "quarlo_65_temporal_order journal 1\nowner=999999999:1\nsession=1\n"
+      "started_at=1714644000000000\nlast_answer_at=1714644060000000\n"
+      "duration_micros=60000000\nlanguage=ko\nlevels_cleared=0\ncorrect_actions=1\n"
+      "wrong_actions=0\nhints_used=0\nrestarts=0\nscore=1\n";
+  enum class Ends { quits, killed };
+  const struct {
+    const char* name;
+    bool older_journal;
+    Ends first, second;
+    std::size_t rows;  // expected
+  } cases[] = {
+      {"both end", false, Ends::quits, Ends::quits, 2},
+      {"one killed while the other plays", false, Ends::killed, Ends::quits, 2},
+      {"both killed", false, Ends::killed, Ends::killed, 2},
+      {"an older version's journal present", true, Ends::quits, Ends::quits, 3},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    fs::remove_all(logs);
+    fs::create_directories(logs);
+    if (c.older_journal) {
+      write_file(logs / "quarlo_65_temporal_order_journal.txt", older_journal);
+    }
+    {
+      PlayedCopy first(dir.path(), data);
+      PlayedCopy second(dir.path(), data);
+      first.play('a');
+      second.play('a');
+      for (auto [copy, ends] : {std::pair{&first, c.first}, std::pair{&second, c.second}}) {
+        if (ends == Ends::killed) {
+          copy->kill();
+        } else {
+          copy->play('e');
+          EXPECT_EQ(copy->wait(), 0);
+        }
+      }
+    }
+    // A later start takes over what the killed copies left; a second start finds nothing.
+    for (int start = 0; start < 2; ++start) {
+      PlayedCopy later(dir.path(), data);
+      later.play('e');
+      EXPECT_EQ(later.wait(), 0);
+    }
+    const std::vector<std::string> lines = session_lines(file);
+    const std::size_t rows = lines.empty() ? 0 : lines.size() - 1;
+    std::cout << "two copies, " << c.name << ": rows expected " << c.rows << ", got " << rows
+              << std::endl;
+    EXPECT_EQ(rows, c.rows);
+    for (std::size_t i = 1; i < lines.size(); ++i) {
+      EXPECT_THAT(lines[i], HasSubstr(",stopped,"));
+      std::vector<std::string> fields{""};
+      for (const char ch : lines[i]) {
+        if (ch == ',') {
+          fields.emplace_back();
+        } else {
+          fields.back().push_back(ch);
+        }
+      }
+      ASSERT_EQ(fields.size(), 12u) << lines[i];
+      EXPECT_EQ(std::stoi(fields[7]) + std::stoi(fields[8]), 1) << "one answer each: " << lines[i];
+    }
+    EXPECT_TRUE(journals_in(logs).empty()) << "no journal left";
   }
 }
 

@@ -143,6 +143,10 @@ void PlayerRoster::load() {
   read_list();
   const std::vector<Player> before = players_;
   take_folders();
+  // Files edited by hand may take everyone off; someone must be there to play.
+  if (listed().empty()) {
+    players_.front().removed = false;
+  }
   if (players_ != before && players_.size() > 1) {
     write_list();
   }

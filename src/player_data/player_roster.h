@@ -73,7 +73,8 @@ class PlayerRoster {
                std::optional<std::filesystem::path> fallback_dir, SessionFileEnv& env);
 
   // Reads the list and the folders afresh. A list missing or damaged is made again from the
-  // folders and written back when anything else is there than the first player. Never throws.
+  // folders and written back when anything else is there than the first player. When files
+  // edited by hand take everyone off, the first in the list stays on. Never throws.
   void load();
   // Every player, the one who played last first, with those taken off the list.
   const std::vector<Player>& players() const { return players_; }

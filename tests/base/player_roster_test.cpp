@@ -178,6 +178,21 @@ TEST_F(PlayerRosters, ANameAlreadyUsedOrBlankAddsNobodyAndTheLastListedCannotLea
   EXPECT_EQ(names(roster().listed()), (std::vector<std::string>{"박철수", "이순자"}));
 }
 
+TEST_F(PlayerRosters, FilesThatTakeEveryoneOffLeaveTheFirstInTheListOn) {
+  make_three();
+  const struct {
+    fs::path folder;
+    const char* name;
+  } folders[] = {
+      {logs, "김영희"}, {logs / "players" / "2", "박철수"}, {logs / "players" / "3", "이순자"}};
+  for (const auto& f : folders) {
+    testing::write_file(
+        f.folder / NAME_FILE,
+        std::string("quarlo_65_temporal_order player 1\nname=") + f.name + "\nlisted=no\n");
+  }
+  EXPECT_EQ(names(roster().listed()), std::vector<std::string>{"박철수"});
+}
+
 TEST_F(PlayerRosters, FiftyPlayersAreAllKeptInTheOrderTheyLastPlayed) {
   PlayerRoster players = roster();
   ASSERT_TRUE(players.rename(1, "김영희"));
@@ -233,6 +248,8 @@ TEST_F(PlayerRosters, AFolderPlaceThatRefusesFilesFallsBackAsTheFirstPlayersDoes
   EXPECT_TRUE(kept);
   EXPECT_TRUE(fs::exists(fallback / LIST));
   EXPECT_TRUE(fs::exists(fallback / "players" / "2" / NAME_FILE));
+  EXPECT_EQ(players.logger_for(2).fallback_dir(), fallback / "players" / "2")
+      << "the player's rows and side files fall back to their own folder there";
   PlayerRoster again(GAME, logs, fallback, env);
   again.load();
   EXPECT_EQ(names(again.players()), (std::vector<std::string>{"김영희", "박철수"}));

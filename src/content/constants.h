@@ -101,7 +101,8 @@ enum class GameState {
   GAME_COMPLETE,
   LICENSE,
   RECORDS,
-  SETTINGS
+  SETTINGS,
+  CHOOSE_PLAYER
 };
 
 struct GameStateEntry {
@@ -109,7 +110,7 @@ struct GameStateEntry {
   std::string_view value;
 };
 
-inline constexpr std::array<GameStateEntry, 8> GAME_STATES{{
+inline constexpr std::array<GameStateEntry, 9> GAME_STATES{{
     {GameState::MENU, "menu"},
     {GameState::PLAYING, "playing"},
     {GameState::FEEDBACK, "feedback"},
@@ -118,6 +119,7 @@ inline constexpr std::array<GameStateEntry, 8> GAME_STATES{{
     {GameState::LICENSE, "license"},
     {GameState::RECORDS, "records"},
     {GameState::SETTINGS, "settings"},
+    {GameState::CHOOSE_PLAYER, "choose_player"},
 }};
 
 // The text value of a state, as the states are named wherever they are compared.

@@ -22,7 +22,7 @@ constexpr std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-constexpr std::array<Translation, 70> TRANSLATIONS{{
+constexpr std::array<Translation, 74> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -104,6 +104,10 @@ constexpr std::array<Translation, 70> TRANSLATIONS{{
     {"settings_hint", "숫자 1~4나 스페이스로 켜고 끕니다 · ESC: 처음 화면으로"},
     {"settings_unsaved", "설정을 저장하지 못해, 이번에만 이대로 씁니다."},
     {"settings_back", "처음 화면으로"},
+    {"chooser_title", "어느 분이 하시겠어요?"},
+    {"chooser_hint", "이름을 누르시거나 이름 앞의 숫자를 누르세요"},
+    {"player_honorific", "님"},
+    {"players_switch", "P: 다른 분으로 바꾸기"},
     {"right_answer", "정답"},
 }};
 

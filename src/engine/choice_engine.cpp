@@ -91,7 +91,10 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
           std::string(settings.SESSION_NAME),
           options.log_dir.value_or(resource_base() / "session_logs"),
           options.log_dir ? options.fallback_dir : user_session_dir(session_env(options)),
-          std::move(options.clock), session_env(options), std::move(options.steady_clock)),
+          std::move(options.clock), session_env(options), options.steady_clock),
+      player_turns(std::string(settings.SESSION_NAME), session_logger.log_dir,
+                   session_logger.fallback_dir(), session_env(options), local_clock,
+                   std::move(options.steady_clock)),
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
       sound(options.sound ? std::move(options.sound) : make_sdl_sound()),
       window_surface_(options.window_surface ? std::move(options.window_surface)
@@ -113,6 +116,14 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     throw sdl_failure("SDL_GetWindowSurface");
   }
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
+  if constexpr (!IS_WEB_PLATFORM) {
+    player_turns.load();
+    if (player_turns.shared()) {
+      // The chooser shows in the settings of the one who played last.
+      session_logger = player_turns.logger();
+      _open_chooser();
+    }
+  }
   // The window shows: a session that a killed program left behind becomes its row now.
   _read_player_files();
 }

@@ -20,6 +20,7 @@
 #include "content/content_contract.h"
 #include "content/language.h"
 #include "engine/choice_engine_layout.h"
+#include "engine/player_turns.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
 #include "platform/sound.h"
@@ -29,6 +30,7 @@
 #include "player_data/progress_file.h"
 #include "presentation/draw.h"
 #include "presentation/frame_fit.h"
+#include "presentation/player_chooser.h"
 #include "presentation/ui.h"
 #include "session_log/session_records.h"
 #include "session_log/shared_session_logger.h"
@@ -178,6 +180,9 @@ class ChoiceGame {
   int study_index = 0;
   LocalClock local_clock;  // the logger's clock, for what "today" is
   SessionLogger session_logger;
+  // Who plays, when several people share the copy; the logger then holds that player's files.
+  PlayerTurns player_turns;
+  int chooser_focus_index = 0;
   bool session_active = false;
   // The level (1 to the number of levels) a new game can continue from, as kept beside the
   // session file; the menu offers it from level 2 on.
@@ -260,6 +265,18 @@ class ChoiceGame {
   // Reads the settings, the level to continue from and the records beside the logger's session
   // file, after turning each journal a killed program left there into its row.
   void _read_player_files();
+  // The chooser of who plays, from its first page, the one playing in the focus ring.
+  void _open_chooser();
+  // The chooser's keys: a player's number, the arrows, the pages, Space and Escape; false for
+  // a key it leaves to the table.
+  bool _chooser_key(SDL_Keycode key);
+  // A press on a player's button or a page button.
+  void _press_chooser(std::optional<PointerPos> pointer);
+  // The player at `index` on the chooser's page plays from now on, from the menu.
+  void _choose_player(int index);
+  void _chooser_page(int step);
+  ChooserView _chooser_view() const;
+  void _draw_chooser();
   // Keeps the level to continue from (none: the game was finished); a place that refuses it
   // leaves the level kept for this run alone.
   void _keep_progress(std::optional<int> level);

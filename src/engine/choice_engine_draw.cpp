@@ -100,6 +100,10 @@ void ChoiceGame::_draw_frame() {
     case GameState::MENU:
       ui_renderer->menu_continue_label = _continue_label();
       ui_renderer->menu_today_line = _today_line();
+      ui_renderer->menu_player_line =
+          player_turns.current_name().empty()
+              ? std::string()
+              : player_turns.current_name() + " " + language_manager.get_text("player_honorific");
       ui_renderer->draw_menu();
       break;
     case GameState::PLAYING:
@@ -125,6 +129,9 @@ void ChoiceGame::_draw_frame() {
       break;
     case GameState::SETTINGS:
       _draw_settings();
+      break;
+    case GameState::CHOOSE_PLAYER:
+      _draw_chooser();
       break;
   }
   if (const std::optional<std::string_view> notice = _record_notice(); !IS_WEB_PLATFORM && notice) {

@@ -7,6 +7,7 @@
 // | LICENSE            | -          | -          | -           | -           | to MENU        | scroll (+)        | -      | scroll (+)       | -                  | to MENU            | scroll (+)  |
 // | RECORDS            | -          | -          | -           | -           | to MENU        | Up, Down: one row | -      | a page           | -                  | to MENU (***)      | one row     |
 // | SETTINGS           | -          | -          | -           | -           | to MENU        | move focus        | toggle | -                | toggle the focused | toggle the one hit | -           |
+// | CHOOSE_PLAYER (++) | -          | -          | -           | -           | to MENU        | move focus        | choose | a page           | choose the focused | choose the one hit | -           |
 // | PLAYING, study     | -          | -          | -           | -           | leave the game | -                 | -      | -                | next study screen  | next study screen  | -           |
 // | PLAYING, panel     | -          | -          | -           | -           | leave the game | -                 | -      | -                | hide the panel     | hide the panel     | -           |
 // | PLAYING, answering | -          | -          | -           | -           | leave the game | move focus        | -      | -                | choose the focused | choose the one hit | -           |
@@ -21,6 +22,9 @@
 // 설정" SETTINGS. The browser build has no such buttons, nor the R and S keys here: its host page
 // has buttons of its own and opens the records and the settings in dialogs.
 // (***) A press on a page button shows the page of newer or older sessions instead.
+// (++) While several people share the copy, the game opens on the chooser, and P on the menu or
+// its "P: 다른 분으로 바꾸기" button opens it; keys 1-8 choose the player of that number on the
+// page; a press on a page button turns the page. Whoever is chosen plays from the menu on.
 // (+) Down and Up scroll the guide a line, PageDown and PageUp a page, Home and End to either end;
 // the wheel a line a notch. Scrolling stops where the last line stands at the bottom of the
 // guide's area.
@@ -143,7 +147,13 @@ void ChoiceGame::note_screen_change() {
 
 void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
-  if (key == SDLK_i) {
+  if (state == GameState::CHOOSE_PLAYER) {
+    _chooser_key(key);
+  } else if (key == SDLK_p) {
+    if (state == GameState::MENU && !IS_WEB_PLATFORM && player_turns.shared()) {
+      _open_chooser();
+    }
+  } else if (key == SDLK_i) {
     if (state == GameState::MENU) {
       state = GameState::LICENSE;
     }
@@ -225,7 +235,8 @@ std::vector<MenuButtonPlace> ChoiceGame::_menu_buttons() const {
   if constexpr (IS_WEB_PLATFORM) {
     return {};  // the host page draws the menu and its buttons
   }
-  return menu_buttons(metrics, ui_renderer->font_small, language_manager, _continue_label());
+  return menu_buttons(metrics, ui_renderer->font_small, language_manager, _continue_label(),
+                      player_turns.shared());
 }
 
 void ChoiceGame::_pointer_pressed(PointerPos pointer_pos) {
@@ -245,6 +256,8 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
     _start_new_game();
   } else if (state == GameState::SETTINGS) {
     _press_settings(pointer);
+  } else if (state == GameState::CHOOSE_PLAYER) {
+    _press_chooser(pointer);
   } else if (state == GameState::LICENSE || state == GameState::RECORDS) {
     if (pointer && !(state == GameState::RECORDS && _records_page_press(*pointer))) {
       state = GameState::MENU;

@@ -139,6 +139,12 @@ void ChoiceGame::_read_aloud() {
     case GameState::RECORDS:
       texts = {lang.get_text("records_title")};
       break;
+    case GameState::CHOOSE_PLAYER:
+      texts = {_chooser_view().title};
+      for (const std::string& name : _chooser_view().names) {
+        texts.push_back(name);
+      }
+      break;
     case GameState::SETTINGS:
       texts.push_back(view.title);
       for (int i = 0; i < static_cast<int>(SETTING_COUNT); ++i) {

@@ -52,6 +52,9 @@ TEST_F(EnginePlayers, EachPlayersRowsSettingsAndLevelComeFromAndGoToTheirOwnFold
              "quarlo_65_temporal_order progress 1\ncontinue_level=5\n");
 
   Game game(test_options(dir.path()));
+  if (game.state == GameState::CHOOSE_PLAYER) {
+    key(game, SDLK_ESCAPE);  // the desktop's chooser, which keeps the one who played last
+  }
   EXPECT_FALSE(game.player_settings.is_on(Setting::high_contrast)) << "the first player's";
   EXPECT_FALSE(game.can_continue());
 

@@ -1,0 +1,54 @@
+#include "engine/player_turns.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace ramondi {
+
+PlayerTurns::PlayerTurns(std::string game_key, std::filesystem::path log_dir,
+                         std::optional<std::filesystem::path> fallback_dir, SessionFileEnv& env,
+                         LocalClock clock, SteadyClock steady_clock)
+    : roster_(std::move(game_key), std::move(log_dir), std::move(fallback_dir), env),
+      clock_(std::move(clock)),
+      steady_clock_(std::move(steady_clock)) {}
+
+void PlayerTurns::load() {
+  roster_.load();
+  const std::vector<Player> listed = roster_.listed();
+  current_ = listed.empty() ? FIRST_PLAYER : listed.front().number;
+  page = 0;
+}
+
+std::string PlayerTurns::current_name() const {
+  const Player* player = roster_.find(current_);
+  return shared() && player ? player->name : std::string();
+}
+
+int PlayerTurns::page_count() const {
+  const int listed = static_cast<int>(roster_.listed().size());
+  return std::max(1, (listed + CHOOSER_PAGE_SIZE - 1) / CHOOSER_PAGE_SIZE);
+}
+
+std::vector<Player> PlayerTurns::page_players() const {
+  const std::vector<Player> listed = roster_.listed();
+  const auto first = static_cast<std::size_t>(std::clamp(page, 0, page_count() - 1)) *
+                     static_cast<std::size_t>(CHOOSER_PAGE_SIZE);
+  const std::size_t end = std::min(listed.size(), first + CHOOSER_PAGE_SIZE);
+  return first < end ? std::vector<Player>(listed.begin() + static_cast<std::ptrdiff_t>(first),
+                                           listed.begin() + static_cast<std::ptrdiff_t>(end))
+                     : std::vector<Player>();
+}
+
+SessionLogger PlayerTurns::choose(int number) {
+  // A list that no place takes only forgets who played last.
+  roster_.chosen(number);
+  current_ = number;
+  page = 0;
+  return logger();
+}
+
+SessionLogger PlayerTurns::logger() const {
+  return roster_.logger_for(current_, clock_, steady_clock_);
+}
+
+}  // namespace ramondi

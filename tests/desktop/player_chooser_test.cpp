@@ -1,0 +1,160 @@
+// Choosing who plays when several people share one copy: the chooser opens in the settings of
+// the one who played last, keys, presses and pages choose, the menu names who plays and offers
+// to switch, and each one's rows go to their own file. A copy nobody shares shows none of it.
+#include <gtest/gtest.h>
+
+#include "player_data/player_roster.h"
+#include "support/engine_fixture.h"
+#include "support/files.h"
+
+namespace ramondi::testing {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* GAME = "quarlo_65_temporal_order";
+constexpr const char* SESSIONS = "quarlo_65_temporal_order_sessions.csv";
+constexpr const char* SETTINGS = "quarlo_65_temporal_order_settings.txt";
+
+class PlayerChooser : public ::testing::Test {
+ protected:
+  void TearDown() override { drain_events(); }
+  // 김영희 (the first), 박철수 and 이순자, who played last with high contrast on.
+  void make_three() {
+    PlayerRoster roster(GAME, dir.path(), std::nullopt, system_session_file_env());
+    roster.load();
+    ASSERT_TRUE(roster.rename(FIRST_PLAYER, "김영희"));
+    bool kept = false;
+    ASSERT_EQ(roster.add("박철수", kept), 2);
+    ASSERT_EQ(roster.add("이순자", kept), 3);
+    ASSERT_TRUE(roster.chosen(3));
+    write_file(dir.path() / "players" / "3" / SETTINGS,
+               "high_contrast=on\nsound=off\nread_aloud=off\nshow_answer=off\n");
+  }
+  std::unique_ptr<Game> program(int width = 1440, int height = 900) {
+    return std::make_unique<Game>(test_options(dir.path(), width, height));
+  }
+  static void key(Game& game, SDL_Keycode code) {
+    push_key(code);
+    run_frame(game, false);
+  }
+  static void press(Game& game, Rect rect) {
+    game._pointer_pressed({rect.centerx(), rect.centery()});
+  }
+  static void play_one_answer_and_leave(Game& game) {
+    key(game, SDLK_SPACE);
+    while (game.level_study_active()) {
+      game._advance_study();
+    }
+    game.study_phase = false;
+    game._handle_choice(correct_option(game));
+    key(game, SDLK_ESCAPE);
+  }
+
+  TempDir dir;
+};
+
+TEST_F(PlayerChooser, ACopyNobodySharesOpensOnTheMenuWithNothingNew) {
+  const auto game = program();
+  EXPECT_EQ(game->state, GameState::MENU);
+  key(*game, SDLK_p);
+  EXPECT_EQ(game->state, GameState::MENU);
+  for (const MenuButtonPlace& button : game->_menu_buttons()) {
+    EXPECT_NE(button.key, SDLK_p);
+  }
+  run_frame(*game);
+  EXPECT_EQ(game->ui_renderer->menu_player_line, "");
+  EXPECT_FALSE(fs::exists(dir.path() / "quarlo_65_temporal_order_players.txt"));
+  EXPECT_FALSE(fs::exists(dir.path() / "players"));
+}
+
+TEST_F(PlayerChooser, TheChooserOpensInTheLastPlayersSettingsAndTheChosenPlaysInTheirOwnFiles) {
+  ASSERT_NO_FATAL_FAILURE(make_three());
+  const auto game = program();
+  ASSERT_EQ(game->state, GameState::CHOOSE_PLAYER);
+  EXPECT_TRUE(game->player_settings.is_on(Setting::high_contrast)) << "the one who played last";
+  EXPECT_EQ(game->_chooser_view().title, "어느 분이 하시겠어요?");
+  EXPECT_EQ(game->_chooser_view().names,
+            (std::vector<std::string>{"1  이순자", "2  김영희", "3  박철수"}));
+  run_frame(*game);
+
+  key(*game, SDLK_3);
+  ASSERT_EQ(game->state, GameState::MENU);
+  EXPECT_FALSE(game->player_settings.is_on(Setting::high_contrast)) << "박철수's own";
+  run_frame(*game);
+  EXPECT_EQ(game->ui_renderer->menu_player_line, "박철수 님");
+  play_one_answer_and_leave(*game);
+  EXPECT_EQ(session_lines(dir.path() / "players" / "2" / SESSIONS).size(), 2U);
+  EXPECT_FALSE(fs::exists(dir.path() / SESSIONS));
+
+  // The menu's button, then a press on the first player's button.
+  const auto buttons = game->_menu_buttons();
+  const auto to_chooser = std::find_if(buttons.begin(), buttons.end(),
+                                       [](const MenuButtonPlace& b) { return b.key == SDLK_p; });
+  ASSERT_NE(to_chooser, buttons.end());
+  EXPECT_EQ(to_chooser->text, "P: 다른 분으로 바꾸기");
+  press(*game, to_chooser->rect);
+  ASSERT_EQ(game->state, GameState::CHOOSE_PLAYER);
+  EXPECT_EQ(game->_chooser_view().names[0], "1  박철수") << "the one who played last first";
+  const std::vector<Rect> rects = chooser_button_rects(game->metrics, 3);
+  press(*game, rects[2]);
+  ASSERT_EQ(game->state, GameState::MENU);
+  run_frame(*game);
+  EXPECT_EQ(game->ui_renderer->menu_player_line, "김영희 님");
+  play_one_answer_and_leave(*game);
+  EXPECT_EQ(session_lines(dir.path() / SESSIONS).size(), 2U) << "the first player's own file";
+  EXPECT_EQ(session_lines(dir.path() / "players" / "2" / SESSIONS).size(), 2U);
+
+  // Arrows and Space; Escape keeps the one who plays.
+  key(*game, SDLK_p);
+  key(*game, SDLK_DOWN);
+  key(*game, SDLK_SPACE);
+  run_frame(*game);
+  EXPECT_EQ(game->ui_renderer->menu_player_line, "박철수 님");
+  key(*game, SDLK_p);
+  key(*game, SDLK_ESCAPE);
+  EXPECT_EQ(game->state, GameState::MENU);
+  EXPECT_EQ(game->player_turns.current(), 2);
+}
+
+TEST_F(PlayerChooser, EightAPageWithPagesBeyond) {
+  PlayerRoster roster(GAME, dir.path(), std::nullopt, system_session_file_env());
+  roster.load();
+  ASSERT_TRUE(roster.rename(FIRST_PLAYER, "김영희"));
+  for (int i = 2; i <= 10; ++i) {
+    bool kept = false;
+    ASSERT_EQ(roster.add("분 " + std::to_string(i), kept), i);
+  }
+  const auto game = program();
+  ASSERT_EQ(game->state, GameState::CHOOSE_PLAYER);
+  EXPECT_EQ(game->_chooser_view().names.size(), 8U);
+  EXPECT_EQ(game->_chooser_view().previous, "");
+  EXPECT_EQ(game->_chooser_view().next, "다음 쪽");
+  const std::vector<Rect> rects = chooser_button_rects(game->metrics, 8);
+  for (std::size_t i = 0; i < rects.size(); ++i) {
+    EXPECT_GE(rects[i].x, 0);
+    EXPECT_LE(rects[i].right(), game->metrics.SCREEN_WIDTH);
+    EXPECT_LE(rects[i].bottom(),
+              chooser_page_rect(game->metrics, game->ui_renderer->font_small, "다음 쪽", true).y)
+        << "clear of the page buttons";
+    for (std::size_t j = 0; j < i; ++j) {
+      const bool overlap = rects[i].x < rects[j].right() && rects[j].x < rects[i].right() &&
+                           rects[i].y < rects[j].bottom() && rects[j].y < rects[i].bottom();
+      EXPECT_FALSE(overlap) << i << " and " << j;
+    }
+  }
+  key(*game, SDLK_PAGEDOWN);
+  EXPECT_EQ(game->_chooser_view().names, (std::vector<std::string>{"1  분 9", "2  분 10"}));
+  EXPECT_EQ(game->_chooser_view().previous, "이전 쪽");
+  key(*game, SDLK_3);
+  EXPECT_EQ(game->state, GameState::CHOOSE_PLAYER) << "no third on this page";
+  press(*game, chooser_page_rect(game->metrics, game->ui_renderer->font_small, "이전 쪽", false));
+  EXPECT_EQ(game->_chooser_view().names.size(), 8U);
+  key(*game, SDLK_8);
+  ASSERT_EQ(game->state, GameState::MENU);
+  run_frame(*game);
+  EXPECT_EQ(game->ui_renderer->menu_player_line, "분 8 님");
+}
+
+}  // namespace
+}  // namespace ramondi::testing

@@ -102,7 +102,9 @@ enum class GameState {
   LICENSE,
   RECORDS,
   SETTINGS,
-  CHOOSE_PLAYER
+  CHOOSE_PLAYER,
+  PLAYERS,
+  PLAYER_NAME
 };
 
 struct GameStateEntry {
@@ -110,7 +112,7 @@ struct GameStateEntry {
   std::string_view value;
 };
 
-inline constexpr std::array<GameStateEntry, 9> GAME_STATES{{
+inline constexpr std::array<GameStateEntry, 11> GAME_STATES{{
     {GameState::MENU, "menu"},
     {GameState::PLAYING, "playing"},
     {GameState::FEEDBACK, "feedback"},
@@ -120,6 +122,8 @@ inline constexpr std::array<GameStateEntry, 9> GAME_STATES{{
     {GameState::RECORDS, "records"},
     {GameState::SETTINGS, "settings"},
     {GameState::CHOOSE_PLAYER, "choose_player"},
+    {GameState::PLAYERS, "players"},
+    {GameState::PLAYER_NAME, "player_name"},
 }};
 
 // The text value of a state, as the states are named wherever they are compared.

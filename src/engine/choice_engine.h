@@ -20,6 +20,7 @@
 #include "content/content_contract.h"
 #include "content/language.h"
 #include "engine/choice_engine_layout.h"
+#include "engine/name_entry.h"
 #include "engine/player_turns.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
@@ -31,6 +32,7 @@
 #include "presentation/draw.h"
 #include "presentation/frame_fit.h"
 #include "presentation/player_chooser.h"
+#include "presentation/players_screen.h"
 #include "presentation/ui.h"
 #include "session_log/session_records.h"
 #include "session_log/shared_session_logger.h"
@@ -183,6 +185,12 @@ class ChoiceGame {
   // Who plays, when several people share the copy; the logger then holds that player's files.
   PlayerTurns player_turns;
   int chooser_focus_index = 0;
+  // The players screen: the player in the focus ring, its page and the line about what was
+  // done (a key of `language`; empty: the keys' hint); the name being typed or chosen.
+  int players_focus_index = 0;
+  int players_page = 0;
+  std::string players_note;
+  NameEntry name_entry;
   bool session_active = false;
   // The level (1 to the number of levels) a new game can continue from, as kept beside the
   // session file; the menu offers it from level 2 on.
@@ -277,6 +285,24 @@ class ChoiceGame {
   void _chooser_page(int step);
   ChooserView _chooser_view() const;
   void _draw_chooser();
+  // ---- The players screen (choice_engine_players.cpp) ----
+  void _open_players();
+  // Those the players screen lists on its page, in the list's order.
+  std::vector<Player> _players_on_page() const;
+  PlayersView _players_view() const;
+  void _players_key(SDL_Keycode key);
+  void _press_players(PointerPos pointer);
+  // 새로 추가하기: the first player is asked their name first, while they have none.
+  void _start_adding();
+  void _rename_focused();
+  void _remove_or_put_back_focused();
+  void _start_naming(NamingFor purpose, int number);
+  void _name_key(SDL_Keycode key);
+  void _press_name(PointerPos pointer);
+  // Takes the name typed or chosen, or says what is wrong with it.
+  void _accept_name();
+  void _leave_naming();
+  NameEntryView _name_view() const;
   // Keeps the level to continue from (none: the game was finished); a place that refuses it
   // leaves the level kept for this run alone.
   void _keep_progress(std::optional<int> level);
@@ -325,7 +351,8 @@ class ChoiceGame {
   void _draw_gameplay();
   void _draw_study_screen();
   void _draw_records();
-  void _draw_settings();
+  // With the item that opens the players screen on the desktop.
+  void _draw_settings(bool with_players);
   void _draw_fitted_text(Rect rect, const std::string& text);
   void _draw_center_text(Rect rect, const std::string& text, const Font& font, int font_size,
                          int weight = TEXT_LAYOUT.weight);
@@ -369,6 +396,9 @@ class ChoiceGame {
     ScreenIdentity screen;  // the screen it brought up
   };
   std::optional<ScreenChange> screen_change_;
+  // Whether the name's screen showed at the frame's start or its last key, so that the text SDL
+  // gives with the key that opened that screen is not typed into the name.
+  bool typing_name_ = false;
 
   SurfacePtr frame_surface_;  // the play-area frame while the window shows it scaled
   // The frame, scaled into the window when it is not drawn there, then shown.

@@ -128,10 +128,16 @@ void ChoiceGame::_draw_frame() {
       _draw_records();
       break;
     case GameState::SETTINGS:
-      _draw_settings();
+      _draw_settings(!IS_WEB_PLATFORM);
       break;
     case GameState::CHOOSE_PLAYER:
       _draw_chooser();
+      break;
+    case GameState::PLAYERS:
+      draw_players(*ui_renderer, _players_view(), players_focus_index);
+      break;
+    case GameState::PLAYER_NAME:
+      draw_name_entry(*ui_renderer, _name_view());
       break;
   }
   if (const std::optional<std::string_view> notice = _record_notice(); !IS_WEB_PLATFORM && notice) {

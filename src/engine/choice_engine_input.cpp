@@ -71,6 +71,7 @@ bool ChoiceGame::handle_events() {
   while (SDL_PollEvent(&event) != 0) {
     events.push_back(event);
   }
+  typing_name_ = state == GameState::PLAYER_NAME;
   // Presses are scaled by the window surface's current size, which a resize has replaced.
   _refresh_screen();
   const std::uint64_t now = clock.now();  // the time of every press of this frame
@@ -84,6 +85,8 @@ bool ChoiceGame::handle_events() {
         if (e.key.repeat != 0) {
           break;
         }
+        // The text of the key that opened the name's screen is not part of the name.
+        typing_name_ = state == GameState::PLAYER_NAME;
         if (!IS_WEB_PLATFORM && is_full_screen_key(e.key.keysym)) {
           toggle_full_screen();
         } else {
@@ -107,6 +110,16 @@ bool ChoiceGame::handle_events() {
           if (_screen_identity() != before) {
             screen_change_ = ScreenChange{now, _screen_identity()};
           }
+        }
+        break;
+      case SDL_TEXTINPUT:
+        if (state == GameState::PLAYER_NAME && typing_name_ && !name_entry.words) {
+          name_entry.type(e.text.text);
+        }
+        break;
+      case SDL_TEXTEDITING:
+        if (state == GameState::PLAYER_NAME && !name_entry.words) {
+          name_entry.compose(e.edit.text);
         }
         break;
       case SDL_MOUSEWHEEL:
@@ -149,6 +162,15 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
   if (state == GameState::CHOOSE_PLAYER) {
     _chooser_key(key);
+  } else if (state == GameState::PLAYERS) {
+    _players_key(key);
+  } else if (state == GameState::PLAYER_NAME) {
+    _name_key(key);
+  } else if (key == SDLK_5 && state == GameState::SETTINGS) {
+    if constexpr (!IS_WEB_PLATFORM) {
+      settings_focus_index = static_cast<int>(SETTING_COUNT);
+      _open_players();
+    }
   } else if (key == SDLK_p) {
     if (state == GameState::MENU && !IS_WEB_PLATFORM && player_turns.shared()) {
       _open_chooser();
@@ -213,8 +235,11 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
     if (playing && !study_phase && !level_study_active()) {
       keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
     } else if (state == GameState::SETTINGS) {
-      settings_focus_index =
-          move_rect_focus(settings_toggle_rects(metrics), settings_focus_index, key);
+      std::vector<Rect> items = settings_toggle_rects(metrics);
+      if constexpr (!IS_WEB_PLATFORM) {
+        items.push_back(settings_players_rect(metrics));
+      }
+      settings_focus_index = move_rect_focus(items, settings_focus_index, key);
     }
   } else if (key == SDLK_SPACE || key == SDLK_RETURN) {
     _press(std::nullopt);
@@ -258,6 +283,12 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
     _press_settings(pointer);
   } else if (state == GameState::CHOOSE_PLAYER) {
     _press_chooser(pointer);
+  } else if (state == GameState::PLAYERS || state == GameState::PLAYER_NAME) {
+    if (pointer) {
+      state == GameState::PLAYERS ? _press_players(*pointer) : _press_name(*pointer);
+    } else {
+      _handle_key(SDLK_RETURN);
+    }
   } else if (state == GameState::LICENSE || state == GameState::RECORDS) {
     if (pointer && !(state == GameState::RECORDS && _records_page_press(*pointer))) {
       state = GameState::MENU;
@@ -285,6 +316,14 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
 }
 
 void ChoiceGame::_press_settings(std::optional<PointerPos> pointer) {
+  const bool players_item =
+      !IS_WEB_PLATFORM && (pointer ? settings_players_rect(metrics).contains(pointer->x, pointer->y)
+                                   : settings_focus_index == static_cast<int>(SETTING_COUNT));
+  if (players_item) {
+    settings_focus_index = static_cast<int>(SETTING_COUNT);
+    _open_players();
+    return;
+  }
   if (!pointer) {
     _toggle_setting(static_cast<Setting>(settings_focus_index));
     return;

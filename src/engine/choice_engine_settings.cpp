@@ -46,11 +46,13 @@ bool ChoiceGame::_no_korean_voice() const {
          speech->korean_voice() == KoreanVoice::missing;
 }
 
-void ChoiceGame::_draw_settings() {
-  draw_settings(
-      *ui_renderer,
-      make_settings_view(player_settings, language_manager, _no_korean_voice(), settings_unsaved),
-      settings_focus_index);
+void ChoiceGame::_draw_settings(bool with_players) {
+  SettingsView view =
+      make_settings_view(player_settings, language_manager, _no_korean_voice(), settings_unsaved);
+  if (!with_players) {
+    view.players.clear();
+  }
+  draw_settings(*ui_renderer, view, settings_focus_index);
 }
 
 void ChoiceGame::_read_aloud() {
@@ -138,6 +140,12 @@ void ChoiceGame::_read_aloud() {
       break;
     case GameState::RECORDS:
       texts = {lang.get_text("records_title")};
+      break;
+    case GameState::PLAYERS:
+      texts = {_players_view().title};
+      break;
+    case GameState::PLAYER_NAME:
+      texts = {_name_view().title};
       break;
     case GameState::CHOOSE_PLAYER:
       texts = {_chooser_view().title};

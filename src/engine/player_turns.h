@@ -40,6 +40,9 @@ class PlayerTurns {
   SessionLogger choose(int number);
   // The logger of the one playing.
   SessionLogger logger() const;
+  // The list itself, for the players screen.
+  PlayerRoster& roster() { return roster_; }
+  const PlayerRoster& roster() const { return roster_; }
 
  private:
   PlayerRoster roster_;

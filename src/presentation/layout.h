@@ -204,6 +204,27 @@ struct ChooserLayout {
 };
 inline constexpr ChooserLayout CHOOSER_LAYOUT{};
 
+// The screen of the players sharing the copy, its players' buttons placed as the chooser's: the
+// row of actions under them, the way back with the page buttons beside it, and the note.
+// Typing a name, the same screen shows the name's field and what was wrong with the last name.
+struct PlayersLayout {
+  int bottom_room = 250;  // below the players' buttons
+  int actions_dy = 180;   // the actions' centres, this far above the bottom
+  int back_dy = 100;      // the way back's and the page buttons' centres, this far above
+  int page_x = 380;       // the page buttons' centres, this far from the screen's middle
+  int gap_x = 24;         // between two buttons of a row
+  int pad_x = 36;         // a button's room left and right of its text
+  int pad_y = 12;         // and above and below it
+  int note_dy = 36;       // the note's centre, this far above the bottom
+  int field_y = 180;      // top of the name's field
+  int field_width = 760;  // of the field, where the screen leaves room
+  int field_height = 110;
+  int field_border = 3;
+  int message_y = 340;  // centre of the line saying what was wrong with the name
+  int words_top = 400;  // top of the plain words' buttons, in place of the message
+};
+inline constexpr PlayersLayout PLAYERS_LAYOUT{};
+
 // The screen at quitting with rows unsaved: the title, the file's place under it (wrapped at
 // its folders), a line after a failed try, and the two keys at the bottom, all centred.
 struct UnsavedQuitLayout {

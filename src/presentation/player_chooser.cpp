@@ -23,12 +23,14 @@ void put_centred(SDL_Surface* screen, const Font& font, const std::string& text,
 
 }  // namespace
 
-std::vector<Rect> chooser_button_rects(const ScreenMetrics& metrics, int count) {
+std::vector<Rect> chooser_button_rects(const ScreenMetrics& metrics, int count,
+                                       std::optional<int> bottom_room) {
   const int columns = count > L.rows ? 2 : 1;
   const int rows = std::max(1, std::min(count, L.rows));
   const int total = std::min(L.width, metrics.SCREEN_WIDTH - L.side_room);
   const int width = (total - (columns - 1) * L.gap) / columns;
-  const int room = metrics.SCREEN_HEIGHT - L.top - L.bottom_room - L.gap * (rows - 1);
+  const int room =
+      metrics.SCREEN_HEIGHT - L.top - bottom_room.value_or(L.bottom_room) - L.gap * (rows - 1);
   const int height = std::min(L.max_height, room / rows);
   const int left = (metrics.SCREEN_WIDTH - total) / 2;
   std::vector<Rect> rects;

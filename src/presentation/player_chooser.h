@@ -2,6 +2,7 @@
 // player of the page, the page buttons, and the keys' hint.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,8 +18,10 @@ struct ChooserView {
   std::string hint;
 };
 
-// The players' buttons, in the page's order, left to right and then down.
-std::vector<Rect> chooser_button_rects(const ScreenMetrics& metrics, int count);
+// The players' buttons, in the page's order, left to right and then down, leaving `bottom_room`
+// below them (none: the chooser's).
+std::vector<Rect> chooser_button_rects(const ScreenMetrics& metrics, int count,
+                                       std::optional<int> bottom_room = std::nullopt);
 // The button of the page before (left) or after (right), sized to its text in `font`.
 Rect chooser_page_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text,
                        bool next);

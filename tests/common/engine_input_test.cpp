@@ -123,6 +123,8 @@ class DispatchTest : public ::testing::Test {
       case GameState::SETTINGS:
         return Where::settings;
       case GameState::CHOOSE_PLAYER:
+      case GameState::PLAYERS:
+      case GameState::PLAYER_NAME:
         return Where::menu;
       case GameState::FEEDBACK:
         return Where::feedback;

@@ -285,6 +285,11 @@ class ChoiceGame {
   void _chooser_page(int step);
   ChooserView _chooser_view() const;
   void _draw_chooser();
+  // The keys of the chooser, the players screen and the name's screen, and those opening them
+  // (P on the menu, 5 on the settings); false for a key they leave to the table.
+  bool _players_screens_key(SDL_Keycode key);
+  // Text typed, or being composed, into a name (SDL_TEXTINPUT, SDL_TEXTEDITING).
+  void _name_text(const SDL_Event& event);
   // ---- The players screen (choice_engine_players.cpp) ----
   void _open_players();
   // Those the players screen lists on its page, in the list's order.

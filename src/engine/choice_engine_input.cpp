@@ -113,14 +113,8 @@ bool ChoiceGame::handle_events() {
         }
         break;
       case SDL_TEXTINPUT:
-        if (state == GameState::PLAYER_NAME && typing_name_ && !name_entry.words) {
-          name_entry.type(e.text.text);
-        }
-        break;
       case SDL_TEXTEDITING:
-        if (state == GameState::PLAYER_NAME && !name_entry.words) {
-          name_entry.compose(e.edit.text);
-        }
+        _name_text(e);
         break;
       case SDL_MOUSEWHEEL:
         if (state == GameState::LICENSE) {
@@ -160,22 +154,10 @@ void ChoiceGame::note_screen_change() {
 
 void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
-  if (state == GameState::CHOOSE_PLAYER) {
-    _chooser_key(key);
-  } else if (state == GameState::PLAYERS) {
-    _players_key(key);
-  } else if (state == GameState::PLAYER_NAME) {
-    _name_key(key);
-  } else if (key == SDLK_5 && state == GameState::SETTINGS) {
-    if constexpr (!IS_WEB_PLATFORM) {
-      settings_focus_index = static_cast<int>(SETTING_COUNT);
-      _open_players();
-    }
-  } else if (key == SDLK_p) {
-    if (state == GameState::MENU && !IS_WEB_PLATFORM && player_turns.shared()) {
-      _open_chooser();
-    }
-  } else if (key == SDLK_i) {
+  if (_players_screens_key(key)) {
+    return;
+  }
+  if (key == SDLK_i) {
     if (state == GameState::MENU) {
       state = GameState::LICENSE;
     }
@@ -244,6 +226,25 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
   } else if (key == SDLK_SPACE || key == SDLK_RETURN) {
     _press(std::nullopt);
   }
+}
+
+bool ChoiceGame::_players_screens_key(SDL_Keycode key) {
+  if (state == GameState::CHOOSE_PLAYER) {
+    _chooser_key(key);
+  } else if (state == GameState::PLAYERS) {
+    _players_key(key);
+  } else if (state == GameState::PLAYER_NAME) {
+    _name_key(key);
+  } else if (key == SDLK_5 && state == GameState::SETTINGS && !IS_WEB_PLATFORM) {
+    settings_focus_index = static_cast<int>(SETTING_COUNT);
+    _open_players();
+  } else if (key == SDLK_p && state == GameState::MENU && !IS_WEB_PLATFORM &&
+             player_turns.shared()) {
+    _open_chooser();
+  } else {
+    return key == SDLK_p;
+  }
+  return true;
 }
 
 void ChoiceGame::_scroll_guide(long long lines) {

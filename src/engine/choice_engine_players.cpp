@@ -291,6 +291,17 @@ void ChoiceGame::_name_key(SDL_Keycode key) {
   }
 }
 
+void ChoiceGame::_name_text(const SDL_Event& event) {
+  if (state != GameState::PLAYER_NAME || name_entry.words) {
+    return;
+  }
+  if (event.type == SDL_TEXTINPUT && typing_name_) {
+    name_entry.type(event.text.text);
+  } else if (event.type == SDL_TEXTEDITING) {
+    name_entry.compose(event.edit.text);
+  }
+}
+
 void ChoiceGame::_press_name(PointerPos pointer) {
   const NameEntryView view = _name_view();
   const std::vector<Rect> words = players_name_rects(metrics, static_cast<int>(view.words.size()));

@@ -22,7 +22,7 @@ constexpr std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-constexpr std::array<Translation, 102> TRANSLATIONS{{
+constexpr std::array<Translation, 110> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -136,6 +136,14 @@ constexpr std::array<Translation, 102> TRANSLATIONS{{
     {"name_cancel", "ESC: 그만두기"},
     {"name_hint", "자판으로 이름을 적으신 뒤 Enter를 누르세요"},
     {"name_words_hint", "낱말을 누르시거나 낱말 앞의 숫자를 누르세요"},
+    {"records_whose", "{} · {} 님"},
+    {"records_everyone", "{} · 모든 분"},
+    {"records_previous_player", "◀ 이전 분"},
+    {"records_next_player", "다음 분 ▶"},
+    {"overview_line", "{} 님 · 마지막 {} · 최근 7일 {}번, {}문제 · 맞힌 비율 {}"},
+    {"overview_no_answers", "{} 님 · 마지막 {} · 최근 7일 {}번, 답 없음"},
+    {"overview_never", "{} 님 · 아직 하신 기록이 없습니다"},
+    {"overview_date", "{}월 {}일"},
     {"right_answer", "정답"},
 }};
 

@@ -29,7 +29,7 @@ struct Translation {
 
 // Every text the game shows, by key: its screens, summaries, dialogs, prompts and start-up
 // banner. The events of a day and the ordinals are the content's (content/levels.h).
-extern const std::array<Translation, 102> TRANSLATIONS;
+extern const std::array<Translation, 110> TRANSLATIONS;
 // The records screen's texts; "{}" marks where a number or a word goes, in order.
 extern const std::array<Translation, 39> RECORDS_TEXTS;
 

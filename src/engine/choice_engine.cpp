@@ -137,13 +137,7 @@ void ChoiceGame::_read_player_files() {
   player_settings = read_player_settings(session_logger);
   settings_unsaved = false;
   _apply_settings();
-  records_files = {session_logger.file_path()};
-  if (const auto& fallback = session_logger.fallback_dir()) {
-    const std::filesystem::path file = *fallback / session_logger.file_path().filename();
-    if (file != records_files.front()) {
-      records_files.push_back(file);
-    }
-  }
+  records_files = session_files(session_logger);
   session_logger.recover_journals();
   continue_level = read_progress(session_logger, level_manager->get_total_levels());
   _refresh_today();

@@ -33,6 +33,7 @@
 #include "presentation/frame_fit.h"
 #include "presentation/player_chooser.h"
 #include "presentation/players_screen.h"
+#include "presentation/records_overview.h"
 #include "presentation/ui.h"
 #include "session_log/session_records.h"
 #include "session_log/shared_session_logger.h"
@@ -199,6 +200,9 @@ class ChoiceGame {
   std::vector<std::filesystem::path> records_files;
   SessionRecords records;
   int records_first_row = 0;  // the newest session the records screen's page shows
+  // Whose records the screen shows while several share the copy; 0: everyone's, a line each.
+  int records_player = FIRST_PLAYER;
+  std::vector<std::string> records_overview;
   // The latest days with answers in the session files, for the menu's line about today.
   std::vector<DayShare> recent_days;
   std::vector<ContentBlock> _web_content_blocks;
@@ -290,6 +294,10 @@ class ChoiceGame {
   bool _players_screens_key(SDL_Keycode key);
   // Text typed, or being composed, into a name (SDL_TEXTINPUT, SDL_TEXTEDITING).
   void _name_text(const SDL_Event& event);
+  // The records of the player before or after (after the last: everyone's, a line each).
+  void _switch_records(int step);
+  // A press on the buttons to the player before or after; false when it hit neither.
+  bool _records_player_press(PointerPos pointer);
   // ---- The players screen (choice_engine_players.cpp) ----
   void _open_players();
   // Those the players screen lists on its page, in the list's order.

@@ -241,6 +241,9 @@ bool ChoiceGame::_players_screens_key(SDL_Keycode key) {
   } else if (key == SDLK_p && state == GameState::MENU && !IS_WEB_PLATFORM &&
              player_turns.shared()) {
     _open_chooser();
+  } else if ((key == SDLK_LEFT || key == SDLK_RIGHT) && state == GameState::RECORDS &&
+             !IS_WEB_PLATFORM && player_turns.shared()) {
+    _switch_records(key == SDLK_RIGHT ? 1 : -1);
   } else {
     return key == SDLK_p;
   }

@@ -1,4 +1,5 @@
 // The chooser of who plays, when several people share one copy of the game.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -371,6 +372,49 @@ NameEntryView ChoiceGame::_name_view() const {
   view.actions.push_back(lang.get_text("name_cancel"));
   view.note = lang.get_text(name_entry.words ? "name_words_hint" : "name_hint");
   return view;
+}
+
+// ---- The records of each player ----------------------------------------------------------------
+
+void ChoiceGame::_switch_records(int step) {
+  // The players on the list, then everyone's lines.
+  std::vector<int> order;
+  for (const Player& player : player_turns.roster().listed()) {
+    order.push_back(player.number);
+  }
+  order.push_back(0);
+  const auto at = std::find(order.begin(), order.end(), records_player);
+  const int count = static_cast<int>(order.size());
+  const int index = at == order.end() ? 0 : static_cast<int>(at - order.begin());
+  records_player = order[static_cast<std::size_t>(((index + step) % count + count) % count)];
+  records_first_row = 0;
+  const std::int64_t today = local_day(local_clock());
+  records_overview.clear();
+  for (const Player& player : player_turns.roster().listed()) {
+    const SessionLogger logger = player_turns.roster().logger_for(player.number);
+    const SessionRecords read = read_session_records(session_files(logger), logger.game_key);
+    if (player.number == records_player) {
+      records = read;
+    }
+    records_overview.push_back(
+        overview_line(player.name, player_overview(read, today), language_manager));
+  }
+}
+
+bool ChoiceGame::_records_player_press(PointerPos pointer) {
+  if (!player_turns.shared()) {
+    return false;
+  }
+  for (const bool next : {false, true}) {
+    const std::string text =
+        language_manager.get_text(next ? "records_next_player" : "records_previous_player");
+    if (records_player_rect(metrics, ui_renderer->font_small, text, next)
+            .contains(pointer.x, pointer.y)) {
+      _switch_records(next ? 1 : -1);
+      return true;
+    }
+  }
+  return false;
 }
 
 }  // namespace ramondi

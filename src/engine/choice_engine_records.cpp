@@ -10,6 +10,7 @@ namespace ramondi {
 
 void ChoiceGame::_open_records() {
   records = read_session_records(records_files, session_logger.game_key);
+  records_player = player_turns.current();
   records_first_row = 0;
   state = GameState::RECORDS;
 }
@@ -21,8 +22,11 @@ void ChoiceGame::_scroll_records(int rows) {
 }
 
 bool ChoiceGame::_records_page_press(PointerPos pointer) {
+  if (_records_player_press(pointer)) {
+    return true;
+  }
   const int rows = RECORDS_LAYOUT.latest_rows;
-  if (static_cast<int>(records.latest.size()) <= rows) {
+  if (records_player == 0 || static_cast<int>(records.latest.size()) <= rows) {
     return false;  // one page: no buttons
   }
   const RecordsBoxes boxes = records_boxes(metrics, ui_renderer->font_small);
@@ -62,8 +66,28 @@ std::string ChoiceGame::_continue_label() const {
 }
 
 void ChoiceGame::_draw_records() {
-  draw_records(*ui_renderer, make_records_view(records, language_manager, records_first_row,
-                                               RECORDS_LAYOUT.latest_rows));
+  const LanguageManager& lang = language_manager;
+  const std::string title = lang.get_text("records_title");
+  if (records_player == 0) {
+    draw_records_overview(*ui_renderer, fill_text(lang.get_text("records_everyone"), {title}),
+                          records_overview);
+  } else {
+    RecordsView view =
+        make_records_view(records, lang, records_first_row, RECORDS_LAYOUT.latest_rows);
+    const Player* whose = player_turns.roster().find(records_player);
+    if (player_turns.shared() && whose) {
+      view.title = fill_text(lang.get_text("records_whose"), {title, whose->name});
+    }
+    draw_records(*ui_renderer, view);
+  }
+  if (player_turns.shared()) {
+    for (const bool next : {false, true}) {
+      const std::string text =
+          lang.get_text(next ? "records_next_player" : "records_previous_player");
+      draw_menu_button(screen, records_player_rect(metrics, ui_renderer->font_small, text, next),
+                       ui_renderer->font_small, text, palette());
+    }
+  }
 }
 
 }  // namespace ramondi

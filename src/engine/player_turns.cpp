@@ -5,6 +5,17 @@
 
 namespace ramondi {
 
+std::vector<std::filesystem::path> session_files(const SessionLogger& logger) {
+  std::vector<std::filesystem::path> files{logger.file_path()};
+  if (const auto& fallback = logger.fallback_dir()) {
+    const std::filesystem::path file = *fallback / logger.file_path().filename();
+    if (file != files.front()) {
+      files.push_back(file);
+    }
+  }
+  return files;
+}
+
 PlayerTurns::PlayerTurns(std::string game_key, std::filesystem::path log_dir,
                          std::optional<std::filesystem::path> fallback_dir, SessionFileEnv& env,
                          LocalClock clock, SteadyClock steady_clock)

@@ -11,6 +11,9 @@
 
 namespace ramondi {
 
+// The session files the records read of a logger's player: its own and its fallback's.
+std::vector<std::filesystem::path> session_files(const SessionLogger& logger);
+
 // Players on one page of the chooser.
 inline constexpr int CHOOSER_PAGE_SIZE = 8;
 

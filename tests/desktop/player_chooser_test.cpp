@@ -6,6 +6,7 @@
 #include "player_data/player_roster.h"
 #include "support/engine_fixture.h"
 #include "support/files.h"
+#include "support/recording_voice.h"
 
 namespace ramondi::testing {
 namespace {
@@ -115,6 +116,18 @@ TEST_F(PlayerChooser, TheChooserOpensInTheLastPlayersSettingsAndTheChosenPlaysIn
   key(*game, SDLK_ESCAPE);
   EXPECT_EQ(game->state, GameState::MENU);
   EXPECT_EQ(game->player_turns.current(), 2);
+}
+
+TEST_F(PlayerChooser, WithReadAloudOnForTheOneWhoPlayedLastTheChooserReadsTheNames) {
+  ASSERT_NO_FATAL_FAILURE(make_three());
+  write_file(dir.path() / "players" / "3" / SETTINGS,
+             "high_contrast=off\nsound=off\nread_aloud=on\nshow_answer=off\n");
+  const auto game = program();
+  run_frame(*game);
+  const std::vector<std::string>& said = dynamic_cast<RecordingSpeech&>(*game->speech).said;
+  EXPECT_EQ(
+      std::vector<std::string>(said.end() - 4, said.end()),
+      (std::vector<std::string>{"어느 분이 하시겠어요?", "1  이순자", "2  김영희", "3  박철수"}));
 }
 
 TEST_F(PlayerChooser, EightAPageWithPagesBeyond) {

@@ -128,9 +128,17 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
   _read_player_files();
 }
 
-void ChoiceGame::_take_player_files(SessionLogger logger) {
+bool ChoiceGame::_take_player_files(SessionLogger logger) {
+  if (!session_logger.unwritten_rows.empty()) {
+    try {
+      session_logger.write_unwritten();
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
   session_logger = std::move(logger);
   _read_player_files();
+  return true;
 }
 
 void ChoiceGame::_read_player_files() {

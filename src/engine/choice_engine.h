@@ -273,7 +273,9 @@ class ChoiceGame {
   void _continue_game();
   // Takes the files of `logger`, idle, as those of the one who plays from now on: the rows go
   // there, and the settings, the level to continue from and the records are read from there.
-  void _take_player_files(SessionLogger logger);
+  // False, with nothing changed, while rows of the one playing now are still unsaved: they
+  // belong in that player's file, which is tried once more first.
+  bool _take_player_files(SessionLogger logger);
   // Reads the settings, the level to continue from and the records beside the logger's session
   // file, after turning each journal a killed program left there into its row.
   void _read_player_files();

@@ -71,7 +71,11 @@ void ChoiceGame::_choose_player(int index) {
   if (index < 0 || index >= static_cast<int>(players.size())) {
     return;
   }
-  _take_player_files(player_turns.choose(players[static_cast<std::size_t>(index)].number));
+  // While the one playing has rows unsaved they go on playing, and the menu says so.
+  const int number = players[static_cast<std::size_t>(index)].number;
+  if (_take_player_files(player_turns.logger_of(number))) {
+    player_turns.choose(number);
+  }
   state = GameState::MENU;
 }
 

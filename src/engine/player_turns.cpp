@@ -58,8 +58,8 @@ SessionLogger PlayerTurns::choose(int number) {
   return logger();
 }
 
-SessionLogger PlayerTurns::logger() const {
-  return roster_.logger_for(current_, clock_, steady_clock_);
+SessionLogger PlayerTurns::logger_of(int number) const {
+  return roster_.logger_for(number, clock_, steady_clock_);
 }
 
 }  // namespace ramondi

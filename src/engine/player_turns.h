@@ -41,8 +41,9 @@ class PlayerTurns {
 
   // `number` plays from now on, first in the list from now on; the logger of their files.
   SessionLogger choose(int number);
-  // The logger of the one playing.
-  SessionLogger logger() const;
+  // The logger of the one playing, and of any player, with the clocks of the game's own.
+  SessionLogger logger() const { return logger_of(current_); }
+  SessionLogger logger_of(int number) const;
   // The list itself, for the players screen.
   PlayerRoster& roster() { return roster_; }
   const PlayerRoster& roster() const { return roster_; }

@@ -130,6 +130,25 @@ TEST_F(PlayerChooser, WithReadAloudOnForTheOneWhoPlayedLastTheChooserReadsTheNam
       (std::vector<std::string>{"어느 분이 하시겠어요?", "1  이순자", "2  김영희", "3  박철수"}));
 }
 
+TEST_F(PlayerChooser, RowsStillUnsavedKeepTheirPlayerUntilTheyAreSaved) {
+  ASSERT_NO_FATAL_FAILURE(make_three());
+  const fs::path third = dir.path() / "players" / "3" / "quarlo_65_temporal_order_sessions.csv";
+  fs::create_directories(third);  // takes no row
+  const auto game = program();
+  key(*game, SDLK_ESCAPE);  // 이순자, who played last
+  play_one_answer_and_leave(*game);
+  ASSERT_EQ(game->session_logger.unwritten_rows.size(), 1U);
+  key(*game, SDLK_p);
+  key(*game, SDLK_2);
+  EXPECT_EQ(game->state, GameState::MENU);
+  EXPECT_EQ(game->player_turns.current(), 3) << "the row belongs in 이순자's file";
+  fs::remove(third);
+  key(*game, SDLK_p);
+  key(*game, SDLK_2);
+  EXPECT_EQ(game->player_turns.current(), FIRST_PLAYER);
+  EXPECT_EQ(session_lines(third).size(), 2U) << "written before the switch";
+}
+
 TEST_F(PlayerChooser, EightAPageWithPagesBeyond) {
   PlayerRoster roster(GAME, dir.path(), std::nullopt, system_session_file_env());
   roster.load();

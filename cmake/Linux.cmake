@@ -41,3 +41,4 @@ install(FILES "${_ramondi_linux_dir}/ramondi.desktop"
         DESTINATION "${CMAKE_INSTALL_DATADIR}/applications")
 install(FILES "${_ramondi_metainfo}" DESTINATION "${CMAKE_INSTALL_DATADIR}/metainfo")
 install(FILES "${CMAKE_BINARY_DIR}/linux/ramondi.6.gz" DESTINATION "${CMAKE_INSTALL_MANDIR}/man6")
+include(cmake/Debian.cmake)

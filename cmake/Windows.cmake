@@ -47,3 +47,38 @@ function(ramondi_windows_program target)
   configure_file("${PROJECT_SOURCE_DIR}/cmake/windows/release.nsh.in"
                  "${CMAKE_BINARY_DIR}/release.nsh" @ONLY)
 endfunction()
+
+# The zip's folder and the installer's: the program with its files beside it, where it looks for
+# them; the text files as Notepad reads them (windows/text.cmake), the licences of the bundled
+# libraries from the prefix. scripts/windows stages it with cmake --install.
+function(ramondi_windows_install target)
+  set(texts "scripts/windows.d/readme-ko.txt=읽어 주세요.txt" "RESEARCH_BASIS.md=RESEARCH_BASIS.md"
+            "CHANGELOG.md=CHANGELOG.md"
+            # The fonts folder's note as it holds on Windows, where the system's own font comes next.
+            "scripts/windows.d/fonts-readme.md=assets/fonts/README.md")
+  file(GLOB licences "${PROJECT_SOURCE_DIR}/licenses/*.txt"
+       "${RAMONDI_MINGW_PREFIX}/share/licenses/*.txt")
+  foreach(licence IN LISTS licences)
+    get_filename_component(name "${licence}" NAME)
+    list(APPEND texts "${licence}=licenses/${name}")
+  endforeach()
+  set(outputs "")
+  foreach(entry IN LISTS texts)
+    string(REGEX MATCH "^([^=]+)=(.+)$" _ "${entry}")
+    get_filename_component(input "${CMAKE_MATCH_1}" ABSOLUTE BASE_DIR "${PROJECT_SOURCE_DIR}")
+    set(output "${CMAKE_BINARY_DIR}/windows-texts/${CMAKE_MATCH_2}")
+    add_custom_command(
+      OUTPUT "${output}"
+      COMMAND ${CMAKE_COMMAND} -DINPUT=${input} -DOUTPUT=${output}
+              -P "${PROJECT_SOURCE_DIR}/cmake/windows/text.cmake"
+      DEPENDS "${input}" "${PROJECT_SOURCE_DIR}/cmake/windows/text.cmake"
+      VERBATIM)
+    list(APPEND outputs "${output}")
+  endforeach()
+  add_custom_target(${target}_texts DEPENDS ${outputs})
+  add_dependencies(${target} ${target}_texts)
+
+  install(TARGETS ${target} DESTINATION .)
+  install(DIRECTORY assets/ DESTINATION assets REGEX "/fonts/README\\.md$" EXCLUDE)
+  install(DIRECTORY "${CMAKE_BINARY_DIR}/windows-texts/" DESTINATION .)
+endfunction()

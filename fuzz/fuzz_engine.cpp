@@ -162,17 +162,19 @@ void check_invariants(const Game& game) {
 }
 
 // Every payload handed to the host page since the last check is JSON of the seventeen keys,
-// followed on the menu by the continue button's text and today's line when they are there.
+// followed on the menu by the continue and new-game buttons' texts and today's line when they
+// are there.
 void check_payloads(Harness& h) {
   for (; h.payloads_checked < h.host.states.size(); ++h.payloads_checked) {
     const auto payload = read_json(h.host.states[h.payloads_checked]);
     check(payload && payload->kind == JsonNode::Kind::object && payload->keys.size() >= 17 &&
-              payload->keys.size() <= 19,
+              payload->keys.size() <= 20,
           "a payload that is not JSON of seventeen keys");
     check(payload->keys[0] == "menuVisible" && payload->keys[16] == "secondaryLabel",
           "payload keys out of order");
     for (std::size_t i = 17; i < payload->keys.size(); ++i) {
-      check(payload->keys[i] == "continueLabel" || payload->keys[i] == "todayLine",
+      check(payload->keys[i] == "continueLabel" || payload->keys[i] == "newGameLabel" ||
+                payload->keys[i] == "todayLine",
             "an unknown payload key");
     }
   }
@@ -194,7 +196,12 @@ void check_session_file(const Game& game, int sessions) {
     check(row[0] == Game::SESSION_NAME, "game column");
     check(row[1] == "completed" || row[1] == "stopped", "status column");
     check(row[11] == row[7], "score differs from correct_actions");
-    check(row[6] == "0" && row[9] == "0" && row[10] == "0", "an unused counter moved");
+    check(row[9] == "0" && row[10] == "0", "an unused counter moved");
+    // A level counts once its fourth answer is given: never more levels than answers allow.
+    const int levels = std::stoi(row[6]);
+    const int answers = std::stoi(row[7]) + std::stoi(row[8]);
+    check(levels >= 0 && levels <= 20 && 4 * levels <= answers,
+          "levels cleared beyond the answers");
   }
 }
 

@@ -172,18 +172,6 @@ StyleValue consume_style(FuzzedDataProvider& input) {
   }
 }
 
-JsonValue style_value(const StyleValue& style) {
-  return std::visit(
-      [](const auto& plain) -> JsonValue {
-        if constexpr (std::is_same_v<std::decay_t<decltype(plain)>, std::vector<int>>) {
-          return JsonArray(plain.begin(), plain.end());
-        } else {
-          return plain;
-        }
-      },
-      style);
-}
-
 const JsonNode& member(const JsonNode& object, std::size_t index, const char* key) {
   check(object.keys.size() > index && object.keys[index] == key, key);
   return object.items[index];
@@ -237,7 +225,7 @@ void check_payload(FuzzedDataProvider& input) {
     JsonObject expected{
         {"x", block.x}, {"y", block.y}, {"w", block.w}, {"h", block.h}, {"text", block.text}};
     for (const StyleEntry& entry : block.style) {
-      expected.push_back({entry.key, style_value(entry.value)});
+      expected.push_back({entry.key, style_json(entry.value)});
     }
     check_same(blocks.items[i], JsonValue(std::move(expected)));
   }

@@ -1,12 +1,13 @@
-// The records' reader on arbitrary session files: it never fails, and what it gives holds
-// together. The input is the whole file after the header, so most inputs reach the rows; a
-// leading byte chooses whether the header is there at all.
+// The records' readers on arbitrary session files, and the same bytes as an answers file: they
+// never fail, and what they give holds together. The input is the whole file after the header,
+// so most inputs reach the rows; a leading byte chooses whether the header is there at all.
 #include <algorithm>
 #include <cstdint>
 #include <iterator>
 #include <string>
 #include <string_view>
 
+#include "session_log/answer_records.h"
 #include "session_log/session_records.h"
 #include "support/fuzz_check.h"
 
@@ -54,6 +55,34 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   for (std::size_t i = 1; i < records.latest.size(); ++i) {
     check(records.latest[i - 1].started_at.micros >= records.latest[i].started_at.micros,
           "latest sessions not newest first");
+  }
+
+  std::string answers_text;
+  if (data[0] % 4 != 0) {
+    answers_text = csv_line({std::begin(ANSWER_COLUMNS), std::end(ANSWER_COLUMNS)});
+  }
+  answers_text += body;
+  const AnswerRecords answers =
+      summarize_answer_text(answers_text, "quarlo_65_temporal_order", {.today = 20'800});
+  const std::int64_t answer_lines =
+      static_cast<std::int64_t>(std::count(answers_text.begin(), answers_text.end(), '\n'));
+  check(answers.figures.answers + answers.figures.skipped_rows <= answer_lines + 1,
+        "more answers than lines");
+  for (const KindShare& kind : answers.figures.kinds) {
+    check(kind.correct >= 0 && kind.correct <= kind.answers, "a kind's share outside 0 to 1");
+  }
+  std::int64_t timed = 0;
+  for (std::size_t i = 0; i < answers.figures.weeks.size(); ++i) {
+    const WeekTime& week = answers.figures.weeks[i];
+    check(week.answers > 0 && week.median_ms >= 0, "an empty week or a negative time");
+    check(i == 0 || answers.figures.weeks[i - 1].week < week.week, "weeks out of order");
+    check(week_of(week.week) == week.week, "a week not under its Monday");
+    timed += week.answers;
+  }
+  check(static_cast<std::int64_t>(answers.figures.weeks.size()) <= 12, "more than twelve weeks");
+  check(timed <= answers.figures.answers, "more timed answers than answers");
+  for (const auto& [started, levels] : answers.levels) {
+    check(levels.first >= 1 && levels.first <= levels.last, "levels out of order");
   }
   return 0;
 }

@@ -17,8 +17,8 @@ window.ramondiDialog = {
   },
 
   // Ahead of the game's own handlers: while the dialog that `current()` gives is open, every key
-  // goes to `onKey(event)` and none to the game; on the menu, the key of `code` (no modifier,
-  // no repeat) calls `open()`.
+  // goes to `onKey(event)` and none to the game (nor its text input); on the menu, with no
+  // dialog of the page open, the key of `code` (no modifier, no repeat) calls `open()`.
   keys: function (current, code, open, onKey) {
     function isOpen() {
       var dialog = current();
@@ -26,7 +26,7 @@ window.ramondiDialog = {
     }
     function menuShown() {
       var menu = document.getElementById("menu");
-      return menu && !menu.hidden;
+      return menu && !menu.hidden && !document.querySelector("dialog[open]");
     }
     window.addEventListener("keydown", function (event) {
       if (isOpen()) {
@@ -41,10 +41,12 @@ window.ramondiDialog = {
         open();
       }
     }, true);
-    window.addEventListener("keyup", function (event) {
-      if (isOpen()) {
-        event.stopPropagation();
-      }
-    }, true);
+    ["keyup", "keypress"].forEach(function (type) {
+      window.addEventListener(type, function (event) {
+        if (isOpen()) {
+          event.stopPropagation();
+        }
+      }, true);
+    });
   },
 };

@@ -11,6 +11,7 @@
   // of a double click, meant for the screen before; the program drops canvas presses alike.
   var DOUBLE_PRESS_MS = 400;
   var SESSION_FILE = "quarlo_65_temporal_order_sessions.csv";
+  var ANSWERS_FILE = "quarlo_65_temporal_order_answers.csv";
 
   var stage = document.getElementById("stage");
   var canvas = document.getElementById("canvas");
@@ -76,12 +77,10 @@
     }
   }
 
-  // The canvas cannot take the focus behind an open dialog; it takes it when the dialog goes.
-  var canvasFocusWanted = false;
-
   window.__veltoGameUi = {
+    // Behind an open dialog the canvas cannot take the focus; where it goes when the dialog goes
+    // is focusAfterDialog's.
     focusCanvas: function () {
-      canvasFocusWanted = stage.inert;
       canvas.focus({ preventScroll: true });
     },
     // Each word once, oldest first; undefined when none is pending.
@@ -144,19 +143,43 @@
   // which option the focus ring marks (indices into the blocks; -1 for none).
   var described = { heading: -1, options: [], focused: -1 };
 
+  // The block's box in canvas pixels.
+  function blockBox(element) {
+    var at = function (name) {
+      return Number(element.style.getPropertyValue(name)) || 0;
+    };
+    return { x: at("--x"), y: at("--y"), right: at("--x") + at("--w"),
+             bottom: at("--y") + at("--h") };
+  }
+
+  function within(inner, outer) {
+    return inner.x >= outer.x && inner.right <= outer.right && inner.y >= outer.y &&
+      inner.bottom <= outer.bottom;
+  }
+
   function describeBlocks() {
     var blocks = byId("blocks").children;
     var focused = blocks[described.focused];
+    var options = described.options.map(function (index) {
+      return blocks[index] ? blockBox(blocks[index]) : null;
+    });
     Array.prototype.forEach.call(blocks, function (element, index) {
       element.removeAttribute("role");
       element.removeAttribute("aria-level");
       element.removeAttribute("aria-current");
+      var option = described.options.indexOf(index) >= 0;
       if (index === described.heading) {
         element.setAttribute("role", "heading");
         element.setAttribute("aria-level", "1");
-      } else if (described.options.indexOf(index) >= 0) {
+      } else if (option) {
         element.setAttribute("role", "button");
       }
+      // A word inside an option (its 정답 mark) is set in the page's font, which on a phone is
+      // larger than the program measured it for: it keeps one line, from its right end.
+      var box = blockBox(element);
+      element.classList.toggle("in-option", !option && options.some(function (outer) {
+        return outer && within(box, outer);
+      }));
     });
     if (focused && described.options.indexOf(described.focused) >= 0) {
       focused.setAttribute("aria-current", "true");
@@ -214,6 +237,24 @@
     element.hidden = lines.length === 0;
   }
 
+  // Where the focus goes when a dialog of the program (the guide, a summary) has gone, however it
+  // was left, so that it never falls to the page: back on the menu, to the button that opened
+  // the guide, or else to the menu's first button; in the game, to the game itself.
+  function focusAfterDialog(closed, state) {
+    if (!state.menuVisible) {
+      canvas.focus({ preventScroll: true });
+      return;
+    }
+    var first = Array.prototype.find.call(byId("menu").querySelectorAll("button"),
+      function (button) {
+        return !button.hidden;
+      });
+    var target = closed.indexOf("GUIDE\n") === 0 ? guideButton : first;
+    if (target) {
+      target.focus({ preventScroll: true });
+    }
+  }
+
   function renderModal(state) {
     var open = Boolean(state.modalVisible);
     byId("modal").hidden = !open;
@@ -223,16 +264,8 @@
     if (!open) {
       var closed = shownDialog;
       shownDialog = null;
-      // Escape from the guide, which no button press sent, hands the focus back to the menu's
-      // guide button, as the records dialog does to its own.
-      if (!canvasFocusWanted && closed !== null && closed.indexOf("GUIDE\n") === 0 &&
-          state.menuVisible) {
-        guideButton.focus({ preventScroll: true });
-        return;
-      }
-      if (canvasFocusWanted) {
-        canvasFocusWanted = false;
-        canvas.focus({ preventScroll: true });
+      if (closed !== null) {
+        focusAfterDialog(closed, state);
       }
       return;
     }
@@ -257,13 +290,19 @@
   }
 
   var guideButton = document.querySelector("#menu button[data-action=guide]");
+  var startButton = document.querySelector("#menu button[data-action=start]");
+  var START_LABEL = startButton.textContent;
 
   function render(state) {
     byId("menu").hidden = !state.menuVisible;
     // Sent only while there is a level to continue from, or answers today.
+    // With a level to continue from, continuing is the first button and starting again from
+    // level 1 the one beside it.
     var continueButton = byId("continue");
     continueButton.textContent = state.continueLabel || "";
     continueButton.hidden = !state.continueLabel;
+    startButton.textContent = state.continueLabel ? state.newGameLabel : START_LABEL;
+    startButton.className = state.continueLabel ? "secondary" : "primary";
     byId("today").textContent = state.todayLine || "";
     byId("today").hidden = !state.todayLine;
     // Under the menu the canvas is out of Tab's way: the first Tab lands on the menu's first
@@ -381,13 +420,20 @@
 
   // ---- The session file ----------------------------------------------------------------------
 
-  // Every stored row of every tab, and this tab's rows not stored yet (web_session_store.js).
-  byId("download").addEventListener("click", function () {
-    if (Module.ramondiReadSessions) {
-      Module.ramondiReadSessions(SESSION_FILE, download);
-    } else {
-      download(null);
-    }
+  // Every stored row of every tab, and this tab's rows not stored yet (session_store.js).
+  // The answers file the same way, beside it.
+  [["download", SESSION_FILE, "아직 저장된 기록이 없습니다."],
+   ["download-answers", ANSWERS_FILE, "아직 저장된 답 기록이 없습니다."]].forEach(function (file) {
+    byId(file[0]).addEventListener("click", function () {
+      var done = function (text) {
+        download(text, file[1], file[2]);
+      };
+      if (Module.ramondiReadSessions) {
+        Module.ramondiReadSessions(file[1], done);
+      } else {
+        done(null);
+      }
+    });
   });
 
   // A row as the game writes it: the game, its status, two times, the duration, the language and
@@ -396,6 +442,12 @@
   var GAME_ROW = new RegExp("^" + SESSION_FILE.replace("_sessions.csv", "") +
     ",(completed|stopped)(,\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d){2},-?\\d+," +
     "[A-Za-z][A-Za-z0-9_-]*(,-?\\d+){6}$");
+  // An answer's row: the game, the session's name, two times, the level, the question, the kind,
+  // the day's events, the position asked (or none), the options chosen and right, 1 or 0, the
+  // milliseconds.
+  var ANSWER_ROW = new RegExp("^" + SESSION_FILE.replace("_sessions.csv", "") +
+    ",[0-9A-Za-z]+(,\\d{4}-\\d\\d-\\d\\dT\\d\\d:\\d\\d:\\d\\d){2},\\d+,\\d+," +
+    "(first|last|nth|before|after),\\d+,\\d*,\\d+,\\d+,[01],\\d+$");
   // A spreadsheet takes a field that starts so for a formula.
   var FORMULA_START = /^[=+\-@]/;
 
@@ -426,7 +478,7 @@
         ending = "\r" + ending;
       }
       pos = end + 1;
-      if (GAME_ROW.test(line)) {
+      if (GAME_ROW.test(line) || ANSWER_ROW.test(line)) {
         out += line + ending;
         continue;
       }
@@ -448,17 +500,17 @@
     return out;
   }
 
-  function download(text) {
+  function download(text, file, none) {
     var note = byId("download-note");
     if (text === null) {
-      note.textContent = "아직 저장된 기록이 없습니다.";
+      note.textContent = none;
       return;
     }
     note.textContent = "";
     var link = document.createElement("a");
     link.href = URL.createObjectURL(new Blob([spreadsheetSafe(text)],
                                              { type: "text/csv;charset=utf-8" }));
-    link.download = SESSION_FILE;
+    link.download = file;
     document.body.appendChild(link);
     link.click();
     link.remove();
@@ -537,7 +589,7 @@
     },
     onAbort: function () {
       var loading = byId("loading");
-      loading.textContent = "문제가 생겼습니다. 페이지를 새로 고쳐 주세요.";
+      loading.textContent = "문제가 생겼습니다. 이 화면을 닫았다가 다시 열어 주세요.";
       loading.hidden = false;
     }
   };

@@ -12,11 +12,15 @@
   var WIDE_CHART = { width: 1000, height: 300, left: 96, right: 24, top: 24, bottom: 64, font: 30 };
   var NARROW_BELOW = 700;
 
-  function chartSize(available) {
+  // Room for each point's share beside its neighbours' on a narrow screen; more points than the
+  // width holds make the chart wider than the screen, to be swiped along.
+  var NARROW_POINT = 46;
+
+  function chartSize(available, points) {
     if (available >= NARROW_BELOW) {
       return WIDE_CHART;
     }
-    var width = Math.max(280, Math.round(available));
+    var width = Math.max(280, Math.floor(available), 84 + 28 + points * NARROW_POINT);
     // Room left of the plot for "100%" in the page's bold digits.
     return { width: width, height: 240, left: 84, right: 28, top: 20, bottom: 48, font: 20 };
   }
@@ -60,27 +64,47 @@
     return width * font;
   }
 
-  // The labels under the points: every `step` days from the newest, the month at the first
-  // label and where it changes; the smallest step whose labels fit beside each other.
-  function dateLabels(days, spacing, font) {
+  // The labels under the points: every `step` days from the newest, the year and the month at
+  // the first label and where they change; the smallest step whose labels fit beside each other
+  // and inside the drawing.
+  function dateLabels(days, spacing, font, size) {
     var labels = [];
+    var lefts = function (label, i) {
+      var width = labelWidth(label, font);
+      var centre = size.left + (i + 0.5) * spacing;
+      return Math.min(Math.max(centre - width / 2, 4), size.width - 4 - width);
+    };
     for (var step = 1; step <= days.length; step++) {
       var month = "";
-      var widest = 0;
+      var year = "";
+      var fits = true;
+      var lastRight = -Infinity;
       labels = days.map(function (day, i) {
+        if (day.yearLabel && !year) {
+          year = day.yearLabel;
+        }
         if ((days.length - 1 - i) % step !== 0) {
           return "";
         }
-        var label = day.monthLabel === month ? day.dayLabel : day.monthLabel + " " + day.dayLabel;
+        var label = (year ? year + " " : "") +
+          (day.monthLabel === month && !year ? day.dayLabel : day.monthLabel + " " + day.dayLabel);
         month = day.monthLabel;
-        widest = Math.max(widest, labelWidth(label, font));
+        year = "";
+        var left = lefts(label, i);
+        fits = fits && left >= lastRight + 16;
+        lastRight = left + labelWidth(label, font);
         return label;
       });
-      if (widest + 16 <= spacing * step) {
+      if (fits) {
         break;
       }
     }
     return labels;
+  }
+
+  // The x of a text of `width` centred on `x` but kept inside the drawing.
+  function inside(x, width, size) {
+    return Math.min(Math.max(x, 4 + width / 2), size.width - 4 - width / 2);
   }
 
   function chart(records, size) {
@@ -118,24 +142,52 @@
         class: "records-line"
       }));
     }
-    var everyShare = days.every(function (day) {
+    // Every share by its point: the first place over or under it, ever further out, clear of
+    // the shares placed before it (the newest first); without the % sign that the scale shows
+    // where neighbours' would touch.
+    var dense = !days.every(function (day) {
       return labelWidth(day.percent, size.font) + 16 <= spacing;
     });
-    var labels = dateLabels(days, spacing, size.font);
+    var labels = dateLabels(days, spacing, size.font, size);
+    var line = size.font * 1.15;
+    var placed = [];
+    var shareY = function (x, width, y) {
+      for (var out = 0; out < 4; out++) {
+        for (var side = 0; side < 2; side++) {
+          var base = side === 0 ? y - 14 - out * line : y + 14 + size.font + out * line;
+          var box = { left: x - width / 2 - 4, right: x + width / 2 + 4,
+                      top: base - size.font, bottom: base };
+          var clear = box.top >= 0 && base <= bottom - 4 && placed.every(function (other) {
+            return box.right <= other.left || other.right <= box.left ||
+              box.bottom <= other.top || other.bottom <= box.top;
+          });
+          if (clear) {
+            placed.push(box);
+            return base;
+          }
+        }
+      }
+      return Math.max(size.font, y - 14);
+    };
     points.forEach(function (p, i) {
       svg.appendChild(shape("circle", {
         cx: p[0], cy: p[1], r: Math.round(size.font * 0.37), class: "records-point"
       }));
-      if (everyShare || i === points.length - 1) {
-        var above = p[1] - 22 > size.font;
-        svg.appendChild(shape("text", {
-          x: p[0], y: above ? p[1] - 22 : p[1] + 44, "text-anchor": "middle",
-          "font-size": size.font, class: "records-share"
-        }, days[i].percent));
-      }
+    });
+    for (var n = points.length - 1; n >= 0; n--) {
+      var text = dense ? days[n].number : days[n].percent;
+      var width = labelWidth(text, size.font);
+      var x = inside(points[n][0], width, size);
+      svg.appendChild(shape("text", {
+        x: x, y: shareY(x, width, points[n][1]), "text-anchor": "middle",
+        "font-size": size.font, class: "records-share"
+      }, text));
+    }
+    points.forEach(function (p, i) {
       if (labels[i]) {
         svg.appendChild(shape("text", {
-          x: p[0], y: bottom + size.font * 1.45, "text-anchor": "middle",
+          x: inside(p[0], labelWidth(labels[i], size.font), size),
+          y: bottom + size.font * 1.45, "text-anchor": "middle",
           "font-size": size.font, class: "records-date"
         }, labels[i]));
       }
@@ -165,6 +217,32 @@
     return node;
   }
 
+  // The share right per kind of question and the median answer time per week, each a table of
+  // names over values; one line instead where no answer was kept.
+  function answers(records) {
+    var box = element("section", "records-box records-answers");
+    var header = box.appendChild(element("div", "records-header"));
+    header.appendChild(element("h3", "", records.kindsTitle));
+    if (!records.kinds.length && !records.weeks.length) {
+      box.appendChild(element("p", "records-notice-small", records.kindsEmpty));
+      return box;
+    }
+    var cells = function (list) {
+      var node = element("ul", "records-cells");
+      list.forEach(function (cell) {
+        var item = node.appendChild(element("li"));
+        item.appendChild(element("span", "records-cell-name", cell.name));
+        item.appendChild(element("span", "records-cell-value", cell.value));
+      });
+      return node;
+    };
+    box.appendChild(cells(records.kinds));
+    box.appendChild(element("div", "records-header")).appendChild(
+      element("h3", "", records.weeksTitle));
+    box.appendChild(cells(records.weeks));
+    return box;
+  }
+
   function fill(records) {
     var card = dialog.querySelector(".records-card");
     card.replaceChildren();
@@ -185,11 +263,18 @@
         records.days.map(function (day) {
           return [{ text: day.date }, { text: day.percent }, { text: day.right }, { text: day.wrong }];
         })));
+      card.appendChild(answers(records));
       var sessions = card.appendChild(element("section", "records-box"));
       var top = sessions.appendChild(element("div", "records-header"));
       top.appendChild(element("h3", "", records.latestTitle));
       top.appendChild(element("p", "records-notice-small", records.notice));
       sessions.appendChild(element("div", "records-page"));
+    }
+    if (window.ramondiSummary && records.summaryOpen) {
+      var summary = card.appendChild(element("button", "secondary", records.summaryOpen));
+      summary.type = "button";
+      summary.id = "records-summary";
+      summary.addEventListener("click", window.ramondiSummary.print);
     }
     var close = card.appendChild(element("button", "primary", records.close));
     close.type = "button";
@@ -226,11 +311,12 @@
     var c = shown.columns;
     var rows = shown.rows.slice(firstRow, firstRow + PAGE_ROWS);
     room.replaceChildren(table("records-sessions", "",
-      [c.when, c.minutes, c.right, c.wrong, c.result],
+      [c.when, c.minutes, c.right, c.wrong, c.levels, c.result],
       rows.map(function (row) {
         return [{ text: row.when }, { text: row.minutes },
                 { text: row.right, className: row.noAnswers ? "records-none" : "" },
                 { text: row.wrong, className: "records-wrong" },
+                { text: row.levels },
                 { text: row.result, className: row.completed ? "records-done" : "records-stopped" }];
       })));
     if (shown.rows.length <= PAGE_ROWS) {
@@ -269,8 +355,10 @@
     dialog.id = "records";
     dialog.setAttribute("aria-labelledby", "records-title");
     dialog.appendChild(element("div", "records-card"));
-    // A press on the veil around the card goes back to the menu, as the button does.
+    // A press on the veil around the card goes back to the menu, as the button does. The
+    // page's own handlers would hand the focus to the game after a press, not to the opener.
     dialog.addEventListener("click", function (event) {
+      event.stopPropagation();
       if (event.target === dialog) {
         closeRecords();
       }
@@ -300,11 +388,25 @@
     // The chart is drawn once the dialog shows and its width is known.
     var room = dialog.querySelector(".records-chart-room");
     if (room) {
-      room.replaceWith(chart(records, chartSize(room.getBoundingClientRect().width)));
+      var size = chartSize(room.getBoundingClientRect().width, records.days.length);
+      var drawn = chart(records, size);
+      if (size !== WIDE_CHART) {
+        drawn.style.width = size.width + "px";
+      }
+      room.appendChild(drawn);
+      // The newest day in sight first; a chart wider than the screen is swiped along, or
+      // scrolled with the arrow keys once it has the focus.
+      room.scrollLeft = room.scrollWidth;
+      if (room.scrollWidth > room.clientWidth) {
+        room.tabIndex = 0;
+        room.setAttribute("role", "group");
+        room.setAttribute("aria-label", records.chartTitle);
+      }
     }
     close.focus({ preventScroll: true });
     // The dialog opens at its top, where the chart is, whatever the focus scrolled to.
     dialog.scrollTop = 0;
+    dialog.scrollLeft = 0;
   }
 
   function closeRecords() {

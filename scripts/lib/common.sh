@@ -48,16 +48,17 @@ DESKTOP_PACKAGES=(cmake g++ make pkg-config libsdl2-dev libsdl2-ttf-dev libsdl2-
   speech-dispatcher speech-dispatcher-espeak-ng espeak-ng)
 # PulseAudio with its tools records what the game says aloud in the read-aloud test.
 TEST_PACKAGES=(googletest libgtest-dev libgmock-dev libbenchmark-dev clang-format clang xvfb xdotool
-  x11-utils libclang-rt-14-dev e2fsprogs xfsprogs pulseaudio pulseaudio-utils)
+  x11-utils libclang-rt-14-dev e2fsprogs xfsprogs pulseaudio pulseaudio-utils poppler-utils chromium)
 # The Windows cross-build (scripts/windows): mingw-w64 with POSIX threads, the installer maker,
 # dpkg-source for the libraries' Debian sources, and wine with Xvfb for its tests.
 WINDOWS_PACKAGES=(cmake make dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix
   mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 nsis zip python3-fonttools fonts-nanum
   librsvg2-bin icoutils)
 WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool icoutils)
-# The browser build (emscripten, with dpkg-source for the libraries' Debian sources) and its
-# end-to-end tests; Weston for the Wayland start.
-WEB_PACKAGES=(emscripten cmake make dpkg-dev python3 python3-fonttools fonts-nanum librsvg2-bin)
+# The browser build (emscripten, with dpkg-source for the libraries' Debian sources and terser
+# for its JavaScript) and its end-to-end tests; Weston for the Wayland start.
+WEB_PACKAGES=(emscripten cmake make dpkg-dev python3 python3-fonttools fonts-nanum librsvg2-bin
+  node-terser)
 WEB_TEST_PACKAGES=(chromium)
 WAYLAND_PACKAGES=(weston xvfb xdotool)
 # The Debian package (scripts/linux): its Depends from dpkg-shlibdeps, and the checks of its

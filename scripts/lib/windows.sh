@@ -19,45 +19,39 @@ build_windows() {
   cmake --build "$dir" -j "$JOBS" "${targets[@]}"
 }
 
-# Copies the text file $1 to $2 as Windows' Notepad reads it: Notepad reads UTF-8 without a mark
-# only since 2019, so every text file has one, and CR LF.
-windows_text() {
-  { printf '\xef\xbb\xbf'; sed -e '1s/^\xef\xbb\xbf//' -e 's/\r*$/\r/' "$1"; } >"$2"
+# Writes the NSIS macros of the install list $1 (CMake's install_manifest.txt) under the folder
+# $2: REMOVE_INSTALLED_FILES deletes each file and then each folder that is empty, deepest first;
+# JUMP_IF_GAME_ENTRY name label jumps when a name in the install folder is one of the list's.
+installed_files_nsh() {
+  local files
+  # CMake writes a file installed into the top folder as "<prefix>/./<name>".
+  files=$(sed -e 's|/\./|/|g' -e "s|^$2/||" "$1" | sort)
+  echo "; The install list of the build, written by scripts/lib/windows.sh."
+  echo "!macro REMOVE_INSTALLED_FILES"
+  sed 's|/|\\|g; s|.*|  Delete "$INSTDIR\\&"|' <<<"$files"
+  # Every folder above a file, once; reversed, a folder comes before the one that holds it.
+  sed -n 's|/[^/]*$||p' <<<"$files" \
+    | awk -F/ '{ d = $1; print d; for (i = 2; i <= NF; i++) { d = d "/" $i; print d } }' \
+    | sort -u -r | sed 's|/|\\|g; s|.*|  RMDir "$INSTDIR\\&"|'
+  echo "!macroend"
+  echo "!macro JUMP_IF_GAME_ENTRY name label"
+  sed 's|/.*||' <<<"$files" | sort -u | sed 's|.*|  StrCmp ${name} "&" ${label}|'
+  echo "!macroend"
 }
 
-# Writes dist/ramondi-windows-x64.zip and dist/ramondi-setup.exe from the game of the Windows
-# build in the directory given, staged in its stage/; after build_windows, whose MINGW_PREFIX
-# brings the licences of the bundled libraries.
+# Writes dist/ramondi-windows-x64.zip and dist/ramondi-setup.exe from the install list of the
+# Windows build in the directory given, staged in its stage/ with cmake --install.
 package_windows() {
-  local stage=$1/stage zip=$ROOT/dist/ramondi-windows-x64.zip licence
+  local stage=$1/stage zip=$ROOT/dist/ramondi-windows-x64.zip
   rm -rf "$stage"
-  mkdir -p "$stage/licenses" "$ROOT/dist"
-  x86_64-w64-mingw32-strip -o "$stage/ramondi.exe" "$1/ramondi.exe"
-  cp -r "$ROOT/assets" "$stage/"
-  # The fonts folder's note as it holds on Windows, where the system's own font comes next.
-  windows_text "$ROOT/scripts/windows.d/fonts-readme.md" "$stage/assets/fonts/README.md"
-  windows_text "$ROOT/scripts/windows.d/readme-ko.txt" "$stage/읽어 주세요.txt"
-  windows_text "$ROOT/RESEARCH_BASIS.md" "$stage/RESEARCH_BASIS.md"
-  windows_text "$ROOT/CHANGELOG.md" "$stage/CHANGELOG.md"
-  for licence in "$ROOT"/licenses/*.txt "$MINGW_PREFIX"/share/licenses/*.txt; do
-    windows_text "$licence" "$stage/licenses/$(basename "$licence")"
-  done
-
+  mkdir -p "$ROOT/dist"
+  cmake --install "$1" --prefix "$stage" --strip >/dev/null
   rm -f "$zip"
-  # Python's zipfile marks the names as UTF-8, which Windows' own unpacker honours; Info-ZIP's
-  # extra field for them it does not read.
-  python3 - "$stage" "$zip" <<'PY'
-import os, sys, zipfile
-stage, out = sys.argv[1], sys.argv[2]
-with zipfile.ZipFile(out, "w", zipfile.ZIP_DEFLATED, compresslevel=9) as archive:
-    for folder, dirs, files in os.walk(stage):
-        dirs.sort()
-        for name in sorted(files):
-            path = os.path.join(folder, name)
-            archive.write(path, os.path.join("라몬디", os.path.relpath(path, stage)))
-PY
-  makensis -V2 -DSTAGE="$stage" -DRELEASE="$1/release.nsh" \
-    -DOUTFILE="$ROOT/dist/ramondi-setup.exe" \
+  python3 "$ROOT/scripts/lib/zip-folder.py" "$stage" 라몬디 "$zip"
+  installed_files_nsh "$1/install_manifest.txt" "$stage" >"$1/installed-files.nsh"
+  cmake -DINPUT="$ROOT/LICENSE" -DOUTPUT="$1/LICENSE.txt" -P "$ROOT/cmake/windows/text.cmake"
+  makensis -V2 -DSTAGE="$stage" -DRELEASE="$1/release.nsh" -DFILES="$1/installed-files.nsh" \
+    -DLICENSE="$1/LICENSE.txt" -DOUTFILE="$ROOT/dist/ramondi-setup.exe" \
     "$ROOT/scripts/windows.d/installer.nsi"
   ls -l "$stage/ramondi.exe" "$zip" "$ROOT/dist/ramondi-setup.exe" >&2
 }

@@ -86,6 +86,31 @@ inline constexpr Palette HIGH_CONTRAST_COLORS{
     .SOFT_BLUE = {226, 240, 229},
 };
 
+// The browser page's own text and controls, drawn by the page over and beside the canvas: darker
+// than the canvas's greens and red for WCAG AA on white and on the records' pale rows (button
+// and title green 5.1:1, a button's edge 3.6:1), and the veil over the page behind the menu and
+// the dialogs. The page's stylesheet takes its colours from these and the palettes above at build
+// time (cmake/PagePalette.cmake), so a colour changed here changes there.
+struct PagePalette {
+  Color PAGE_GREEN, PAGE_HEADER, CONTROL_BORDER, WRONG_TEXT, VEIL;
+};
+
+inline constexpr PagePalette PAGE_COLORS{
+    .PAGE_GREEN = {46, 125, 79},
+    .PAGE_HEADER = {67, 122, 75},
+    .CONTROL_BORDER = {107, 143, 112},
+    .WRONG_TEXT = {179, 57, 58},
+    .VEIL = {248, 251, 248},
+};
+
+inline constexpr PagePalette HIGH_CONTRAST_PAGE_COLORS{
+    .PAGE_GREEN = {18, 108, 52},
+    .PAGE_HEADER = {30, 86, 44},
+    .CONTROL_BORDER = {52, 92, 62},
+    .WRONG_TEXT = {176, 24, 32},
+    .VEIL = {248, 251, 248},
+};
+
 // The palette every screen is drawn with: COLORS, or HIGH_CONTRAST_COLORS when that is chosen.
 constexpr const Palette& palette_for(bool high_contrast) {
   return high_contrast ? HIGH_CONTRAST_COLORS : COLORS;

@@ -23,6 +23,12 @@ struct Trial {
   std::vector<std::string> images;
   std::vector<std::string> option_images;
   std::string study_text;
+  // What the answers file keeps of the question: its kind ("first", "last", "nth", "before",
+  // "after"; empty when the content has none), the level's number of events, and the position
+  // (from 1) of the event the question names, 0 when it names none.
+  std::string kind;
+  int events = 0;
+  int asked = 0;
 };
 
 struct LevelInfo {

@@ -22,7 +22,7 @@ constexpr std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-constexpr std::array<Translation, 110> TRANSLATIONS{{
+constexpr std::array<Translation, 116> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -83,12 +83,12 @@ constexpr std::array<Translation, 110> TRANSLATIONS{{
     {"menu_today", "오늘 {}문제 · 맞힌 비율 {}%"},
     // The line that the record went to the user's own folder, the session file's place being
     // taken by a file that is not the game's.
-    {"record_elsewhere", "기록 파일 자리에 다른 파일이 있어서, 기록은 사용자 폴더에 저장했습니다."},
+    {"record_elsewhere", "기록을 늘 두던 곳에 둘 수 없어서, 다른 곳에 저장했습니다."},
     // The same, the session file's place refusing rows (read-only, a folder, a pipe).
     {"record_moved", "평소 자리에 저장할 수 없어서, 기록은 다른 폴더에 잘 저장했습니다."},
     // The screen at quitting while rows are still unsaved: where they belong, and the two ways on.
     {"quit_unsaved_title", "기록을 아직 저장하지 못했습니다."},
-    {"quit_unsaved_place", "기록 파일 자리: {}"},
+    {"quit_unsaved_place", "저장하려던 곳: {}"},
     {"quit_unsaved_retry_failed", "다시 해 보았지만 아직 저장하지 못했습니다."},
     {"quit_unsaved_keys", "스페이스: 다시 해 보기 · ESC: 그냥 끝내기"},
     // The settings screen, its button on the menu and the right answer it can have shown.
@@ -100,8 +100,9 @@ constexpr std::array<Translation, 110> TRANSLATIONS{{
     {"setting_show_answer", "정답 보여 주기"},
     {"setting_on", "켜짐"},
     {"setting_off", "꺼짐"},
-    {"settings_no_voice", "이 컴퓨터에서 한국어 음성을 찾지 못했습니다."},
-    {"settings_hint", "숫자 1~5나 스페이스로 켜고 끕니다 · ESC: 처음 화면으로"},
+    {"settings_no_voice", "한국어 목소리가 없어 읽어 드릴 수 없습니다"},
+    {"settings_no_speech_service", "읽어 주기 프로그램({})이 설치되어 있지 않습니다."},
+    {"settings_hint", "화면을 누르거나 숫자 1~5, 스페이스로 켜고 끕니다 · ESC: 처음 화면으로"},
     {"settings_unsaved", "설정을 저장하지 못해, 이번에만 이대로 씁니다."},
     {"settings_back", "처음 화면으로"},
     {"chooser_title", "어느 분이 하시겠어요?"},
@@ -145,24 +146,38 @@ constexpr std::array<Translation, 110> TRANSLATIONS{{
     {"overview_never", "{} 님 · 아직 하신 기록이 없습니다"},
     {"overview_date", "{}월 {}일"},
     {"right_answer", "정답"},
+    // Continuing as the menu's default, and starting again from level 1 beside it.
+    {"menu_continue_press", "화면을 누르면 {}단계부터 이어서 합니다"},
+    {"new_game_open", "N: 1단계부터 새로 하기"},
+    {"new_game_button", "1단계부터 새로 하기"},
+    // The level summary's way out on the desktop.
+    {"level_leave", "ESC: 처음 화면으로"},
+    // The feedback that waits for a press, after a wrong answer with the right one shown.
+    {"feedback_press_on", "화면을 누르시면 다음 문제로 넘어갑니다."},
 }};
 
-constexpr std::array<Translation, 39> RECORDS_TEXTS{{
+constexpr std::array<Translation, 64> RECORDS_TEXTS{{
     {"records_title", "기록"},
     {"records_open", "R: 기록 보기"},
     {"records_chart", "날마다 맞힌 비율"},
+    {"records_chart_weeks", "주마다 맞힌 비율"},
     {"records_latest", "최근에 하신 게임"},
-    {"records_totals", "모두 {}번 · {}일 동안 · 답 {}개"},
-    {"records_totals_recent", "최근 {}번 · {}일 동안 · 답 {}개"},
-    {"records_totals_without_empty", " · 답 없는 {}번 빼고"},
-    {"records_no_answers", "답 없음"},
+    // Sessions with answers, every session, the days played, the questions answered; then the
+    // share right, where there are answers.
+    {"records_totals", "답하신 {}번 · 모두 {}번 · 하신 날 {}일 · 문제 {}개"},
+    // The same, when only the latest part of a large file was read.
+    {"records_totals_recent", "최근 기록만: 답하신 {}번 · 최근 {}번 · 하신 날 {}일 · 문제 {}개"},
+    {"records_totals_share", " · 맞힌 비율 {}%"},
+    {"records_no_answers", "답하지 않음"},
     {"records_page", "{}~{}번째 / 모두 {}번"},
+    {"records_page_recent", "{}~{}번째 / 최근 {}번"},
     {"records_previous_page", "이전 쪽"},
     {"records_next_page", "다음 쪽"},
     {"records_empty", "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 나옵니다."},
-    {"records_unreadable", "기록 파일을 읽지 못했습니다. 잠시 뒤에 다시 열어 주세요."},
-    {"records_skipped", "읽을 수 없는 줄 {}개는 빼고 보여 드립니다."},
+    {"records_unreadable", "기록을 읽지 못했습니다. 잠시 뒤에 다시 열어 주세요."},
+    {"records_skipped", "기록 {}개는 읽지 못해 빼고 보여 드립니다."},
     {"records_date", "{}년 {}월 {}일"},
+    {"records_year", "{}년"},
     {"records_month", "{}월"},
     {"records_day", "{}일"},
     {"records_am", "오전"},
@@ -175,19 +190,123 @@ constexpr std::array<Translation, 39> RECORDS_TEXTS{{
     {"records_hours_minutes", "{}시간 {}분"},
     {"records_right", "맞힘 {}"},
     {"records_wrong", "틀림 {}"},
-    {"records_completed", "완료"},
-    {"records_stopped", "중단"},
+    {"records_completed", "마침"},
+    {"records_stopped", "멈춤"},
+    // The levels a session played, from its answers; or, for a session kept before the answers
+    // were, how many it finished.
+    {"records_levels", "{}~{}단계"},
+    {"records_level", "{}단계"},
+    {"records_levels_finished", "{}단계 마침"},
     {"records_percent", "{}%"},
     {"records_close", "메인으로"},
+    {"records_folder", "기록 폴더: {}"},
+    {"records_folder_failed", "기록 폴더를 열지 못했습니다: {}"},
+    {"records_folder_open", "O: 기록 폴더 열기"},
     {"records_table_caption", "날마다 맞힌 비율 표"},
+    {"records_table_caption_weeks", "주마다 맞힌 비율 표"},
     {"records_column_date", "날짜"},
+    {"records_column_week", "주 (월요일)"},
     {"records_column_share", "맞힌 비율"},
     {"records_column_right", "맞힘"},
     {"records_column_wrong", "틀림"},
     {"records_column_when", "날짜와 시각"},
     {"records_column_minutes", "걸린 시간"},
+    {"records_column_levels", "단계"},
     {"records_column_result", "결과"},
+    // The answers: the share right per kind of question, and the time an answer took per week.
+    {"records_kinds_title", "문제 종류별 맞힌 비율 (최근 30일)"},
+    {"records_kind_first", "처음"},
+    {"records_kind_last", "마지막"},
+    {"records_kind_nth", "몇 번째"},
+    {"records_kind_before", "바로 앞"},
+    {"records_kind_after", "바로 뒤"},
+    {"records_kind_none", "없음"},
+    {"records_weeks_title", "답하시는 데 걸린 시간 (주마다 가운데 값, 최근 12주)"},
+    {"records_seconds", "{}초"},
+    {"records_week_of", "{}월 {}일 주"},
+    {"records_by_kind_open", "Tab: 문제별로 보기"},
+    {"records_by_day_open", "Tab: 날짜별로 보기"},
+    {"records_no_kinds", "최근 30일에 답하신 문제가 없습니다."},
 }};
+
+constexpr std::array<Translation, 46> SUMMARY_TEXTS{{
+    {"summary_open", "Y: 인쇄용 요약"},
+    {"summary_open_web", "인쇄용 요약"},
+    {"summary_title", "라몬디 연습 기록 요약"},
+    {"summary_player", "{} 님의 기록"},
+    {"summary_period", "기간: {} ~ {}"},
+    {"summary_made", "만든 날: {}"},
+    {"summary_often", "얼마나 자주 하셨나요"},
+    {"summary_well", "얼마나 맞히셨나요"},
+    {"summary_kinds", "문제 종류별 맞힌 비율"},
+    {"summary_words", "한눈에 보기"},
+    {"summary_notes", "꼭 알아 두세요"},
+    {"summary_column_week", "기간"},
+    {"summary_column_sessions", "횟수"},
+    {"summary_column_time", "하신 시간"},
+    {"summary_column_days", "하신 날"},
+    {"summary_column_share", "맞힌 비율"},
+    {"summary_column_kind", "문제 종류"},
+    {"summary_column_answers", "답한 문제"},
+    {"summary_week", "{}월 {}일~{}월 {}일"},
+    {"summary_week_first", "{}월 {}일~"},
+    {"summary_week_last", "~{}월 {}일"},
+    {"summary_sessions", "{}번"},
+    {"summary_days", "{}일"},
+    {"summary_answers", "{}문제"},
+    {"summary_not_played", "이 주에는 하지 않으셨습니다."},
+    {"summary_not_played_short", "안 함"},
+    {"summary_total", "모두"},
+    {"summary_chart_caption", "주마다 맞힌 비율입니다. 막대 위의 숫자가 그 주의 비율입니다."},
+    {"summary_overall", "전체 맞힌 비율: {}% ({}문제 중 {}문제)"},
+    {"summary_said_weeks", "지난 4주 동안 {}일에 걸쳐 {}번, 모두 {} 하셨습니다."},
+    {"summary_said_since", "처음 하신 {}부터 {}일에 걸쳐 {}번, 모두 {} 하셨습니다."},
+    {"summary_said_nothing", "지난 4주 동안은 하신 기록이 없습니다."},
+    {"summary_said_empty", "아직 기록이 없습니다. 게임을 하시면 이 요약에 나옵니다."},
+    {"summary_said_trend", "맞힌 비율은 {} {}%, {} {}%였습니다."},
+    {"summary_said_first_week", "첫 주"},
+    {"summary_said_last_week", "마지막 주"},
+    {"summary_said_one_week",
+     "맞힌 비율은 {}%였습니다. 두 주 넘게 하시면 주마다 어떻게 달라지는지 볼 수 있습니다."},
+    {"summary_said_gaps", "{}에는 하지 않으셨습니다."},
+    {"summary_said_kinds",
+     "가장 잘 맞히신 문제는 ‘{}’({}%), 가장 어려워하신 문제는 ‘{}’({}%)였습니다."},
+    {"summary_note_practice", "이 게임은 기억을 연습하는 놀이이며, 시험이 아닙니다."},
+    {"summary_note_diagnosis", "이 요약은 진단이 아닙니다. 건강을 판단하는 데 쓰지 마세요."},
+    {"summary_note_days",
+     "맞힌 비율은 날마다 달라지는 것이 흔합니다. 피곤하거나 바쁜 날에는 낮아질 수 있습니다."},
+    {"summary_note_doctor", "걱정되는 점이 있으시면 의사와 상의해 보세요."},
+    {"summary_saved_opened",
+     "인쇄용 요약을 열었습니다. 그 화면에서 인쇄하시면 됩니다.\n저장한 곳: {}\n{}"},
+    {"summary_saved", "인쇄용 요약을 저장했지만 열지 못했습니다.\n저장한 곳: {}\n{}"},
+    {"summary_failed", "인쇄용 요약을 저장하지 못했습니다. 잠시 뒤에 다시 해 주세요."},
+}};
+
+// What read-aloud says where the screen's own text is not what a listener needs: numbers read
+// as words, the browser's buttons by their names.
+constexpr std::array<Translation, 7> SPOKEN_TEXTS{{
+    {"spoken_option", "보기 {}: {}"},
+    {"spoken_score", "{} {}점 가운데 {}점"},
+    {"spoken_progress", "{}단계 가운데 {}단계"},
+    {"spoken_right_answer", "정답은 ‘{}’입니다."},
+    {"spoken_level_leave", "ESC 키를 누르면 처음 화면으로 돌아갑니다."},
+    {"web_menu_start", "시작하기 버튼을 누르면 1단계부터 시작합니다."},
+    {"web_menu_continue", "이어서 하기 버튼을 누르면 {}단계부터 이어서 합니다."},
+}};
+
+// The guide's lines after the Parts' text: the keys a player needs, one a line.
+constexpr std::string_view GUIDE_KEYS_TEXT =
+    "\n"
+    "키 안내\n"
+    "- 스페이스나 엔터: 시작하고, 다음으로 가고, 고른 것으로 답합니다.\n"
+    "- 화살표: 보기 사이를 옮겨 다닙니다.\n"
+    "- ESC: 그만하고 처음 화면으로 갑니다. 답하신 것은 남습니다.\n"
+    "- C: 이어서 하기, N: 1단계부터 새로 하기\n"
+    "- I: 게임 안내\n"
+    "- R: 기록 보기 (위아래 화살표와 PageUp, PageDown으로 넘겨 봅니다)\n"
+    "- S: 설정\n"
+    "- A: 다시 듣기 (읽어 주기가 켜져 있을 때)\n"
+    "- F11: 화면 가득 보기\n";
 
 namespace {
 
@@ -203,7 +322,15 @@ std::string LanguageManager::get_text(std::string_view key) const {
     return std::string(entry->text);
   }
   const auto records = std::find_if(RECORDS_TEXTS.begin(), RECORDS_TEXTS.end(), has_key);
-  return std::string(records == RECORDS_TEXTS.end() ? key : records->text);
+  if (records != RECORDS_TEXTS.end()) {
+    return std::string(records->text);
+  }
+  const auto summary = std::find_if(SUMMARY_TEXTS.begin(), SUMMARY_TEXTS.end(), has_key);
+  if (summary != SUMMARY_TEXTS.end()) {
+    return std::string(summary->text);
+  }
+  const auto spoken = std::find_if(SPOKEN_TEXTS.begin(), SPOKEN_TEXTS.end(), has_key);
+  return std::string(spoken == SPOKEN_TEXTS.end() ? key : spoken->text);
 }
 
 std::string LanguageManager::get_title() const {
@@ -216,6 +343,10 @@ std::string LanguageManager::get_subtitle() const {
 
 std::string LanguageManager::get_license_text() const {
   return std::string(LICENSE_TEXT);
+}
+
+std::string LanguageManager::get_guide_text() const {
+  return std::string(LICENSE_TEXT) + std::string(GUIDE_KEYS_TEXT);
 }
 
 std::string LanguageManager::get_current_language() const {

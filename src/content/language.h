@@ -29,9 +29,11 @@ struct Translation {
 
 // Every text the game shows, by key: its screens, summaries, dialogs, prompts and start-up
 // banner. The events of a day and the ordinals are the content's (content/levels.h).
-extern const std::array<Translation, 110> TRANSLATIONS;
+extern const std::array<Translation, 116> TRANSLATIONS;
 // The records screen's texts; "{}" marks where a number or a word goes, in order.
-extern const std::array<Translation, 39> RECORDS_TEXTS;
+extern const std::array<Translation, 64> RECORDS_TEXTS;
+// The printable summary's texts and the lines about making it; "{}" as above.
+extern const std::array<Translation, 46> SUMMARY_TEXTS;
 
 class LanguageManager {
  public:
@@ -42,6 +44,8 @@ class LanguageManager {
   std::string get_title() const;
   std::string get_subtitle() const;
   std::string get_license_text() const;
+  // The guide screen's text: the license text, then a few lines naming the keys.
+  std::string get_guide_text() const;
   // Always "ko".
   std::string get_current_language() const;
   // Korean stays the language; gives the same message on every call.

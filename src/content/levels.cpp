@@ -54,24 +54,24 @@ std::vector<Question> _questions(const std::vector<std::string>& events,
     return candidates;
   }
   if (allows(kinds, QuestionKind::first)) {
-    candidates.push_back({std::string(PROMPT_FIRST), events[0]});
+    candidates.push_back({std::string(PROMPT_FIRST), events[0], "first"});
   }
   if (allows(kinds, QuestionKind::last)) {
-    candidates.push_back({std::string(PROMPT_LAST), events[n - 1]});
+    candidates.push_back({std::string(PROMPT_LAST), events[n - 1], "last"});
   }
   if (allows(kinds, QuestionKind::nth)) {
     for (int p = 1; p <= n - 2; ++p) {
-      candidates.push_back({fill(PROMPT_NTH, ORDINALS[p]), events[p]});
+      candidates.push_back({fill(PROMPT_NTH, ORDINALS[p]), events[p], "nth", p + 1});
     }
   }
   if (allows(kinds, QuestionKind::before)) {
     for (int p = 1; p <= n - 1; ++p) {
-      candidates.push_back({fill(PROMPT_BEFORE, events[p]), events[p - 1]});
+      candidates.push_back({fill(PROMPT_BEFORE, events[p]), events[p - 1], "before", p + 1});
     }
   }
   if (allows(kinds, QuestionKind::after)) {
     for (int p = 0; p <= n - 2; ++p) {
-      candidates.push_back({fill(PROMPT_AFTER, events[p]), events[p + 1]});
+      candidates.push_back({fill(PROMPT_AFTER, events[p]), events[p + 1], "after", p + 1});
     }
   }
   return candidates;
@@ -114,6 +114,9 @@ void LevelManager::start_level(int level_index) {
     Trial trial;
     trial.prompt = candidates[i].prompt;
     trial.answer = candidates[i].answer;
+    trial.kind = candidates[i].kind;
+    trial.events = static_cast<int>(events.size());
+    trial.asked = candidates[i].asked;
     trial.options = _make_options(trial.answer, events, rng_);
     trial.correct_index =
         static_cast<int>(std::find(trial.options.begin(), trial.options.end(), trial.answer) -

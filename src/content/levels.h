@@ -44,6 +44,8 @@ std::vector<std::string> _draw_day(int count, Rng& rng);
 struct Question {
   std::string prompt;
   std::string answer;
+  std::string_view kind;  // the answers file's name of the question's kind
+  int asked = 0;          // the position (from 1) of the event it names; 0: none
 };
 
 // The candidate questions of a day, in their fixed making order, for the allowed kinds.

@@ -94,7 +94,10 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
           std::move(options.clock), session_env(options), options.steady_clock),
       player_turns(std::string(settings.SESSION_NAME), session_logger.log_dir,
                    session_logger.fallback_dir(), session_env(options), local_clock,
-                   std::move(options.steady_clock)),
+                   options.steady_clock),
+      answer_log(session_logger, local_clock, std::move(options.steady_clock)),
+      print_summary(session_logger, options.open_url),
+      records_folder(std::move(options.open_url)),
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
       sound(options.sound ? std::move(options.sound) : make_sdl_sound()),
       window_surface_(options.window_surface ? std::move(options.window_surface)
@@ -129,9 +132,11 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
 }
 
 bool ChoiceGame::_take_player_files(SessionLogger logger) {
-  if (!session_logger.unwritten_rows.empty()) {
+  // The answer log writes beside the logger's file, so its rows too must be out first.
+  if (!session_logger.unwritten_rows.empty() || !answer_log.unwritten_rows.empty()) {
     try {
       session_logger.write_unwritten();
+      answer_log.write_unwritten();
     } catch (const std::exception&) {
       return false;
     }
@@ -258,6 +263,7 @@ void ChoiceGame::run() {
 
 bool ChoiceGame::waits_for_input() const {
   return feedback_timer == 0 && screen != nullptr && !redraw_needed &&
+         !(state == GameState::FEEDBACK && feedback_pace.needs_frames(speech->speaking())) &&
          SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE &&
          (!overlay || overlay->page_current());
 }
@@ -279,13 +285,40 @@ void ChoiceGame::draw() {
 }
 
 void ChoiceGame::engine_update() {
-  if (feedback_timer > 0) {
+  const bool feedback = state == GameState::FEEDBACK;
+  if (feedback) {
+    feedback_pace.count_frame();
+  }
+  if (feedback_timer > 0 && feedback && feedback_pace.holds_timer(speech->speaking())) {
+    feedback_timer = feedback_pace.frames();
+  } else if (feedback_timer > 0) {
     --feedback_timer;
-    if (feedback_timer == 0 && state == GameState::FEEDBACK) {
+    if (feedback_timer == 0 && feedback && !feedback_pace.waits_for_press()) {
       _advance_after_feedback();
     }
   }
   _read_aloud();
+}
+
+ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
+  // The browser's settings are a dialog over the menu, whose toggles are read as they turn.
+  const bool settings_shown =
+      state == GameState::SETTINGS || (IS_WEB_PLATFORM && state == GameState::MENU);
+  int choices = 0;
+  for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
+    choices |= settings_shown && player_settings.on[i] ? 1 << i : 0;
+  }
+  return {_screen_identity(), settings_shown ? settings_focus_index : keyboard_focus_index,
+          choices};
+}
+
+void ChoiceGame::_read_aloud() {
+  if (!player_settings.is_on(Setting::read_aloud)) {
+    read_aloud.forget();
+    return;
+  }
+  read_aloud.follow(
+      _read_aloud_moment(), [this] { return screen_words(*this); }, *speech);
 }
 
 // ---- States and transitions ----------------------------------------------------------------
@@ -304,6 +337,7 @@ bool ChoiceGame::level_study_active() const {
 
 void ChoiceGame::_advance_study() {
   ++study_index;
+  answer_log.question_shown();
 }
 
 void ChoiceGame::_prepare_trial() {
@@ -315,6 +349,8 @@ void ChoiceGame::_prepare_trial() {
   pending_advance = false;
   study_phase = !trial.study_text.empty();
   state = GameState::PLAYING;
+  // Taken again when a study screen before it goes; the last time before the answer counts.
+  answer_log.question_shown();
 }
 
 void ChoiceGame::_set_feedback(std::string_view message_key, Color color) {
@@ -328,6 +364,8 @@ void ChoiceGame::_handle_choice(int option_index) {
   if (!answering || option_index < 0 || option_index >= static_cast<int>(option_rects.size())) {
     return;
   }
+  const Trial& trial = level_manager->get_current_trial();
+  const LevelInfo asked = level_manager->get_level_info();
   const bool correct = level_manager->check_answer(option_index);
   ++total_trials;
   if (correct) {
@@ -338,20 +376,37 @@ void ChoiceGame::_handle_choice(int option_index) {
     session_logger.increment("wrong_actions");
     _set_feedback("wrong", palette().ERROR);
     if (player_settings.is_on(Setting::show_answer)) {
-      right_answer_shown = level_manager->get_current_trial().correct_index;
+      right_answer_shown = trial.correct_index;
     }
   }
   if (player_settings.is_on(Setting::sound)) {
     sound->play(correct ? Tone::right : Tone::wrong);
   }
+  // A level counts as cleared once its last question is answered, whatever the answer.
+  if (asked.question >= asked.total_questions) {
+    session_logger.increment("levels_cleared");
+  }
+  feedback_pace.start(player_settings.is_on(Setting::read_aloud), right_answer_shown.has_value(),
+                      feedback_timer);
   session_logger.set_metric("score", total_score);
+  // The row before the journal, so a killed session's rows never outnumber its counters.
+  answer_log.record({asked.level, asked.question, trial.kind, trial.events, trial.asked,
+                     option_index + 1, trial.correct_index + 1});
   session_logger.write_journal();
   pending_advance = true;
   state = GameState::FEEDBACK;
 }
 
+void ChoiceGame::_press_feedback() {
+  if (feedback_pace.takes_press(speech->speaking())) {
+    feedback_timer = 0;
+    _advance_after_feedback();
+  }
+}
+
 void ChoiceGame::_advance_after_feedback() {
   right_answer_shown.reset();
+  feedback_pace.end();
   if (!pending_advance) {
     state = GameState::PLAYING;
     return;
@@ -400,6 +455,8 @@ void ChoiceGame::_ensure_session_started() {
 void ChoiceGame::_finish_session(std::string_view status) {
   if (session_active) {
     session_logger.finish(status);
+    // Answer rows refused before are tried again with the session's row, as its own are.
+    answer_log.retry_unwritten();
     session_active = false;
     _refresh_today();
   }
@@ -408,6 +465,7 @@ void ChoiceGame::_finish_session(std::string_view status) {
 void ChoiceGame::_leave_game() {
   _finish_session("stopped");
   feedback_timer = 0;
+  feedback_pace.end();
   feedback_text.clear();
   right_answer_shown.reset();
   state = GameState::MENU;
@@ -424,6 +482,9 @@ void ChoiceGame::_continue_game() {
 }
 
 void ChoiceGame::_keep_progress(std::optional<int> level) {
+  if (level && continue_level && *level <= *continue_level) {
+    return;
+  }
   continue_level = level;
   try {
     write_progress(session_logger, level);

@@ -20,8 +20,12 @@
 #include "content/content_contract.h"
 #include "content/language.h"
 #include "engine/choice_engine_layout.h"
+#include "engine/feedback_pace.h"
 #include "engine/name_entry.h"
 #include "engine/player_turns.h"
+#include "engine/print_summary.h"
+#include "engine/read_aloud.h"
+#include "engine/records_folder.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
 #include "platform/sound.h"
@@ -34,7 +38,10 @@
 #include "presentation/player_chooser.h"
 #include "presentation/players_screen.h"
 #include "presentation/records_overview.h"
+#include "presentation/settings_screen.h"
 #include "presentation/ui.h"
+#include "session_log/answer_log.h"
+#include "session_log/answer_records.h"
 #include "session_log/session_records.h"
 #include "session_log/shared_session_logger.h"
 
@@ -95,6 +102,8 @@ struct EngineOptions {
   std::function<SDL_Surface*(SDL_Window*)> window_surface;
   std::unique_ptr<Speech> speech;  // default: the platform's speech service
   std::unique_ptr<Sound> sound;    // default: SDL audio
+  // where the records folder's button and the printable summary hand their URLs
+  OpenUrl open_url = sdl_open_url;
 };
 
 // A value of a content block's style: an integer, a fraction, a text or an RGB(+) sequence.
@@ -192,6 +201,8 @@ class ChoiceGame {
   int players_page = 0;
   std::string players_note;
   NameEntry name_entry;
+  // Every answer's row, beside the session file.
+  AnswerLog answer_log;
   bool session_active = false;
   // The level (1 to the number of levels) a new game can continue from, as kept beside the
   // session file; the menu offers it from level 2 on.
@@ -199,7 +210,11 @@ class ChoiceGame {
   // The session files the records screen reads: the logger's own and its fallback's.
   std::vector<std::filesystem::path> records_files;
   SessionRecords records;
-  int records_first_row = 0;  // the newest session the records screen's page shows
+  AnswerRecords records_answers;  // the answers files, read with the session files
+  int records_first_row = 0;      // the newest session the records screen's page shows
+  bool records_by_kind = false;   // the chart's panel shows the answers' tables instead
+  PrintSummary print_summary;     // the records screen's printable page (Y)
+  RecordsFolder records_folder;   // the folder the records screen's rows come from (desktop)
   // Whose records the screen shows while several share the copy; 0: everyone's, a line each.
   int records_player = FIRST_PLAYER;
   std::vector<std::string> records_overview;
@@ -219,6 +234,9 @@ class ChoiceGame {
   // The player closed the window (its close button, Alt+F4), rather than a signal ending the
   // game: unsaved rows then get their screen (UnsavedAtQuit) before the program ends.
   bool window_closed = false;
+  ReadAloud read_aloud;
+  // How long the feedback stays beyond its fixed frames, as the settings ask.
+  FeedbackPace feedback_pace;
   // The window keeps showing the last frame; it is drawn again only when what it shows changed,
   // or when this is set (a window event, a replaced surface).
   bool redraw_needed = true;
@@ -236,6 +254,12 @@ class ChoiceGame {
   void toggle_full_screen();
   // One key-down, by key code alone; repeats are filtered before.
   void _handle_key(SDL_Keycode key);
+  // The menu's letter keys (I, R, C, N, S), which do nothing on any other screen; false for
+  // every other key.
+  bool _menu_key(SDL_Keycode key);
+  // The records screen's O (its folder) and Y (the printable summary), which do nothing on any
+  // other screen; false for every other key.
+  bool _records_key(SDL_Keycode key);
   // The table's "Space, Enter" column without a pointer position, its "press" column with one.
   void _press(std::optional<PointerPos> pointer);
   // Whether, after a frame, the frames to come would show the same screen until something comes
@@ -300,6 +324,12 @@ class ChoiceGame {
   void _switch_records(int step);
   // A press on the buttons to the player before or after; false when it hit neither.
   bool _records_player_press(PointerPos pointer);
+  // The session files of the player whose records are shown (everyone's lines: the one playing).
+  std::vector<std::filesystem::path> _records_files_shown() const;
+  // Whose records are shown, while several share the copy.
+  std::optional<std::string> _records_player_name() const;
+  // The answers files beside the session files shown, read into `records_answers`.
+  void _read_records_answers();
   // ---- The players screen (choice_engine_players.cpp) ----
   void _open_players();
   // Those the players screen lists on its page, in the list's order.
@@ -318,7 +348,8 @@ class ChoiceGame {
   void _accept_name();
   void _leave_naming();
   NameEntryView _name_view() const;
-  // Keeps the level to continue from (none: the game was finished); a place that refuses it
+  // Keeps the level to continue from (none: the game was finished); a level below the one kept
+  // changes nothing, so a game from level 1 again loses no way back. A place that refuses it
   // leaves the level kept for this run alone.
   void _keep_progress(std::optional<int> level);
   // Reads the session files afresh and shows what they hold, from the newest session on.
@@ -326,8 +357,12 @@ class ChoiceGame {
   // Moves the records screen's page by `rows` sessions (below 0: toward the newest), within
   // the list.
   void _scroll_records(int rows);
-  // A press on the records screen's page buttons turns the page; false when it hit neither.
+  // A press on the records screen's page buttons turns the page, one on its folder button opens
+  // the records folder, one on its summary button makes the printable summary; false when it hit
+  // none of them.
   bool _records_page_press(PointerPos pointer);
+  // Makes the printable summary of the session files (Y on the records screen).
+  void _make_print_summary();
   // Reads the latest days with answers afresh, for the menu.
   void _refresh_today();
   // The menu's line about today's answers; empty when there are none today.
@@ -350,11 +385,19 @@ class ChoiceGame {
   const Palette& palette() const {
     return palette_for(player_settings.is_on(Setting::high_contrast));
   }
-  // Whether the settings screen notes that read-aloud has no Korean voice here.
+  // Whether the settings screen notes that read-aloud has no Korean voice here, or no speech
+  // service at all.
   bool _no_korean_voice() const;
-  // What read-aloud says for the frame's screen: a new screen interrupts what is being said;
-  // a focus ring that moved says its option.
+  // That note's text; empty without one.
+  std::string _voice_note() const;
+  // The settings screen's texts as they stand.
+  SettingsView _settings_view() const;
+  // What read-aloud says for the frame's screen (ReadAloud).
   void _read_aloud();
+  // The moment read-aloud follows: the screen, the ring's place and the settings' states.
+  ReadAloud::Moment _read_aloud_moment() const;
+  // A press or Space on the feedback: it moves on where the feedback waits for one and takes it.
+  void _press_feedback();
 
   // ---- Layout ----
   void _layout(int option_count);
@@ -403,7 +446,7 @@ class ChoiceGame {
   // What a press can move on from. A press or host action that changes it opens the
   // double-press window, which lasts while that screen shows: a key or the feedback's end that
   // brings up another screen closes it.
-  using ScreenIdentity = std::tuple<GameState, int, bool, std::uint64_t>;
+  using ScreenIdentity = decltype(ReadAloud::Moment::screen);
   ScreenIdentity _screen_identity() const;
   bool _press_too_soon(std::uint64_t now) const;
   struct ScreenChange {
@@ -437,8 +480,6 @@ class ChoiceGame {
   void _draw_text_options(const Trial& trial);
   // After a wrong answer, with 정답 보여 주기 on: the right option's outline and its word.
   void _draw_right_answer();
-  // What read-aloud last said for: the screen, and the option or toggle the ring was on.
-  std::optional<std::tuple<ScreenIdentity, int, int>> spoken_for_;
   void _draw_picture_options(const Trial& trial);
 };
 

@@ -7,6 +7,7 @@
 #include "engine/choice_engine.h"
 #include "presentation/draw.h"
 #include "presentation/keyboard_nav.h"
+#include "presentation/records_view.h"
 #include "presentation/senior_helpers.h"
 
 namespace ramondi {
@@ -48,13 +49,13 @@ std::optional<std::string_view> ChoiceGame::_record_notice() const {
   if (!menu_or_summary) {
     return std::nullopt;
   }
-  if (!session_logger.unwritten_rows.empty()) {
+  if (!session_logger.unwritten_rows.empty() || !answer_log.unwritten_rows.empty()) {
     return "record_unsaved";
   }
-  if (session_logger.foreign_file) {
+  if (session_logger.foreign_file || answer_log.foreign_file) {
     return "record_elsewhere";
   }
-  if (session_logger.refused_file) {
+  if (session_logger.refused_file || answer_log.refused_file) {
     return "record_moved";
   }
   return std::nullopt;
@@ -99,6 +100,10 @@ void ChoiceGame::_draw_frame() {
   switch (state) {
     case GameState::MENU:
       ui_renderer->menu_continue_label = _continue_label();
+      ui_renderer->menu_start_line =
+          can_continue() ? fill_text(language_manager.get_text("menu_continue_press"),
+                                     {std::to_string(*continue_level)})
+                         : language_manager.get_text("press_space");
       ui_renderer->menu_today_line = _today_line();
       ui_renderer->menu_player_line =
           player_turns.current_name().empty()
@@ -109,7 +114,7 @@ void ChoiceGame::_draw_frame() {
     case GameState::PLAYING:
     case GameState::FEEDBACK:
       _draw_gameplay();
-      if (feedback_timer > 0) {
+      if (feedback_timer > 0 || (state == GameState::FEEDBACK && feedback_pace.waits_for_press())) {
         ui_renderer->draw_feedback(feedback_text, feedback_color);
       }
       break;
@@ -160,11 +165,15 @@ void ChoiceGame::_draw_gameplay() {
   const Trial& trial = level_manager->get_current_trial();
   const LevelInfo info = level_manager->get_level_info();
   const LanguageManager& lang = language_manager;
-  ui_renderer->draw_top_bar({lang.get_text("level") + " " + std::to_string(info.level),
-                             lang.get_text("question") + " " + std::to_string(info.question) +
-                                 " / " + std::to_string(info.total_questions)},
-                            lang.get_text(study_phase ? "study_now" : "pick_answer"),
-                            {lang.get_text("score") + " " + std::to_string(info.score)});
+  ui_renderer->draw_top_bar(
+      {lang.get_text("level") + " " + std::to_string(info.level),
+       lang.get_text("question") + " " + std::to_string(info.question) + " / " +
+           std::to_string(info.total_questions)},
+      lang.get_text(study_phase ? "study_now"
+                    : state == GameState::FEEDBACK && feedback_pace.waits_for_press()
+                        ? "feedback_press_on"
+                        : "pick_answer"),
+      {lang.get_text("score") + " " + std::to_string(info.score)});
 
   draw_panel(screen, board_rect, palette().WHITE, palette().PANEL_BORDER,
              QUESTION_LAYOUT.board_radius, QUESTION_LAYOUT.board_border);

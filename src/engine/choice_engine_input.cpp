@@ -1,27 +1,40 @@
 // Input dispatch: what each key, press, wheel turn and quit event does in each state.
 //
 // clang-format off
-// | State              | I          | R          | C           | S           | Escape         | arrows            | 1-4    | PageUp, PageDown | Space, Enter       | press              | wheel       |
+// | State              | I          | R          | C, N        | S           | Escape         | arrows            | 1-4    | PageUp, PageDown | Space, Enter       | press              | wheel       |
 // |--------------------|------------|------------|-------------|-------------|----------------|-------------------|--------|------------------|--------------------|--------------------|-------------|
-// | MENU               | to LICENSE | to RECORDS | continue(*) | to SETTINGS | -              | -                 | -      | -                | new game           | new game (**)      | -           |
+// | MENU               | to LICENSE | to RECORDS | (*)         | to SETTINGS | -              | -                 | -      | -                | new game (*)       | new game (*, **)   | -           |
 // | LICENSE            | -          | -          | -           | -           | to MENU        | scroll (+)        | -      | scroll (+)       | -                  | to MENU            | scroll (+)  |
-// | RECORDS            | -          | -          | -           | -           | to MENU        | Up, Down: one row | -      | a page           | -                  | to MENU (***)      | one row     |
+// | RECORDS (#)        | -          | -          | -           | -           | to MENU        | Up, Down: one row | -      | a page           | -                  | to MENU (***)      | one row     |
 // | SETTINGS           | -          | -          | -           | -           | to MENU        | move focus        | toggle | -                | toggle the focused | toggle the one hit | -           |
 // | CHOOSE_PLAYER (++) | -          | -          | -           | -           | to MENU        | move focus        | choose | a page           | choose the focused | choose the one hit | -           |
 // | PLAYING, study     | -          | -          | -           | -           | leave the game | -                 | -      | -                | next study screen  | next study screen  | -           |
 // | PLAYING, panel     | -          | -          | -           | -           | leave the game | -                 | -      | -                | hide the panel     | hide the panel     | -           |
 // | PLAYING, answering | -          | -          | -           | -           | leave the game | move focus        | -      | -                | choose the focused | choose the one hit | -           |
-// | FEEDBACK           | -          | -          | -           | -           | leave the game | -                 | -      | -                | -                  | -                  | -           |
+// | FEEDBACK           | -          | -          | -           | -           | leave the game | -                 | -      | -                | next (++)          | next (++)          | -           |
 // | LEVEL_COMPLETE     | -          | -          | -           | -           | leave the game | -                 | -      | -                | next level         | next level         | -           |
 // | GAME_COMPLETE      | -          | -          | -           | -           | to MENU        | -                 | -      | -                | to MENU            | to MENU            | -           |
 // clang-format on
 //
-// (*) A new game from the level kept to continue from, when that is level 2 or later.
+// (*) With a level kept to continue from, level 2 or later: C, Space, Enter and a press continue
+// from it, N starts a new game from level 1. Without one, N does nothing and a new game starts
+// from level 1.
+// (++) Only where the feedback waits for a press (a wrong answer with 정답 보여 주기 on), and while
+// read-aloud still speaks only once FEEDBACK_PRESS_AFTER_FRAMES have passed (FeedbackPace).
+// A, in every state, reads the screen again while 읽어 주기 is on.
 // (**) A press on one of the menu's buttons (MENU_BUTTONS) does what the key it names does
-// instead: "C: 이어서 하기" continues, "I: 게임 안내" opens LICENSE, "R: 기록 보기" RECORDS, "S:
-// 설정" SETTINGS. The browser build has no such buttons, nor the R and S keys here: its host page
-// has buttons of its own and opens the records and the settings in dialogs.
-// (***) A press on a page button shows the page of newer or older sessions instead.
+// instead: "C: 이어서 하기" continues, "N: 1단계부터 새로 하기" starts from level 1, "I: 게임 안내"
+// opens LICENSE, "R: 기록 보기" RECORDS, "S: 설정" SETTINGS. The browser build has no such buttons,
+// nor the R and S keys here: its host page has buttons of its own and opens the records and the
+// settings in dialogs.
+// (***) A press on a page button shows the page of newer or older sessions instead, one on the
+// "O: 기록 폴더 열기" button opens the records folder in the system's file manager, as O does on
+// RECORDS (the desktop build alone: the browser keeps its records in the page's storage); one on
+// the "Y: 인쇄용 요약" button does what Y does there: it makes the printable summary and opens it;
+// one on the chart's Tab button what Tab does.
+// (#) Tab, and O and Y (***), on the records alone. Tab turns the chart's panel between the shares
+// per day and the answers' tables. While several people share the copy, Left and Right (and the
+// buttons beside the name) show the records of the player before or after.
 // (++) While several people share the copy, the game opens on the chooser, and P on the menu or
 // its "P: 다른 분으로 바꾸기" button opens it; keys 1-8 choose the player of that number on the
 // page; a press on a page button turns the page. Whoever is chosen plays from the menu on.
@@ -152,26 +165,54 @@ void ChoiceGame::note_screen_change() {
   screen_change_ = ScreenChange{clock.now(), _screen_identity()};
 }
 
+bool ChoiceGame::_menu_key(SDL_Keycode key) {
+  const bool menu = state == GameState::MENU;
+  switch (key) {
+    case SDLK_i:
+      if (menu) {
+        state = GameState::LICENSE;
+      }
+      return true;
+    case SDLK_r:
+      if (menu && !IS_WEB_PLATFORM) {
+        _open_records();
+      }
+      return true;
+    case SDLK_c:
+    case SDLK_n:
+      if (menu && can_continue()) {
+        key == SDLK_c ? _continue_game() : _start_new_game();
+      }
+      return true;
+    case SDLK_s:
+      if (menu && !IS_WEB_PLATFORM) {
+        _open_settings();
+      }
+      return true;
+    default:
+      return false;
+  }
+}
+
+bool ChoiceGame::_records_key(SDL_Keycode key) {
+  if (key != SDLK_o && key != SDLK_y) {
+    return false;
+  }
+  // Everyone's lines have no folder's line or summary of their own.
+  if (state == GameState::RECORDS && !IS_WEB_PLATFORM && records_player != 0) {
+    key == SDLK_o ? static_cast<void>(records_folder.open()) : _make_print_summary();
+  }
+  return true;
+}
+
 void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
-  if (_players_screens_key(key)) {
+  if (_players_screens_key(key) || _menu_key(key) || _records_key(key)) {
     return;
   }
-  if (key == SDLK_i) {
-    if (state == GameState::MENU) {
-      state = GameState::LICENSE;
-    }
-  } else if (key == SDLK_r) {
-    if (state == GameState::MENU && !IS_WEB_PLATFORM) {
-      _open_records();
-    }
-  } else if (key == SDLK_c) {
-    if (state == GameState::MENU && can_continue()) {
-      _continue_game();
-    }
-  } else if (key == SDLK_s) {
-    if (state == GameState::MENU && !IS_WEB_PLATFORM) {
-      _open_settings();
+  if (key == SDLK_a) {
+    if (player_settings.is_on(Setting::read_aloud)) {
+      read_aloud.say_again([this] { return screen_words(*this); }, *speech);
     }
   } else if (key >= SDLK_1 && key < SDLK_1 + static_cast<int>(SETTING_COUNT)) {
     if (state == GameState::SETTINGS) {
@@ -186,6 +227,8 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
                state == GameState::GAME_COMPLETE) {
       _leave_game();
     }
+  } else if (state == GameState::RECORDS && key == SDLK_TAB) {
+    records_by_kind = !records_by_kind;
   } else if (state == GameState::RECORDS && (key == SDLK_UP || key == SDLK_DOWN)) {
     _scroll_records(key == SDLK_DOWN ? 1 : -1);
   } else if (state == GameState::RECORDS && (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN)) {
@@ -229,6 +272,9 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
 }
 
 bool ChoiceGame::_players_screens_key(SDL_Keycode key) {
+  if (key == SDLK_a && (state == GameState::CHOOSE_PLAYER || state == GameState::PLAYERS)) {
+    return false;  // read again, as on every screen; on the name's screen A is a letter
+  }
   if (state == GameState::CHOOSE_PLAYER) {
     _chooser_key(key);
   } else if (state == GameState::PLAYERS) {
@@ -256,7 +302,7 @@ void ChoiceGame::_scroll_guide(long long lines) {
 }
 
 int ChoiceGame::_guide_last_offset() const {
-  const auto lines = split_guide_lines(language_manager.get_license_text());
+  const auto lines = split_guide_lines(language_manager.get_guide_text());
   return guide_last_offset(metrics, ui_renderer->font_small, static_cast<int>(lines.size()));
 }
 
@@ -282,7 +328,13 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
         return;
       }
     }
-    _start_new_game();
+    if (can_continue()) {
+      _continue_game();
+    } else {
+      _start_new_game();
+    }
+  } else if (state == GameState::FEEDBACK) {
+    _press_feedback();
   } else if (state == GameState::SETTINGS) {
     _press_settings(pointer);
   } else if (state == GameState::CHOOSE_PLAYER) {
@@ -301,6 +353,7 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
     _advance_study();
   } else if (playing && study_phase) {
     study_phase = false;
+    answer_log.question_shown();
   } else if (playing && !pointer) {
     _handle_choice(keyboard_focus_index);
   } else if (playing) {

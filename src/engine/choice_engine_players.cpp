@@ -403,6 +403,22 @@ void ChoiceGame::_switch_records(int step) {
     records_overview.push_back(
         overview_line(player.name, player_overview(read, today), language_manager));
   }
+  _read_records_answers();
+  records_folder.locate(_records_files_shown());
+  print_summary.clear();
+}
+
+std::vector<std::filesystem::path> ChoiceGame::_records_files_shown() const {
+  if (!player_turns.shared() || records_player == 0 || records_player == player_turns.current()) {
+    return records_files;
+  }
+  return session_files(player_turns.roster().logger_for(records_player));
+}
+
+std::optional<std::string> ChoiceGame::_records_player_name() const {
+  const Player* whose =
+      player_turns.shared() ? player_turns.roster().find(records_player) : nullptr;
+  return whose ? std::optional<std::string>(whose->name) : std::nullopt;
 }
 
 bool ChoiceGame::_records_player_press(PointerPos pointer) {

@@ -11,7 +11,11 @@ namespace ramondi {
 void ChoiceGame::_open_records() {
   records = read_session_records(records_files, session_logger.game_key);
   records_player = player_turns.current();
+  _read_records_answers();
   records_first_row = 0;
+  print_summary.clear();
+  records_folder.locate(records_files);
+  records_by_kind = false;
   state = GameState::RECORDS;
 }
 
@@ -21,15 +25,49 @@ void ChoiceGame::_scroll_records(int rows) {
   records_first_row = std::clamp(records_first_row + rows, 0, last_first);
 }
 
+void ChoiceGame::_read_records_answers() {
+  std::vector<std::filesystem::path> answer_files;
+  for (const std::filesystem::path& file : _records_files_shown()) {
+    answer_files.push_back(file.parent_path() / answer_log.file_name());
+  }
+  records_answers = read_answer_records(answer_files, session_logger.game_key,
+                                        {.today = local_day(local_clock())});
+}
+
+void ChoiceGame::_make_print_summary() {
+  print_summary.make(_records_files_shown(), local_day(local_clock()), language_manager,
+                     _records_player_name());
+  if (player_settings.is_on(Setting::read_aloud)) {
+    // What became of the page, without the folder and the name, which are for the eye.
+    const std::string& line = print_summary.line();
+    speech->speak(line.substr(0, line.find('\n')));
+  }
+}
+
 bool ChoiceGame::_records_page_press(PointerPos pointer) {
   if (_records_player_press(pointer)) {
     return true;
   }
-  const int rows = RECORDS_LAYOUT.latest_rows;
-  if (records_player == 0 || static_cast<int>(records.latest.size()) <= rows) {
-    return false;  // one page: no buttons
+  if (records_player == 0) {
+    return false;  // everyone's lines: no folder, summary or page buttons
   }
+  if (records_summary_button(metrics, ui_renderer->font_small).contains(pointer.x, pointer.y)) {
+    _make_print_summary();
+    return true;
+  }
+  const int rows = RECORDS_LAYOUT.latest_rows;
   const RecordsBoxes boxes = records_boxes(metrics, ui_renderer->font_small);
+  if (boxes.folder_button.contains(pointer.x, pointer.y)) {
+    records_folder.open();
+    return true;
+  }
+  if (boxes.turn.contains(pointer.x, pointer.y)) {
+    records_by_kind = !records_by_kind;
+    return true;
+  }
+  if (static_cast<int>(records.latest.size()) <= rows) {
+    return false;  // one page: no page buttons
+  }
   if (boxes.previous.contains(pointer.x, pointer.y)) {
     _scroll_records(-rows);
     return true;
@@ -72,13 +110,18 @@ void ChoiceGame::_draw_records() {
     draw_records_overview(*ui_renderer, fill_text(lang.get_text("records_everyone"), {title}),
                           records_overview);
   } else {
-    RecordsView view =
-        make_records_view(records, lang, records_first_row, RECORDS_LAYOUT.latest_rows);
-    const Player* whose = player_turns.roster().find(records_player);
-    if (player_turns.shared() && whose) {
-      view.title = fill_text(lang.get_text("records_whose"), {title, whose->name});
+    RecordsView view = make_records_view(records, lang, records_first_row,
+                                         RECORDS_LAYOUT.latest_rows, &records_answers);
+    view.folder =
+        lang.get_text(records_folder.failed() ? "records_folder_failed" : "records_folder");
+    view.folder_path = records_folder.shown_path();
+    view.open_folder = lang.get_text("records_folder_open");
+    if (const std::optional<std::string> name = _records_player_name()) {
+      // The title's row is full: whose records they are stands between the buttons below.
+      view.whose = fill_text(lang.get_text("records_whose"), {title, *name});
     }
-    draw_records(*ui_renderer, view);
+    draw_records(*ui_renderer, view, records_by_kind);
+    draw_records_summary(*ui_renderer, print_summary.line());
   }
   if (player_turns.shared()) {
     for (const bool next : {false, true}) {

@@ -20,10 +20,18 @@ namespace {
 // The game while the desktop program runs it, for the exit handler.
 Game* running_game = nullptr;
 
-// How many rows are lost and why, naming the session file that refused them.
-std::string unsaved_text(const SessionLogger& logger, std::string_view failure) {
-  return std::to_string(logger.unwritten_rows.size()) +
-         " session row(s) not saved: " + std::string(failure);
+// How many rows are lost and why, naming the file that refused them.
+std::string unsaved_text(const Game& game, std::string_view failure) {
+  return std::to_string(game.session_logger.unwritten_rows.size()) + " session row(s) and " +
+         std::to_string(game.answer_log.unwritten_rows.size()) +
+         " answer row(s) not saved: " + std::string(failure);
+}
+
+// The session's row and every row still waiting, tried once more; throws when some are left.
+void write_every_row(Game& game) {
+  game._finish_session("stopped");
+  game.session_logger.write_unwritten();
+  game.answer_log.write_unwritten();
 }
 
 // Writes the rows of a program that is ended from inside a library: SDL's X11 back end lets
@@ -35,10 +43,9 @@ void finish_on_exit() {
     return;
   }
   try {
-    game->_finish_session("stopped");
-    game->session_logger.write_unwritten();
+    write_every_row(*game);
   } catch (const std::exception& failure) {
-    std::cerr << "라몬디: " << unsaved_text(game->session_logger, failure.what()) << '\n';
+    std::cerr << "라몬디: " << unsaved_text(*game, failure.what()) << '\n';
   }
 }
 
@@ -47,11 +54,10 @@ void finish_on_exit() {
 // the session file; none when every row is kept.
 std::optional<std::string> save_at_quit(Game& game, bool window_usable) {
   try {
-    game._finish_session("stopped");
-    game.session_logger.write_unwritten();
+    write_every_row(game);
     return std::nullopt;
   } catch (const std::exception& error) {
-    std::string lost = unsaved_text(game.session_logger, error.what());
+    std::string lost = unsaved_text(game, error.what());
     if (!window_usable || !game.window_closed) {
       return lost;  // a signal or a lost display: there is no one to ask
     }
@@ -59,7 +65,7 @@ std::optional<std::string> save_at_quit(Game& game, bool window_usable) {
     if (screen.run() == UnsavedAtQuit::Outcome::kept) {
       return std::nullopt;
     }
-    return unsaved_text(game.session_logger, screen.failure());
+    return unsaved_text(game, screen.failure());
   }
 }
 

@@ -12,6 +12,7 @@ UnsavedAtQuit::UnsavedAtQuit(ChoiceGame& game, std::string failure)
 
 UnsavedAtQuit::Outcome UnsavedAtQuit::run() {
   game_.redraw_needed = true;
+  read_aloud();
   while (true) {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
@@ -45,13 +46,27 @@ std::optional<UnsavedAtQuit::Outcome> UnsavedAtQuit::handle(const SDL_Event& eve
   }
   try {
     game_.session_logger.write_unwritten();
+    game_.answer_log.write_unwritten();
     return Outcome::kept;
   } catch (const std::exception& error) {
     failure_ = error.what();
     retry_failed_ = true;
     game_.redraw_needed = true;
+    read_aloud();
     return std::nullopt;
   }
+}
+
+void UnsavedAtQuit::read_aloud() {
+  if (!game_.player_settings.is_on(Setting::read_aloud)) {
+    return;
+  }
+  // The folder's path is for a carer's eyes; read out, it would only hold the player up.
+  const LanguageManager& lang = game_.language_manager;
+  game_.speech->stop();
+  game_.speech->speak(
+      lang.get_text(retry_failed_ ? "quit_unsaved_retry_failed" : "quit_unsaved_title"));
+  game_.speech->speak(lang.get_text("quit_unsaved_keys"));
 }
 
 void UnsavedAtQuit::draw() {

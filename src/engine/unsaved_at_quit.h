@@ -24,6 +24,8 @@ class UnsavedAtQuit {
   std::optional<Outcome> handle(const SDL_Event& event);
   // The screen as it stands, presented in the window.
   void draw();
+  // With 읽어 주기 on, says what the screen says, in place of whatever was being said.
+  void read_aloud();
 
   // Why the last try failed, naming the session file.
   const std::string& failure() const { return failure_; }

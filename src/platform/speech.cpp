@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <deque>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <utility>
@@ -18,7 +19,8 @@ class SilentSpeech final : public Speech {
  public:
   void speak(std::string_view /*text*/) override {}
   void stop() override {}
-  KoreanVoice korean_voice() override { return KoreanVoice::missing; }
+  bool speaking() override { return false; }
+  KoreanVoice korean_voice() override { return KoreanVoice::no_service; }
 };
 
 // An end of the game waits this long for a speech thread that is still busy.
@@ -34,17 +36,24 @@ struct SpeechQueue {
   bool cancel = false;
   bool quit = false;
   bool done = false;
-  bool failed = false;  // no service: the texts are dropped as they come
+  bool failed = false;            // no service: the texts are dropped as they come
+  bool handing_on = false;        // a text is on its way to the service
+  bool service_speaking = false;  // as the service last answered
   KoreanVoice voice = KoreanVoice::unknown;
   std::unique_ptr<SpeechBackend> backend;
 };
 
+// How often the speech thread asks the service whether it still speaks, while it does.
+constexpr std::chrono::milliseconds ASK_SPEAKING_EVERY{50};
+
+// Takes the texts one at a time, so that a stop() drops every text not yet handed on.
 void serve(SpeechQueue& queue) {
   const bool opened = queue.backend->open();
   const bool korean = opened && queue.backend->has_korean_voice();
   {
     const std::lock_guard lock(queue.mutex);
-    queue.voice = korean ? KoreanVoice::found : KoreanVoice::missing;
+    queue.voice =
+        !opened ? KoreanVoice::no_service : (korean ? KoreanVoice::found : KoreanVoice::missing);
     queue.failed = !opened;
     if (!opened) {
       queue.texts.clear();
@@ -52,19 +61,34 @@ void serve(SpeechQueue& queue) {
   }
   while (opened) {
     std::unique_lock lock(queue.mutex);
-    queue.wake.wait(lock, [&] { return queue.quit || queue.cancel || !queue.texts.empty(); });
+    const auto has_work = [&] { return queue.quit || queue.cancel || !queue.texts.empty(); };
+    if (queue.service_speaking) {
+      queue.wake.wait_for(lock, ASK_SPEAKING_EVERY, has_work);
+    } else {
+      queue.wake.wait(lock, has_work);
+    }
     if (queue.quit) {
       break;
     }
     const bool cancel = std::exchange(queue.cancel, false);
-    std::deque<std::string> texts = std::exchange(queue.texts, {});
+    std::optional<std::string> text;
+    if (!queue.texts.empty()) {
+      text = std::move(queue.texts.front());
+      queue.texts.pop_front();
+      queue.handing_on = true;
+    }
     lock.unlock();
     if (cancel) {
       queue.backend->cancel();
     }
-    for (const std::string& text : texts) {
-      queue.backend->say(text);
+    if (text) {
+      queue.backend->say(*text);
     }
+    const bool speaking = queue.backend->speaking();
+    lock.lock();
+    queue.handing_on = false;
+    // A stop() while the service was asked leaves it silenced, whatever it answered.
+    queue.service_speaking = speaking && !queue.cancel;
   }
   queue.backend.reset();
   const std::lock_guard lock(queue.mutex);
@@ -103,7 +127,13 @@ class ThreadedSpeech final : public Speech {
     const std::lock_guard lock(queue_->mutex);
     queue_->texts.clear();
     queue_->cancel = !queue_->failed;
+    queue_->service_speaking = false;
     queue_->wake.notify_all();
+  }
+
+  bool speaking() override {
+    const std::lock_guard lock(queue_->mutex);
+    return !queue_->texts.empty() || queue_->handing_on || queue_->service_speaking;
   }
 
   KoreanVoice korean_voice() override {
@@ -130,6 +160,14 @@ class ThreadedSpeech final : public Speech {
 
 std::unique_ptr<Speech> threaded_speech(std::unique_ptr<SpeechBackend> backend) {
   return std::make_unique<ThreadedSpeech>(std::move(backend));
+}
+
+std::string_view speech_service_program() {
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+  return "speech-dispatcher";
+#else
+  return {};
+#endif
 }
 
 #ifndef __EMSCRIPTEN__

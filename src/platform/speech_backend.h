@@ -19,6 +19,8 @@ class SpeechBackend {
   virtual void say(const std::string& text) = 0;
   // Silences what is being said and what is queued.
   virtual void cancel() = 0;
+  // Whether the service is still saying or holding something it was given.
+  virtual bool speaking() = 0;
 };
 
 // The Speech over `backend`, whose calls run in order on a thread started at the first use. An

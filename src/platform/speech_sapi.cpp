@@ -80,7 +80,11 @@ class SapiBackend final : public SpeechBackend {
     voice_->Speak(words.c_str(), SPF_ASYNC | SPF_IS_NOT_XML, nullptr);
   }
 
+  // SPF_ASYNC queues each text after the one before; only a new screen purges.
   void cancel() override { voice_->Speak(nullptr, SPF_ASYNC | SPF_PURGEBEFORESPEAK, nullptr); }
+
+  // A wait of no time answers S_FALSE while a text is still being spoken or queued.
+  bool speaking() override { return voice_->WaitUntilDone(0) == S_FALSE; }
 
  private:
   // The first installed voice whose language is Korean becomes the voice's own.

@@ -46,12 +46,22 @@ EM_JS(void, ramondi_js_stop_speaking, (), {
   }
 });
 
-// 0 while the browser lists no voice yet (it loads them later), 1 a Korean one, 2 none.
+EM_JS(int, ramondi_js_speaking, (), {
+  try {
+    var synth = window.speechSynthesis;
+    return synth && (synth.speaking || synth.pending) ? 1 : 0;
+  } catch (e) {
+    return 0;
+  }
+});
+
+// 0 while the browser lists no voice yet (it loads them later), 1 a Korean one, 2 none, 3 no
+// speech at all.
 EM_JS(int, ramondi_js_korean_voice, (), {
   try {
     var synth = window.speechSynthesis;
-    if (!synth) {
-      return 2;
+    if (!synth || typeof SpeechSynthesisUtterance === "undefined") {
+      return 3;
     }
     var voices = synth.getVoices() || [];
     if (voices.length === 0) {
@@ -80,12 +90,15 @@ class BrowserSpeech final : public Speech {
     ramondi_js_speak(text.data(), static_cast<int>(text.size()));
   }
   void stop() override { ramondi_js_stop_speaking(); }
+  bool speaking() override { return ramondi_js_speaking() != 0; }
   KoreanVoice korean_voice() override {
     switch (ramondi_js_korean_voice()) {
       case 0:
         return KoreanVoice::unknown;
       case 1:
         return KoreanVoice::found;
+      case 3:
+        return KoreanVoice::no_service;
       default:
         return KoreanVoice::missing;
     }

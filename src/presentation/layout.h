@@ -37,8 +37,9 @@ struct MenuButton {
 // with the level, and it shows only when there is a level to continue from; the button that
 // asks who plays only while several people share the copy. Four rows would not fit between
 // today's line and the start line on the smallest play area.
-inline constexpr std::array<MenuButton, 5> MENU_BUTTONS{{
+inline constexpr std::array<MenuButton, 6> MENU_BUTTONS{{
     {"continue_open", SDLK_c, 0},
+    {"new_game_open", SDLK_n, 0},  // beside the continue button, shown only with it
     {"press_i", SDLK_i, 1},
     {"players_switch", SDLK_p, 1},
     {"records_open", SDLK_r, 2},
@@ -85,6 +86,8 @@ struct SummaryLayout {
 // The level summary has two lines: its score and how far the game has come.
 inline constexpr SummaryLayout LEVEL_SUMMARY_LAYOUT{215, -100, -30, 64, 110};
 inline constexpr SummaryLayout GAME_SUMMARY_LAYOUT{225, -70, -10, 42, 115};
+// The level summary's way out, its centre from the middle, under the hint.
+inline constexpr int LEVEL_SUMMARY_LEAVE_DY = 160;
 
 // The guide screen: the title, the guide's lines in an area that scrolls, the way back's line,
 // and the marks that more lines lie above or below the area.
@@ -110,12 +113,12 @@ inline constexpr NoticeLayout NOTICE_LAYOUT{};
 
 // The records screen: the chart of the day shares above the latest sessions.
 struct RecordsLayout {
-  int title_y = 54;             // centre of the title, as on the guide screen
+  int title_y = 46;             // centre of the title
   int hint_dy = 26;             // the way back's line, this far above the bottom
   int side = 60;                // left and right of the panels
-  int top = 100;                // top of the chart panel
-  int gap = 16;                 // between the two panels
-  int hint_room = 56;           // below the sessions panel
+  int top = 88;                 // top of the chart panel
+  int gap = 12;                 // between the two panels
+  int hint_room = 52;           // below the sessions panel
   int padding = 14;             // inside a panel
   int radius = 20;              // of a panel's corners
   int border = 2;               // of a panel's outline
@@ -129,8 +132,17 @@ struct RecordsLayout {
   int page_button_width = 180;  // of each page button, at the right of the sessions' header
   int page_pad_y = 4;           // a page button's room above and below its text
   int page_gap = 16;            // between the page buttons, and left of them to the page line
-  // Where each column of a session row starts, in thousandths of the row's width.
-  int columns[5] = {0, 470, 620, 770, 900};
+  // The title's row: the title at its left, then the records folder's line, then the
+  // "O: 기록 폴더 열기" and "Y: 인쇄용 요약" buttons at its right, `page_gap` apart.
+  int title_room = 150;  // from the left of the title to the folder's line
+  int folder_button_width = 300;
+  int summary_button_width = 250;  // "Y: 인쇄용 요약", its right edge at `side`
+  int summary_box_inset = 40;      // the line about the summary: a box this far inside the chart's
+  int turn_button_width = 330;     // of the Tab button at the right of the chart's header
+  int value_gap = 4;               // between a point and its value, and between stacked values
+  // Where each column of a session row starts, in thousandths of the row's width: the time,
+  // the minutes, right, wrong, the levels and the result.
+  int columns[6] = {0, 430, 545, 655, 765, 905};
 };
 inline constexpr RecordsLayout RECORDS_LAYOUT{};
 

@@ -73,7 +73,8 @@ Rect records_player_rect(const ScreenMetrics& metrics, const Font& font, const s
   const int width = font.text_width(text) + 2 * R.padding;
   const int height = font.text_height() + 2 * R.page_pad_y;
   const int x = next ? metrics.SCREEN_WIDTH - R.side - width : R.side;
-  return {x, R.title_y - height / 2, width, height};
+  // The title's row holds the folder's line and its buttons: these stand on the bottom line.
+  return {x, metrics.SCREEN_HEIGHT - R.hint_dy - height / 2, width, height};
 }
 
 }  // namespace ramondi

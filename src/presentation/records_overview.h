@@ -32,7 +32,7 @@ std::string overview_line(const std::string& name, const PlayerOverview& overvie
 // The title at the top and the lines under it, one a player.
 void draw_records_overview(const UIRenderer& ui, const std::string& title,
                            const std::vector<std::string>& lines);
-// The buttons to the players before and after, left and right of the records' title.
+// The buttons to the players before and after, at the left and right ends of the bottom line.
 Rect records_player_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text,
                          bool next);
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 #include <array>
+#include <cstddef>
+#include <cstdint>
 #include <utility>
 
 #include "platform/utf8.h"
@@ -93,8 +95,34 @@ void draw_button(SDL_Surface* screen, Rect rect, std::string_view label, const F
     return;
   }
   const std::shared_ptr<SDL_Surface> line = font.render(label, text_color);
-  const Rect place = Rect::centered_at(rect.centerx(), rect.centery(), line->w, line->h);
-  blit_at(screen, line.get(), place.x, place.y);
+  // The font's line has more room above its Hangul ink than below, so the label's ink, not
+  // its line, is centred.
+  const auto [top, bottom] = ink_rows(*line);
+  const int y = rect.centery() - (top + bottom + 1) / 2;
+  blit_at(screen, line.get(), rect.centerx() - line->w / 2, y);
+}
+
+std::pair<int, int> ink_rows(const SDL_Surface& line) {
+  SDL_Surface& surface = const_cast<SDL_Surface&>(line);
+  if (SDL_MUSTLOCK(&surface) && SDL_LockSurface(&surface) != 0) {
+    return {0, line.h - 1};
+  }
+  int first = -1;
+  int last = -1;
+  for (int y = 0; y < line.h; ++y) {
+    const auto* row =
+        reinterpret_cast<const std::uint32_t*>(static_cast<const std::uint8_t*>(line.pixels) +
+                                               static_cast<std::ptrdiff_t>(y) * line.pitch);
+    const bool inked = std::any_of(row, row + line.w, [](std::uint32_t p) { return p >> 24 != 0; });
+    if (inked) {
+      first = first < 0 ? y : first;
+      last = y;
+    }
+  }
+  if (SDL_MUSTLOCK(&surface)) {
+    SDL_UnlockSurface(&surface);
+  }
+  return first < 0 ? std::pair{0, line.h - 1} : std::pair{first, last};
 }
 
 std::vector<std::string> wrap_text(std::string_view text, const Font& font, int max_width) {

@@ -3,6 +3,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/font.h"
@@ -14,9 +15,12 @@ namespace ramondi {
 void draw_panel(SDL_Surface* screen, Rect rect, Color fill_color, Color border_color,
                 int radius = 20, int border_width = 2);
 // A panel with BUTTON_LAYOUT's corners and outline, and a one-line label centred on it, neither
-// wrapped nor clipped. An empty label draws the panel alone.
+// wrapped nor clipped: across by the line's width, up and down by its ink. An empty label draws
+// the panel alone.
 void draw_button(SDL_Surface* screen, Rect rect, std::string_view label, const Font& font,
                  Color fill_color, Color border_color, Color text_color);
+// The first and last rows of a rendered ARGB8888 line that hold ink; the whole line when none.
+std::pair<int, int> ink_rows(const SDL_Surface& line);
 // The text split into paragraphs at line feeds and each wrapped by words into `max_width`;
 // never empty, no line holds a line feed.
 std::vector<std::string> wrap_text(std::string_view text, const Font& font, int max_width);

@@ -57,7 +57,7 @@ void draw_toggle(const UIRenderer& ui, const SettingsToggleView& toggle, Rect bo
 }  // namespace
 
 SettingsView make_settings_view(const PlayerSettings& settings, const LanguageManager& lang,
-                                bool no_korean_voice, bool unsaved) {
+                                const std::string& voice_note, bool unsaved) {
   SettingsView view{lang.get_text("settings_title"),
                     {},
                     lang.get_text("settings_players"),
@@ -68,9 +68,7 @@ SettingsView make_settings_view(const PlayerSettings& settings, const LanguageMa
     const bool on = settings.is_on(setting);
     view.toggles.push_back({std::to_string(i + 1) + "  " + setting_name(lang, setting),
                             lang.get_text(on ? "setting_on" : "setting_off"), on,
-                            setting == Setting::read_aloud && no_korean_voice
-                                ? lang.get_text("settings_no_voice")
-                                : std::string()});
+                            setting == Setting::read_aloud ? voice_note : std::string()});
   }
   return view;
 }

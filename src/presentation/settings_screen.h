@@ -26,10 +26,11 @@ struct SettingsView {
   std::string hint;     // the keys, or why the choices were not kept
 };
 
-// The settings screen's texts: `no_korean_voice` notes it at 읽어 주기, `unsaved` replaces the
-// keys' hint by the line that the choices hold for this run only.
+// The settings screen's texts: `voice_note` stands under 읽어 주기 (a missing voice or speech
+// service; empty: none), `unsaved` replaces the keys' hint by the line that the choices hold for
+// this run only.
 SettingsView make_settings_view(const PlayerSettings& settings, const LanguageManager& lang,
-                                bool no_korean_voice, bool unsaved);
+                                const std::string& voice_note, bool unsaved);
 // The browser's name of a toggle: its text without the key's number.
 std::string setting_name(const LanguageManager& lang, Setting setting);
 

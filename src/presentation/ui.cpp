@@ -91,8 +91,9 @@ void UIRenderer::draw_menu() {
   draw_centered(screen, font_large, lang->get_title(), palette->BLACK, cx, layout.title_y);
   draw_centered(screen, font_medium, lang->get_subtitle(), palette->DARK_GRAY, cx,
                 layout.subtitle_y);
-  draw_centered(screen, font_medium, lang->get_text("press_space"), palette->BLACK, cx,
-                h - layout.start_dy);
+  draw_centered(screen, font_medium,
+                menu_start_line.empty() ? lang->get_text("press_space") : menu_start_line,
+                palette->BLACK, cx, h - layout.start_dy);
   draw_centered(screen, font_small, lang->get_text("controls"), palette->DARK_GRAY, cx,
                 h - layout.controls_dy);
   for (const MenuButtonPlace& button :
@@ -155,6 +156,9 @@ void UIRenderer::draw_feedback(const std::string& text, Color color) {
 void UIRenderer::draw_level_complete(const std::vector<std::string>& summary_lines,
                                      bool /*is_last_level*/) {
   draw_summary(*this, LEVEL_SUMMARY_LAYOUT, "complete", summary_lines, "next_level");
+  // The way out, which the Escape key gives but no line named.
+  draw_centered(screen, font_small, lang->get_text("level_leave"), palette->DARK_GRAY,
+                metrics.SCREEN_WIDTH / 2, metrics.SCREEN_HEIGHT / 2 + LEVEL_SUMMARY_LEAVE_DY);
 }
 
 void UIRenderer::draw_game_complete(const std::vector<std::string>& summary_lines) {
@@ -169,7 +173,7 @@ void UIRenderer::draw_license(int scroll_offset) {
                 layout.title_y);
   // One line of the small font per line and per unit of scroll, so no line runs into the next.
   // Wide arithmetic: the offset has no upper bound.
-  const std::vector<std::string> lines = split_guide_lines(lang->get_license_text());
+  const std::vector<std::string> lines = split_guide_lines(lang->get_guide_text());
   const long long step = font_small.line_size();
   long long y = layout.text_top - static_cast<long long>(scroll_offset) * step;
   for (const std::string& line : lines) {
@@ -223,11 +227,12 @@ std::vector<MenuButtonPlace> menu_buttons(const ScreenMetrics& metrics, const Fo
   std::vector<MenuButtonPlace> shown;
   std::vector<int> rows;  // of the buttons shown, in order
   for (const MenuButton& button : MENU_BUTTONS) {
+    // Starting again from level 1 is a button of its own only beside the way to continue.
     const bool continues = button.key == SDLK_c;
     if (button.key == SDLK_p && !switch_shown) {
       continue;
     }
-    if (!continues || !continue_label.empty()) {
+    if ((!continues && button.key != SDLK_n) || !continue_label.empty()) {
       shown.push_back(
           {{}, continues ? continue_label : lang.get_text(button.text_key), button.key});
       rows.push_back(button.row);

@@ -29,6 +29,7 @@ class UIRenderer {
   // What the menu shows besides its fixed lines, set before it is drawn: the continue button's
   // text and today's line, each empty for none.
   std::string menu_continue_label;
+  std::string menu_start_line;  // the menu's large line: what a press does
   std::string menu_today_line;
   // "김영희 님" while several people share the copy, before today's line, and the button to
   // switch shows; empty: neither.

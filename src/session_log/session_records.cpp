@@ -1,5 +1,7 @@
 #include "session_log/session_records.h"
 
+#include "session_log/csv_reading.h"
+
 #include <algorithm>
 #include <array>
 #include <chrono>
@@ -8,8 +10,6 @@
 #include <optional>
 #include <string>
 #include <system_error>
-
-#include "session_log/whole_number.h"
 
 namespace ramondi {
 
@@ -35,126 +35,9 @@ enum Column : std::size_t {
 
 using Fields = std::array<std::string_view, COLUMN_COUNT>;
 
-// How one record of the file ended.
-enum class Record {
-  fields,   // a whole record; `count` fields were seen
-  damaged,  // a stray quote: skipped up to its line's end
-  torn,     // the file ends inside it
-};
-
-// Reads the record at `pos` into `fields`, splitting at commas outside double quotes, up to a
-// CR LF or LF; `pos` moves past it. A quoted field's view is its text between the quotes, with
-// any doubled quote left doubled: the fields read here never hold one.
-Record next_record(std::string_view text, std::size_t& pos, Fields& fields, std::size_t& count) {
-  const std::size_t start = pos;
-  const std::size_t size = text.size();
-  const auto skip_line = [&] {
-    const std::size_t end = text.find('\n', start);
-    pos = end == std::string_view::npos ? size : end + 1;
-    return Record::damaged;
-  };
-  count = 0;
-  while (true) {
-    std::string_view field;
-    if (pos < size && text[pos] == '"') {
-      std::size_t close = pos + 1;
-      while (true) {
-        close = text.find('"', close);
-        if (close == std::string_view::npos) {
-          // An opening quote that never closes would swallow every row after it.
-          return skip_line();
-        }
-        if (close + 1 < size && text[close + 1] == '"') {
-          close += 2;
-          continue;
-        }
-        break;
-      }
-      field = text.substr(pos + 1, close - pos - 1);
-      pos = close + 1;
-    } else {
-      std::size_t end = pos;
-      while (end < size && text[end] != ',' && text[end] != '\r' && text[end] != '\n') {
-        if (text[end] == '"') {
-          return skip_line();
-        }
-        ++end;
-      }
-      field = text.substr(pos, end - pos);
-      pos = end;
-    }
-    if (count < fields.size()) {
-      fields[count] = field;
-    }
-    ++count;
-    if (pos >= size) {
-      return Record::torn;
-    }
-    const char next = text[pos];
-    if (next == ',') {
-      ++pos;
-      continue;
-    }
-    if (next == '\n') {
-      ++pos;
-      return Record::fields;
-    }
-    if (next == '\r' && pos + 1 < size && text[pos + 1] == '\n') {
-      pos += 2;
-      return Record::fields;
-    }
-    if (next == '\r' && pos + 1 >= size) {
-      pos = size;
-      return Record::torn;
-    }
-    return skip_line();
-  }
-}
-
 bool is_header(const Fields& fields, std::size_t count) {
   return count == COLUMN_COUNT &&
          std::equal(fields.begin(), fields.end(), std::begin(SESSION_COLUMNS));
-}
-
-// A decimal integer of at most nine digits, with an optional minus sign when `negative_ok`: no
-// session answers a billion questions or lasts thirty years, so a longer number is damage.
-bool parse_count(std::string_view text, bool negative_ok, std::int64_t& out) {
-  const std::size_t sign = negative_ok && text.starts_with('-') ? 1 : 0;
-  return text.size() - sign <= 9 && (sign == 1 || !text.starts_with('-')) &&
-         parse_whole_number(text, out);
-}
-
-// `length` digits from `at` on, and nothing but digits.
-bool parse_digits(std::string_view text, std::size_t at, std::size_t length, int& out) {
-  unsigned value = 0;
-  if (!parse_whole_number(text.substr(at, length), value)) {
-    return false;
-  }
-  out = static_cast<int>(value);
-  return true;
-}
-
-// YYYY-MM-DDTHH:MM:SS as the logger writes it, a real date and time.
-bool parse_date_time(std::string_view text, LocalDateTime& out) {
-  if (text.size() != 19 || text[4] != '-' || text[7] != '-' || text[10] != 'T' || text[13] != ':' ||
-      text[16] != ':') {
-    return false;
-  }
-  int year, month, day, hour, minute, second;
-  if (!parse_digits(text, 0, 4, year) || !parse_digits(text, 5, 2, month) ||
-      !parse_digits(text, 8, 2, day) || !parse_digits(text, 11, 2, hour) ||
-      !parse_digits(text, 14, 2, minute) || !parse_digits(text, 17, 2, second)) {
-    return false;
-  }
-  using namespace std::chrono;
-  const year_month_day date{std::chrono::year{year},
-                            std::chrono::month(static_cast<unsigned>(month)),
-                            std::chrono::day(static_cast<unsigned>(day))};
-  if (!date.ok() || hour > 23 || minute > 59 || second > 59) {
-    return false;
-  }
-  out = local_date_time({year, month, day, hour, minute, second});
-  return true;
 }
 
 bool parse_row(const Fields& fields, RecordedSession& out) {
@@ -164,14 +47,15 @@ bool parse_row(const Fields& fields, RecordedSession& out) {
   }
   LocalDateTime ended;
   std::int64_t unused;
-  if (!parse_date_time(fields[STARTED_AT], out.started_at) ||
+  if (!parse_count(fields[LEVELS_CLEARED], true, out.levels_cleared) ||
+      !parse_date_time(fields[STARTED_AT], out.started_at) ||
       !parse_date_time(fields[ENDED_AT], ended) ||
       !parse_count(fields[DURATION], true, out.duration_seconds) ||
       !parse_count(fields[CORRECT], false, out.correct) ||
       !parse_count(fields[WRONG], false, out.wrong)) {
     return false;
   }
-  for (const Column column : {LEVELS_CLEARED, HINTS, RESTARTS, SCORE}) {
+  for (const Column column : {HINTS, RESTARTS, SCORE}) {
     if (!parse_count(fields[column], true, unused)) {
       return false;
     }
@@ -198,6 +82,7 @@ struct Tally {
   std::size_t latest_limit;
   std::int64_t sessions = 0;
   std::int64_t answers = 0;
+  std::int64_t correct = 0;
   std::int64_t empty_sessions = 0;
   std::int64_t skipped = 0;
 
@@ -212,6 +97,7 @@ struct Tally {
     }
     ++sessions;
     answers += row.correct + row.wrong;
+    correct += row.correct;
     const std::int64_t day = local_day(row.started_at);
     // Rows come mostly in order: the day of the row before is looked up only once.
     if (last_day == days.end() || last_day->first != day) {
@@ -268,54 +154,6 @@ void collect_rows(std::string_view text, std::string_view game_key, Tally& tally
   }
 }
 
-enum class ReadResult { ok, missing, failed };
-
-// The bytes of the file read at most to `max_bytes`: the whole file when it is no larger, else
-// its last `max_bytes` from the first whole line on, with its first line (up to HEAD_BYTES) in
-// `head`.
-constexpr std::size_t HEAD_BYTES = 4096;
-
-ReadResult read_file(const std::filesystem::path& path, std::size_t max_bytes, std::string& text,
-                     std::optional<std::string>& head) {
-  std::error_code error;
-  const std::filesystem::file_status status = std::filesystem::status(path, error);
-  if (status.type() == std::filesystem::file_type::not_found) {
-    return ReadResult::missing;
-  }
-  if (error || !std::filesystem::is_regular_file(status)) {
-    return ReadResult::failed;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    return ReadResult::failed;
-  }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) {
-    return ReadResult::failed;
-  }
-  in.seekg(0);
-  const auto read = [&](std::string& into, std::size_t count) {
-    into.resize(count);
-    in.read(into.data(), static_cast<std::streamsize>(count));
-    into.resize(static_cast<std::size_t>(in.gcount()));
-  };
-  const auto whole = static_cast<std::size_t>(size);
-  if (whole <= max_bytes) {
-    read(text, whole);
-    return in.bad() ? ReadResult::failed : ReadResult::ok;
-  }
-  head.emplace();
-  read(*head, std::min(HEAD_BYTES, whole));
-  head->resize(std::min(head->size(), head->find('\n')));
-  in.clear();
-  in.seekg(static_cast<std::streamoff>(whole - max_bytes));
-  read(text, max_bytes);
-  const std::size_t line_end = text.find('\n');
-  text.erase(0, line_end == std::string::npos ? text.size() : line_end + 1);
-  return in.bad() ? ReadResult::failed : ReadResult::ok;
-}
-
 // Whether the line is the header, a CR at its end and a byte order mark at its start allowed.
 bool is_header_line(std::string_view line) {
   if (line.substr(0, UTF8_BOM.size()) == UTF8_BOM) {
@@ -334,7 +172,7 @@ bool is_header_line(std::string_view line) {
 SessionRecords summarize(const Tally& tally, const RecordsLimits& limits) {
   SessionRecords records;
   records.totals = {tally.sessions, static_cast<std::int64_t>(tally.days.size()), tally.answers,
-                    tally.empty_sessions};
+                    tally.empty_sessions, tally.correct};
   records.latest = tally.newest_first();
   records.skipped_rows = tally.skipped;
   const auto chart_days = static_cast<std::size_t>(std::max(0, limits.chart_days));
@@ -346,10 +184,35 @@ SessionRecords summarize(const Tally& tally, const RecordsLimits& limits) {
     }
   }
   std::reverse(records.days.begin(), records.days.end());
+  std::map<std::int64_t, DayShare> weeks;
+  const auto chart_weeks = static_cast<std::size_t>(std::max(0, limits.chart_weeks));
+  for (auto day = tally.days.rbegin(); day != tally.days.rend(); ++day) {
+    if (day->second.correct + day->second.wrong == 0) {
+      continue;
+    }
+    const std::int64_t week = week_of(day->first);
+    if (!weeks.count(week) && weeks.size() == chart_weeks) {
+      break;
+    }
+    DayShare& share = weeks.try_emplace(week, DayShare{week, 0, 0}).first->second;
+    share.correct += day->second.correct;
+    share.wrong += day->second.wrong;
+    records.days_spanned = std::max(
+        records.days_spanned, records.days.empty() ? 0 : records.days.back().day - day->first + 1);
+  }
+  for (const auto& [week, share] : weeks) {
+    records.weeks.push_back(share);
+  }
   return records;
 }
 
 }  // namespace
+
+std::int64_t week_of(std::int64_t day) {
+  // 1970-01-01 was a Thursday, three days after a Monday.
+  const std::int64_t since_monday = ((day + 3) % 7 + 7) % 7;
+  return day - since_monday;
+}
 
 SessionRecords summarize_session_text(std::string_view text, std::string_view game_key,
                                       const RecordsLimits& limits) {

@@ -539,7 +539,15 @@ bool SessionLogger::append_row(const std::string& row) {
   // Made afresh, not kept in a static: an exit handler may write after statics are gone.
   const std::string header =
       csv_line(std::vector<std::string>(std::begin(SESSION_COLUMNS), std::end(SESSION_COLUMNS)));
-  const std::string file_name = side_file_name(game_key, SESSION_FILE_SUFFIX);
+  return append_beside(side_file_name(game_key, SESSION_FILE_SUFFIX), header, row, foreign_file,
+                       refused_file, failure_);
+}
+
+bool SessionLogger::append_beside(std::string_view file_name, std::string_view header,
+                                  std::string_view row,
+                                  std::optional<std::filesystem::path>& foreign_out,
+                                  std::optional<std::filesystem::path>& refused_out,
+                                  std::exception_ptr& failure) {
   std::string row_start = csv_line({game_key});
   row_start.replace(row_start.size() - 2, 2, ",");
   std::exception_ptr first_failure;
@@ -551,9 +559,9 @@ bool SessionLogger::append_row(const std::string& row) {
       if (const std::error_code error = env_->create_directories(dir)) {
         throw file_error("cannot create the session file's directory", dir / file_name, error);
       }
-      append_session_row(*env_, dir / file_name, header, row_start, row);
-      foreign_file = foreign;
-      refused_file = refused;
+      append_session_row(*env_, dir / std::filesystem::path(file_name), header, row_start, row);
+      foreign_out = foreign;
+      refused_out = refused;
       return true;
     } catch (const ForeignFileError& error) {
       if (dir == log_dir) {
@@ -575,11 +583,12 @@ bool SessionLogger::append_row(const std::string& row) {
       }
     }
   }
-  failure_ = first_failure;
+  failure = first_failure;
   return false;
 }
 
-void SessionLogger::write_side_file(std::string_view name, std::string_view bytes) {
+std::filesystem::path SessionLogger::write_side_file(std::string_view name,
+                                                     std::string_view bytes) {
   std::vector<std::filesystem::path> dirs = places();
   // Where the last read found the file comes first, so that the next start reads what this
   // wrote rather than an older copy further on.
@@ -595,9 +604,10 @@ void SessionLogger::write_side_file(std::string_view name, std::string_view byte
       if (const std::error_code error = env_->create_directories(dir)) {
         throw file_error("cannot create the session directory", dir, error);
       }
-      replace_file(*env_, dir / std::filesystem::path(name), bytes);
+      const std::filesystem::path file = dir / std::filesystem::path(name);
+      replace_file(*env_, file, bytes);
       side_files_found_[std::string(name)] = dir;
-      return;
+      return file;
     } catch (const std::system_error&) {
       if (!first_failure) {
         first_failure = std::current_exception();

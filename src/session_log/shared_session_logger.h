@@ -134,13 +134,24 @@ class SessionLogger {
   // session's journal) with `bytes`, in one step that neither a second program nor a power cut
   // can tear: where read_side_file last found it, else in `log_dir` or, when that refuses it
   // (a directory at its path), in the fallback directory. Throws the first place's failure
-  // when none takes it.
-  void write_side_file(std::string_view name, std::string_view bytes);
+  // when none takes it. Gives the path of the file written.
+  std::filesystem::path write_side_file(std::string_view name, std::string_view bytes);
   // The bytes of the small file `name`: the first regular file of that name in `log_dir`, then
   // in the fallback directory; what is not a regular file (a directory, a FIFO, a symbolic link)
   // is passed over. None when there is none, or the first is larger than `max_bytes` or cannot
   // be read.
   std::optional<std::string> read_side_file(std::string_view name, std::size_t max_bytes) const;
+
+  // Appends `row` to the CSV file `file_name` beside the session file as the session file takes
+  // its rows: the header `header` first when the file is new or empty, the fallback directory
+  // when `log_dir` refuses it, a file that is not the game's left as it is. False when no
+  // place took it, with `failure` saying why; `foreign` names the file in `log_dir` while it
+  // is not the game's, `refused` while it takes no rows (read-only, a directory, a FIFO).
+  bool append_beside(std::string_view file_name, std::string_view header, std::string_view row,
+                     std::optional<std::filesystem::path>& foreign,
+                     std::optional<std::filesystem::path>& refused, std::exception_ptr& failure);
+  // The open session's own name, as its journal has it; empty before the first session.
+  const std::string& session_id() const { return journal_id_; }
 
   // The full path of the session file.
   std::filesystem::path file_path() const;

@@ -1,6 +1,7 @@
 #include "web_overlay/records_export.h"
 
 #include <exception>
+#include <limits>
 
 #include "engine/game.h"
 #include "platform/platform_utils.h"
@@ -15,14 +16,28 @@
 
 namespace ramondi {
 
+namespace {
+
+JsonArray cells_json(const std::vector<RecordsCell>& cells) {
+  JsonArray items;
+  for (const RecordsCell& cell : cells) {
+    items.emplace_back(JsonObject{{"name", cell.name}, {"value", cell.value}});
+  }
+  return items;
+}
+
+}  // namespace
+
 JsonObject records_json(const RecordsView& view, const LanguageManager& lang) {
   JsonArray days;
   for (const RecordsChartDay& day : view.days) {
     days.emplace_back(JsonObject{{"share", day.share},
                                  {"percent", day.percent},
+                                 {"number", day.number},
                                  {"date", day.date},
                                  {"dayLabel", day.day_label},
                                  {"monthLabel", day.month_label},
+                                 {"yearLabel", day.year_label},
                                  {"right", day.correct},
                                  {"wrong", day.wrong}});
   }
@@ -32,6 +47,7 @@ JsonObject records_json(const RecordsView& view, const LanguageManager& lang) {
                                  {"minutes", row.minutes},
                                  {"right", row.right},
                                  {"wrong", row.wrong},
+                                 {"levels", row.levels},
                                  {"result", row.result},
                                  {"completed", row.completed},
                                  {"noAnswers", row.no_answers}});
@@ -43,6 +59,7 @@ JsonObject records_json(const RecordsView& view, const LanguageManager& lang) {
                                   {"wrong", "records_column_wrong"},
                                   {"when", "records_column_when"},
                                   {"minutes", "records_column_minutes"},
+                                  {"levels", "records_column_levels"},
                                   {"result", "records_column_result"}}) {
     columns.push_back({name, lang.get_text(key)});
   }
@@ -53,21 +70,38 @@ JsonObject records_json(const RecordsView& view, const LanguageManager& lang) {
           {"notice", view.notice},
           {"empty", view.empty},
           {"close", lang.get_text("records_close")},
+          {"summaryOpen", lang.get_text("summary_open_web")},
           {"tableCaption", lang.get_text("records_table_caption")},
           {"columns", std::move(columns)},
           {"days", std::move(days)},
           {"rows", std::move(rows)},
           {"previousPage", view.previous_page},
           {"nextPage", view.next_page},
-          {"pagePattern", lang.get_text("records_page")}};
+          {"pagePattern", lang.get_text(view.partial ? "records_page_recent" : "records_page")},
+          {"byWeek", view.by_week},
+          {"kindsTitle", view.kinds_title},
+          {"kinds", cells_json(view.kinds)},
+          {"weeksTitle", view.weeks_title},
+          {"weeks", cells_json(view.weeks)},
+          {"kindsEmpty", view.kinds_empty}};
 }
 
 std::string records_json_text(const std::vector<std::filesystem::path>& files,
                               std::string_view game_key) {
   const LanguageManager lang;
   try {
+    // The answers lie beside each session file, under the answers file's name.
+    std::vector<std::filesystem::path> answer_files;
+    for (const std::filesystem::path& file : files) {
+      answer_files.push_back(file.parent_path() /
+                             (std::string(game_key) + std::string(ANSWER_FILE_SUFFIX)));
+    }
+    const AnswerRecords answers =
+        read_answer_records(answer_files, game_key, {.today = local_day(local_now())});
     return write_json(
-        records_json(make_records_view(read_session_records(files, game_key), lang), lang));
+        records_json(make_records_view(read_session_records(files, game_key), lang, 0,
+                                       std::numeric_limits<std::size_t>::max(), &answers),
+                     lang));
   } catch (const std::exception&) {
     SessionRecords none;
     none.unreadable = true;

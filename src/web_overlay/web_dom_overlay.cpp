@@ -89,18 +89,6 @@ bool counts_as_no_action(const HostValue& value) {
   return true;
 }
 
-JsonValue style_json(const StyleValue& value) {
-  return std::visit(
-      [](const auto& plain) -> JsonValue {
-        if constexpr (std::is_same_v<std::decay_t<decltype(plain)>, std::vector<int>>) {
-          return JsonArray(plain.begin(), plain.end());
-        } else {
-          return plain;
-        }
-      },
-      value);
-}
-
 // What the frames and the clean-up share; in the browser both outlive run_web's own call.
 struct WebRun {
   std::unique_ptr<Game> game;
@@ -136,6 +124,18 @@ ModalRecord _capture_level_complete(const std::vector<std::string>& summary_line
 }
 
 // ---- Payload ---------------------------------------------------------------------------------
+
+JsonValue style_json(const StyleValue& value) {
+  return std::visit(
+      [](const auto& plain) -> JsonValue {
+        if constexpr (std::is_same_v<std::decay_t<decltype(plain)>, std::vector<int>>) {
+          return JsonArray(plain.begin(), plain.end());
+        } else {
+          return plain;
+        }
+      },
+      value);
+}
 
 JsonObject content_block_json(const ContentBlock& block) {
   JsonObject object{
@@ -202,6 +202,7 @@ JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
       payload.push_back(
           {"continueLabel", fill_text(game.language_manager.get_text("continue_button"),
                                       {std::to_string(*game.continue_level)})});
+      payload.push_back({"newGameLabel", game.language_manager.get_text("new_game_button")});
     }
     if (const std::string today = game._today_line(); !today.empty()) {
       payload.push_back({"todayLine", today});
@@ -252,13 +253,13 @@ JsonObject screen_description_json(const ScreenDescription& description) {
 }
 
 JsonArray guide_lines_json(const ChoiceGame& game) {
-  return json_texts(split_guide_lines(game.language_manager.get_license_text()));
+  return json_texts(split_guide_lines(game.language_manager.get_guide_text()));
 }
 
 JsonObject settings_json(const ChoiceGame& game) {
   const LanguageManager& lang = game.language_manager;
-  const SettingsView view = make_settings_view(game.player_settings, lang, game._no_korean_voice(),
-                                               game.settings_unsaved);
+  const SettingsView view =
+      make_settings_view(game.player_settings, lang, game._voice_note(), game.settings_unsaved);
   JsonArray toggles;
   for (std::size_t i = 0; i < view.toggles.size(); ++i) {
     const SettingsToggleView& toggle = view.toggles[i];
@@ -390,8 +391,7 @@ void WebDomOverlay::wrapped_draw() {
   if (!host) {
     return;
   }
-  const auto settings =
-      std::tuple{game.player_settings, game.settings_unsaved, game._no_korean_voice()};
+  const auto settings = std::tuple{game.player_settings, game.settings_unsaved, game._voice_note()};
   if (_published_settings != settings) {
     _published_settings = settings;
     try {
@@ -563,6 +563,7 @@ void run_web() {
     if (run->game) {
       run->game->_finish_session("stopped");
       run->game->session_logger.write_unwritten();
+      run->game->answer_log.write_unwritten();
     }
     run->game.reset();  // fonts and surfaces go before the libraries that made them
     shutdown_sdl();

@@ -57,6 +57,9 @@ ModalRecord _capture_level_complete(const std::vector<std::string>& summary_line
 
 // ---- Payload ---------------------------------------------------------------------------------
 
+// One style value as JSON: a number or a text as itself, a colour's components as an array.
+JsonValue style_json(const StyleValue& value);
+
 // One content block as a JSON object: x, y, w, h, text, then its style values in order.
 JsonObject content_block_json(const ContentBlock& block);
 
@@ -148,7 +151,7 @@ class WebDomOverlay : public FrameOverlay {
   // The last screen description and settings handed to the page.
   std::optional<std::string> _described;
   // What the settings handed to the page were made from, so that a still frame makes none.
-  std::optional<std::tuple<PlayerSettings, bool, bool>> _published_settings;
+  std::optional<std::tuple<PlayerSettings, bool, std::string>> _published_settings;
 
   // The play area for the page's viewport, at most one action of the host page, then the
   // engine's own update.

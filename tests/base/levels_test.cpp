@@ -64,14 +64,19 @@ TEST(LevelPlan, AnswersEveryIndex) {
   }
 }
 
-TEST(Questions, SixEventsGiveTheCandidatesInMakingOrder) {
+TEST(Questions, SixEventsGiveTheCandidatesInMakingOrderWithTheirKindAndNamedPosition) {
   const std::vector<Question> expected{
-      {"가장 먼저 한 일은 무엇인가요?", "E1"},      {"가장 나중에 한 일은 무엇인가요?", "E6"},
-      {"두 번째로 한 일은 무엇인가요?", "E2"},      {"세 번째로 한 일은 무엇인가요?", "E3"},
-      {"네 번째로 한 일은 무엇인가요?", "E4"},      {"다섯 번째로 한 일은 무엇인가요?", "E5"},
-      {"'E2' 바로 앞에 한 일은 무엇인가요?", "E1"}, {"'E3' 바로 앞에 한 일은 무엇인가요?", "E2"},
-      {"'E4' 바로 앞에 한 일은 무엇인가요?", "E3"}, {"'E5' 바로 앞에 한 일은 무엇인가요?", "E4"},
-      {"'E6' 바로 앞에 한 일은 무엇인가요?", "E5"},
+      {"가장 먼저 한 일은 무엇인가요?", "E1", "first", 0},
+      {"가장 나중에 한 일은 무엇인가요?", "E6", "last", 0},
+      {"두 번째로 한 일은 무엇인가요?", "E2", "nth", 2},
+      {"세 번째로 한 일은 무엇인가요?", "E3", "nth", 3},
+      {"네 번째로 한 일은 무엇인가요?", "E4", "nth", 4},
+      {"다섯 번째로 한 일은 무엇인가요?", "E5", "nth", 5},
+      {"'E2' 바로 앞에 한 일은 무엇인가요?", "E1", "before", 2},
+      {"'E3' 바로 앞에 한 일은 무엇인가요?", "E2", "before", 3},
+      {"'E4' 바로 앞에 한 일은 무엇인가요?", "E3", "before", 4},
+      {"'E5' 바로 앞에 한 일은 무엇인가요?", "E4", "before", 5},
+      {"'E6' 바로 앞에 한 일은 무엇인가요?", "E5", "before", 6},
   };
   // The order of the kinds given has no effect on the order of the candidates.
   using K = QuestionKind;
@@ -83,6 +88,8 @@ TEST(Questions, SixEventsGiveTheCandidatesInMakingOrder) {
       SCOPED_TRACE(i);
       EXPECT_EQ(made[i].prompt, expected[i].prompt);
       EXPECT_EQ(made[i].answer, expected[i].answer);
+      EXPECT_EQ(made[i].kind, expected[i].kind);
+      EXPECT_EQ(made[i].asked, expected[i].asked);
     }
   }
 }
@@ -93,6 +100,8 @@ TEST(Questions, AfterQuestionsNameEveryEventButTheLast) {
   for (int p = 0; p < 6; ++p) {
     EXPECT_EQ(made[p].prompt, fill(PROMPT_AFTER, "E" + std::to_string(p + 1)));
     EXPECT_EQ(made[p].answer, "E" + std::to_string(p + 2));
+    EXPECT_EQ(made[p].kind, "after");
+    EXPECT_EQ(made[p].asked, p + 1);
   }
 }
 
@@ -146,6 +155,13 @@ void expect_sound_level(const LevelManager& manager, int level_index) {
     EXPECT_NE(trial.prompt, fill(PROMPT_AFTER, day.back()));
     EXPECT_TRUE(trial.image.empty() && trial.images.empty() && trial.option_images.empty() &&
                 trial.study_text.empty());
+    // The answers file names the day's length and, for a named event, its place in the day.
+    EXPECT_EQ(trial.events, static_cast<int>(day.size()));
+    if (trial.asked > 0) {
+      EXPECT_TRUE(trial.kind == "nth" || trial.kind == "before" || trial.kind == "after");
+    } else {
+      EXPECT_TRUE(trial.kind == "first" || trial.kind == "last");
+    }
   }
   EXPECT_EQ(prompts.size(), 4u);
   ASSERT_TRUE(manager.current_trial);

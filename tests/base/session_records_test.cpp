@@ -189,7 +189,7 @@ TEST(SessionRecords, KeepsTheLatestThirtyDaysAndEverySessionNewestFirst) {
     text += session_row(started, i % 5, 1, i % 2 == 0 ? "completed" : "stopped");
   }
   text += session_row("2026-12-10T21:30:00", 0, 0, "stopped");
-  const SessionRecords records = summarize_session_text(text, GAME);
+  const SessionRecords records = summarize_session_text(text, GAME, {.chart_days = 30});
 
   ASSERT_EQ(records.days.size(), 30u);
   EXPECT_EQ(records.days.front().day, day_of(2026, 11, 11));
@@ -203,6 +203,20 @@ TEST(SessionRecords, KeepsTheLatestThirtyDaysAndEverySessionNewestFirst) {
   EXPECT_EQ(records.totals.days, 40);
   EXPECT_EQ(records.latest.size(), 41u) << "but listed";
   EXPECT_EQ(summarize_session_text(text, GAME, {.latest_sessions = 4}).latest.size(), 4u);
+  // Forty days are more than a chart of days takes: the weeks are counted too, each under its
+  // Monday, the latest last.
+  const SessionRecords by_default = summarize_session_text(text, GAME);
+  EXPECT_EQ(by_default.days.size(), 31u);
+  EXPECT_EQ(by_default.days_spanned, 40);
+  ASSERT_FALSE(by_default.weeks.empty());
+  EXPECT_EQ(by_default.weeks.back().day, day_of(2026, 12, 7)) << "the Monday of 2026-12-10";
+  EXPECT_EQ(by_default.weeks.front().day, day_of(2026, 10, 26)) << "the week of 2026-11-01";
+  std::int64_t answers = 0;
+  for (const DayShare& week : by_default.weeks) {
+    answers += week.correct + week.wrong;
+  }
+  EXPECT_EQ(answers, by_default.totals.answers) << "every answer in its week";
+  EXPECT_EQ(by_default.totals.correct, 80) << "i % 5 right answers over forty days";
 
   ASSERT_GE(records.latest.size(), 3u);
   EXPECT_EQ(civil_time(records.latest[0].started_at).hour, 21) << "the later session of the day";

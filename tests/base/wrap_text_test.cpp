@@ -184,14 +184,34 @@ TEST(DrawButton, EmptyLabelDrawsThePanelAlone) {
   EXPECT_EQ(pixel(panel_only.get(), 23, 100), COLORS.WHITE);
   EXPECT_EQ(pixel(panel_only.get(), 20, 38), COLORS.PANEL_BORDER);
   EXPECT_NE(pixel(panel_only.get(), 20, 37), COLORS.PANEL_BORDER);
+}
 
-  SurfacePtr labelled = make_surface(400, 200, COLORS.BACKGROUND);
-  draw_button(labelled.get(), rect, "맞았습니다", font, COLORS.WHITE, COLORS.PANEL_BORDER,
-              COLORS.BLACK);
-  const std::shared_ptr<SDL_Surface> line = font.render("맞았습니다", COLORS.BLACK);
-  const Rect place = Rect::centered_at(rect.centerx(), rect.centery(), line->w, line->h);
-  blit_at(panel_only.get(), line.get(), place.x, place.y);
-  EXPECT_EQ(first_difference(labelled.get(), panel_only.get()), std::nullopt);
+// A label's ink stands in the middle of its box, as much room above it as below, whatever the
+// font's size; the line's own box has more room above its Hangul than below.
+TEST(DrawButton, TheLabelsInkIsCentredInItsBox) {
+  for (const int size : {26, 34, 50}) {
+    for (const std::string_view label : {"맞았습니다", "세수를 했습니다", "약을 먹었습니다"}) {
+      const Font font = load_ui_font(size);
+      SurfacePtr labelled = make_surface(600, 200, COLORS.BACKGROUND);
+      const Rect rect{20, 20, 560, 120};
+      draw_button(labelled.get(), rect, label, font, COLORS.WHITE, COLORS.PANEL_BORDER,
+                  COLORS.BLACK);
+      const Rect inside = rect.inflate(-40, -8);
+      int top = -1;
+      int bottom = -1;
+      for (int y = inside.y; y < inside.bottom(); ++y) {
+        if (has_ink(labelled.get(), {inside.x, y, inside.width, 1}, COLORS.WHITE)) {
+          top = top < 0 ? y : top;
+          bottom = y;
+        }
+      }
+      ASSERT_GE(top, 0) << label;
+      const int above = top - rect.y;
+      const int below = rect.bottom() - 1 - bottom;
+      EXPECT_LE(std::abs(above - below), 2)
+          << label << " at " << size << ": " << above << " above, " << below << " below";
+    }
+  }
 }
 
 }  // namespace

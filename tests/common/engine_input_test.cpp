@@ -397,8 +397,7 @@ TEST(GuideScrollTest, KeysAndWheelScrollTheGuideBetweenItsEnds) {
 }
 
 TEST(GuideScrollTest, ScrollingEndsWithTheLastLineAtTheBottomOfTheArea) {
-  const int lines =
-      static_cast<int>(split_guide_lines(LanguageManager().get_license_text()).size());
+  const int lines = static_cast<int>(split_guide_lines(LanguageManager().get_guide_text()).size());
   for (const auto& [width, height] : {std::pair{1440, 900}, {1100, 740}, {1100, 400}}) {
     TempDir dir;
     Game game(test_options(dir.path(), width, height, dispatch_content()));

@@ -72,18 +72,22 @@ TEST_F(ProgressTest, ALevelFinishedIsContinuedByTheNextProgramFromTheNextLevel) 
     key(*second, SDLK_ESCAPE);
     EXPECT_EQ(progress(), "quarlo_65_temporal_order progress 1\ncontinue_level=2\n");
     key(*second, SDLK_SPACE);
-    EXPECT_EQ(level_shown(*second), 1) << "Space still starts level 1";
+    EXPECT_EQ(level_shown(*second), 2) << "Space continues too";
+    key(*second, SDLK_ESCAPE);
+    key(*second, SDLK_n);
+    EXPECT_EQ(level_shown(*second), 1) << "N starts again from level 1";
     key(*second, SDLK_ESCAPE);
   }
   const std::vector<std::string> lines =
       session_lines(dir.path() / "quarlo_65_temporal_order_sessions.csv");
-  ASSERT_EQ(lines.size(), 4u) << "the header and one row per session";
+  ASSERT_EQ(lines.size(), 5u) << "the header and one row per session";
   for (std::size_t i = 1; i < lines.size(); ++i) {
     const std::vector<std::string> fields = split_fields(lines[i]);
     ASSERT_EQ(fields.size(), 12u);
     EXPECT_EQ(fields[1], "stopped");
-    EXPECT_EQ(fields[6], "0") << "levels_cleared stays as it was";
   }
+  EXPECT_EQ(split_fields(lines[1])[6], "1") << "levels_cleared: level 1 was finished";
+  EXPECT_EQ(split_fields(lines[2])[6], "0") << "left during level 2";
   EXPECT_EQ(split_fields(lines[1])[7], "4") << "level 1's four answers";
 }
 
@@ -146,31 +150,87 @@ TEST_F(ProgressTest, TheMenuSaysWhatWasAnsweredTodayAndNothingWithoutAnswers) {
   EXPECT_EQ(game->_today_line(), "오늘 2문제 · 맞힌 비율 50%");
 }
 
-TEST_F(ProgressTest, AClickOnTheContinueButtonContinuesAndElsewhereStartsLevelOne) {
+TEST_F(ProgressTest, APressOnTheMenuContinuesAndTheNewGameButtonStartsLevelOne) {
   if (IS_WEB_PLATFORM) {
     GTEST_SKIP() << "the browser's menu buttons are the host page's";
   }
   write_file(dir.path() / PROGRESS, "quarlo_65_temporal_order progress 1\ncontinue_level=12\n");
-  for (const bool on_button : {true, false}) {
+  enum class Where { continue_button, new_game_button, elsewhere };
+  const struct {
+    Where where;
+    int level;
+  } cases[] = {{Where::continue_button, 12}, {Where::new_game_button, 1}, {Where::elsewhere, 12}};
+  for (const auto& c : cases) {
     const auto game = program();
     run_frame(*game);
     const std::vector<MenuButtonPlace> buttons = game->_menu_buttons();
-    ASSERT_EQ(buttons.size(), 4u);
+    ASSERT_EQ(buttons.size(), 5u);
     ASSERT_EQ(buttons[0].key, SDLK_c) << "the continue button heads the column";
     EXPECT_EQ(buttons[0].text, "C: 이어서 하기 (12단계부터)");
+    ASSERT_EQ(buttons[1].key, SDLK_n) << "starting again stands beside it";
+    EXPECT_EQ(buttons[1].text, "N: 1단계부터 새로 하기");
+    EXPECT_EQ(buttons[1].rect.y, buttons[0].rect.y);
     const Rect button = buttons[0].rect;
     ASSERT_GT(button.width, 0);
-    EXPECT_LT(button.bottom(), buttons[1].rect.y) << "above the other buttons";
-    if (on_button) {
-      push_click(button.centerx(), button.centery());
-    } else {
-      push_click(button.centerx(), button.bottom() + 200);
-    }
+    EXPECT_LT(button.bottom(), buttons[2].rect.y) << "above the other buttons";
+    const Rect hit = c.where == Where::new_game_button ? buttons[1].rect : button;
+    push_click(hit.centerx(), c.where == Where::elsewhere ? hit.bottom() + 200 : hit.centery());
     run_frame(*game, false);
     ASSERT_EQ(game->state, GameState::PLAYING);
-    EXPECT_EQ(level_shown(*game), on_button ? 12 : 1);
+    EXPECT_EQ(level_shown(*game), c.level);
     key(*game, SDLK_ESCAPE);
   }
+}
+
+// The menu's keys with a level to continue from and without: without one they are the ones a
+// game always had, N doing nothing.
+TEST_F(ProgressTest, TheMenuKeysContinueOnlyWhereThereIsALevelToContinueFrom) {
+  const struct {
+    const char* file;
+    SDL_Keycode key;
+    std::optional<int> level;  // the level started; none: the menu stays
+  } cases[] = {
+      {"", SDLK_SPACE, 1},
+      {"", SDLK_RETURN, 1},
+      {"", SDLK_c, std::nullopt},
+      {"", SDLK_n, std::nullopt},
+      {"continue_level=7\n", SDLK_SPACE, 7},
+      {"continue_level=7\n", SDLK_RETURN, 7},
+      {"continue_level=7\n", SDLK_c, 7},
+      {"continue_level=7\n", SDLK_n, 1},
+  };
+  for (const auto& c : cases) {
+    write_file(dir.path() / PROGRESS,
+               std::string("quarlo_65_temporal_order progress 1\n") + c.file);
+    const auto game = program();
+    key(*game, c.key);
+    if (c.level) {
+      ASSERT_EQ(game->state, GameState::PLAYING) << c.file << " " << c.key;
+      EXPECT_EQ(level_shown(*game), *c.level) << c.file << " " << c.key;
+      key(*game, SDLK_ESCAPE);
+    } else {
+      EXPECT_EQ(game->state, GameState::MENU) << c.key;
+    }
+  }
+}
+
+// The level to continue from is the furthest reached: a level summary below it keeps it.
+TEST_F(ProgressTest, PlayingFromLevelOneAgainNeverLowersTheLevelToContinueFrom) {
+  write_file(dir.path() / PROGRESS, "quarlo_65_temporal_order progress 1\ncontinue_level=7\n");
+  const auto game = program();
+  key(*game, SDLK_n);
+  for (int step = 0; step < 100 && game->state != GameState::LEVEL_COMPLETE; ++step) {
+    if (game->level_study_active()) {
+      game->_advance_study();
+    }
+    game->study_phase = false;
+    game->_handle_choice(correct_option(*game));
+    run_until_state_changes(*game);
+  }
+  ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
+  EXPECT_EQ(level_shown(*game), 1);
+  EXPECT_EQ(game->continue_level, 7);
+  EXPECT_EQ(progress(), "quarlo_65_temporal_order progress 1\ncontinue_level=7\n");
 }
 
 }  // namespace

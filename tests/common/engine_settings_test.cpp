@@ -56,10 +56,15 @@ class SettingsTest : public ::testing::Test {
     game->_handle_choice(option);
     run_frame(*game, false);
   }
+  // Its frames, and a press where it waits for one once they have run out.
   void finish_feedback() {
-    while (game->state == GameState::FEEDBACK) {
+    for (int frame = 0; game->state == GameState::FEEDBACK && frame < 20 * FPS; ++frame) {
+      if (game->feedback_timer == 0) {
+        push_key(SDLK_SPACE);
+      }
       run_frame(*game, false);
     }
+    ASSERT_NE(game->state, GameState::FEEDBACK);
   }
 
   TempDir dir;
@@ -176,10 +181,10 @@ TEST_F(SettingsTest, AChoiceThatCannotBeKeptHoldsForTheRunAndTheScreenSaysSo) {
   run_frame(*game, false);
   EXPECT_TRUE(game->player_settings.is_on(Setting::high_contrast));
   EXPECT_TRUE(game->settings_unsaved);
-  EXPECT_EQ(make_settings_view(game->player_settings, game->language_manager, false,
-                               game->settings_unsaved)
-                .hint,
-            "설정을 저장하지 못해, 이번에만 이대로 씁니다.");
+  EXPECT_EQ(
+      make_settings_view(game->player_settings, game->language_manager, "", game->settings_unsaved)
+          .hint,
+      "설정을 저장하지 못해, 이번에만 이대로 씁니다.");
   env.fault = FaultySessionEnv::Fault::none;
   push_key(SDLK_2);
   run_frame(*game, false);
@@ -241,20 +246,47 @@ TEST_F(SettingsTest, ReadAloudSaysEachScreenInOrderAndANewScreenInterrupts) {
   push_key(SDLK_SPACE);  // option 2, a wrong one
   run_frame(*game, false);
   const std::string stop(STOPPED);
+  const std::string hint = IS_WEB_PLATFORM && on_touch_screen()
+                               ? "다 외우셨으면 화면을 눌러 주세요."
+                               : "다 외우셨으면 화면을 누르거나 스페이스를 누르세요.";
   EXPECT_EQ(speech().said,
-            (std::vector<std::string>{stop, "차례", "세수를 했습니다", "밥을 먹었습니다",  //
-                                      stop, "first question", "option 0", "option 1", "option 2",
-                                      "option 3",  //
-                                      stop, "option 1", stop, "option 2", stop,
+            (std::vector<std::string>{stop, "차례", "세수를 했습니다", "밥을 먹었습니다", hint,  //
+                                      stop, "first question", "보기 1: option 0",
+                                      "보기 2: option 1", "보기 3: option 2",
+                                      "보기 4: option 3",  //
+                                      stop, "보기 2: option 1", stop, "보기 3: option 2", stop,
                                       "일이 있었던 차례를 다시 떠올려 보세요."}));
   finish_feedback();
   speech().said.clear();
   answer(1);
   finish_feedback();
-  EXPECT_EQ(speech().said,
-            (std::vector<std::string>{stop, "맞았습니다.", stop, "단계를 마쳤습니다.",
-                                      "이번 단계 점수 1 / 2", "1 / 2 단계",
-                                      "화면을 누르면 다음 단계로 갑니다."}));
+  const std::vector<std::string> summary =
+      IS_WEB_PLATFORM
+          ? std::vector<std::string>{stop,
+                                     "맞았습니다.",
+                                     stop,
+                                     "단계를 마쳤습니다",
+                                     "이번 단계 점수 2점 가운데 1점",
+                                     "2단계 가운데 1단계",
+                                     on_touch_screen() ? "다음 단계 버튼을 누르면 계속 진행합니다."
+                                                       : "다음 단계 버튼이나 스페이스바로 계속 "
+                                                         "진행할 수 있습니다."}
+          : std::vector<std::string>{stop,
+                                     "맞았습니다.",
+                                     stop,
+                                     "단계를 마쳤습니다.",
+                                     "이번 단계 점수 2점 가운데 1점",
+                                     "2단계 가운데 1단계",
+                                     "화면을 누르면 다음 단계로 갑니다.",
+                                     "ESC 키를 누르면 처음 화면으로 돌아갑니다."};
+  EXPECT_EQ(speech().said, summary);
+
+  speech().said.clear();
+  push_key(SDLK_a);
+  run_frame(*game, false);
+  std::vector<std::string> again{stop};
+  again.insert(again.end(), summary.begin() + 3, summary.end());
+  EXPECT_EQ(speech().said, again) << "A says the screen again, from its first line";
 
   speech().said.clear();
   game->_open_settings();
@@ -265,18 +297,49 @@ TEST_F(SettingsTest, ReadAloudSaysEachScreenInOrderAndANewScreenInterrupts) {
   EXPECT_EQ(speech().said.back(), stop) << "turning it off silences what was being said";
 }
 
-TEST_F(SettingsTest, TheSettingsScreenNotesAMissingKoreanVoiceAtReadAloud) {
+// A choice turned is read with its new state: on the desktop's settings screen by its key's
+// number, in the browser's dialog over the menu by its name alone.
+TEST_F(SettingsTest, ReadAloudSaysAChoiceTurnedWithItsState) {
   turn_on(Setting::read_aloud);
-  speech().voice = KoreanVoice::missing;
-  EXPECT_TRUE(game->_no_korean_voice());
-  const SettingsView view =
-      make_settings_view(game->player_settings, game->language_manager, true, false);
-  EXPECT_EQ(view.toggles[2].note, "이 컴퓨터에서 한국어 음성을 찾지 못했습니다.");
-  EXPECT_EQ(view.toggles[0].note, "");
-  EXPECT_EQ(view.toggles[2].state, "켜짐");
-  EXPECT_EQ(view.toggles[0].state, "꺼짐");
-  speech().voice = KoreanVoice::unknown;
-  EXPECT_FALSE(game->_no_korean_voice()) << "no note while the service has not told yet";
+  if constexpr (!IS_WEB_PLATFORM) {
+    game->_open_settings();
+  }
+  run_frame(*game, false);
+  speech().said.clear();
+  if constexpr (IS_WEB_PLATFORM) {
+    game->_toggle_setting(Setting::sound);
+  } else {
+    push_key(SDLK_2);
+  }
+  run_frame(*game, false);
+  EXPECT_EQ(speech().said,
+            (std::vector<std::string>{std::string(STOPPED),
+                                      IS_WEB_PLATFORM ? "소리, 켜짐" : "2 소리, 켜짐"}));
+}
+
+TEST_F(SettingsTest, TheSettingsScreenNotesAMissingKoreanVoiceOrServiceAtReadAloud) {
+  turn_on(Setting::read_aloud);
+  const std::string program(speech_service_program());
+  const struct {
+    KoreanVoice voice;
+    std::string note;
+  } cases[] = {
+      {KoreanVoice::missing, "한국어 목소리가 없어 읽어 드릴 수 없습니다"},
+      {KoreanVoice::no_service,
+       program.empty() ? "한국어 목소리가 없어 읽어 드릴 수 없습니다"
+                       : "읽어 주기 프로그램(" + program + ")이 설치되어 있지 않습니다."},
+      {KoreanVoice::found, ""},
+      {KoreanVoice::unknown, ""},  // no note while the service has not told yet
+  };
+  for (const auto& c : cases) {
+    speech().voice = c.voice;
+    EXPECT_EQ(game->_no_korean_voice(), !c.note.empty()) << c.note;
+    const SettingsView view = game->_settings_view();
+    EXPECT_EQ(view.toggles[2].note, c.note);
+    EXPECT_EQ(view.toggles[0].note, "");
+    EXPECT_EQ(view.toggles[2].state, "켜짐");
+    EXPECT_EQ(view.toggles[0].state, "꺼짐");
+  }
 }
 
 TEST_F(SettingsTest, ShowAnswerMarksTheRightOptionAfterAWrongAnswerOnly) {

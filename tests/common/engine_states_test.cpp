@@ -194,8 +194,9 @@ TEST_F(EngineStatesTest, LastLevelCompletesTheSessionOnce) {
   ASSERT_EQ(lines.size(), 2u);
   const std::vector<std::string> row = split_fields(lines[1]);
   EXPECT_EQ(row[1], "completed");
+  // levels_cleared: both levels of the short game had their last answer.
   EXPECT_EQ((std::vector<std::string>{row[6], row[7], row[8], row[9], row[10], row[11]}),
-            (std::vector<std::string>{"0", "1", "1", "0", "0", "1"}));
+            (std::vector<std::string>{"2", "1", "1", "0", "0", "1"}));
 
   game->_start_new_game();
   EXPECT_TRUE(game->session_active);

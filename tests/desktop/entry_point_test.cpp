@@ -37,9 +37,9 @@ using ::testing::_;
 using ::testing::ElementsAre;
 using ::testing::HasSubstr;
 
-// The game's executable, built beside the tests' directory.
+// The game's executable of this build, which building the tests brings up to date.
 fs::path program() {
-  return fs::read_symlink("/proc/self/exe").parent_path().parent_path() / "ramondi";
+  return RAMONDI_PROGRAM;
 }
 
 struct Outcome {
@@ -630,6 +630,72 @@ class XDisplay {
 // closes it through the quit event, SIGPIPE changes nothing; a lost display (the connection
 // cut) ends the program inside Xlib, and the exit handler writes the row; after SIGKILL the
 // next start writes it from the session's journal.
+// The program's own entry plays two levels, a key at a time as a player presses them, each answer
+// awaited in the answers file and its feedback let run out, then leaves at the summary: the
+// session row counts both levels and each of the eight answers has its row beside it.
+TEST_F(EntryPointTest, TwoLevelsPlayedLeaveTheirRowAndEightAnswerRows) {
+  const fs::path logs = dir.path() / "session_logs";
+  const fs::path answers = logs / "quarlo_65_temporal_order_answers.csv";
+  const pid_t pid = ::fork();
+  ASSERT_GE(pid, 0);
+  if (pid == 0) {
+    std::freopen("/dev/null", "w", stdout);
+    ::alarm(120);  // a child that never ends fails the test instead of hanging it
+    set_resource_base(dir.path());
+    SDL_Init(SDL_INIT_VIDEO);  // events queue up only while SDL is up
+    drain_events();
+    std::thread player([&answers] {
+      const auto rows = [&answers] {
+        return fs::exists(answers) ? session_lines(answers).size() : std::size_t{0};
+      };
+      const auto press = [](SDL_Keycode key) {
+        std::this_thread::sleep_for(600ms);
+        push_key(key);
+      };
+      press(SDLK_SPACE);  // start
+      for (int level = 0; level < 2; ++level) {
+        press(SDLK_SPACE);  // leave the study screen
+        for (int question = 0; question < 4; ++question) {
+          const std::size_t before = rows();
+          press(SDLK_SPACE);  // the focused option
+          while (rows() == before) {
+            std::this_thread::sleep_for(20ms);
+          }
+          std::this_thread::sleep_for(1800ms);  // the feedback's 1.2 s run out
+        }
+        press(level == 0 ? SDLK_SPACE : SDLK_ESCAPE);  // on to level 2; leave at its summary
+      }
+      press(SDLK_UNKNOWN);
+      push_quit();
+    });
+    const int status = run_desktop();
+    player.join();
+    ::_exit(status);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(pid, &status, 0), pid);
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+  const std::vector<std::string> sessions =
+      session_lines(logs / "quarlo_65_temporal_order_sessions.csv");
+  ASSERT_EQ(sessions.size(), 2u);
+  const std::vector<std::string> row = split_fields(sessions[1]);
+  EXPECT_EQ(row[1], "stopped");
+  EXPECT_EQ(row[6], "2") << "levels_cleared";
+  const std::vector<std::string> lines = session_lines(answers);
+  ASSERT_EQ(lines.size(), 9u) << "the header and eight answers";
+  int right = 0;
+  for (std::size_t i = 1; i < lines.size(); ++i) {
+    const std::vector<std::string> fields = split_fields(lines[i]);
+    ASSERT_EQ(fields.size(), 13u) << lines[i];
+    EXPECT_EQ(fields[2], row[2]) << "joins its session's row";
+    EXPECT_EQ(fields[4], std::to_string((i - 1) / 4 + 1)) << "the level";
+    EXPECT_EQ(fields[5], std::to_string((i - 1) % 4 + 1)) << "the question";
+    EXPECT_EQ(fields[9], "1") << "Space chose the first option, where the ring starts";
+    right += fields[11] == "1";
+  }
+  EXPECT_EQ(row[7], std::to_string(right)) << "the rows agree with correct_actions";
+}
+
 TEST_F(EntryPointTest, ASessionOpenWhenTheProgramIsEndedFromOutsideIsWrittenAsStopped) {
   const XDisplay display;
   if (display.name().empty()) {

@@ -278,7 +278,9 @@ TEST_F(SessionFaultTest, ADirectoryPathThroughAFileSendsTheRowsToTheFallback) {
 }
 
 // After the last answer of the last level with no place for the row: the summary shows, with
-// one calm line that the record is not saved yet, and the row is written at the next close.
+// one calm line that the record is not saved yet, and the row is written at the next close. The
+// answers' rows, refused from the first answer on, are said to wait on every summary, and go
+// with that row.
 TEST_F(FallbackTest, WhenNoPlaceTakesTheRowTheGameGoesOnAndSaysSoUntilItIsSaved) {
   make_own_game(nullptr);                          // the game's own twenty levels
   env.fault = FaultySessionEnv::Fault::full_disk;  // everywhere
@@ -286,7 +288,7 @@ TEST_F(FallbackTest, WhenNoPlaceTakesTheRowTheGameGoesOnAndSaysSoUntilItIsSaved)
   run_frame(*game, false);
   for (int frame = 0; frame < 20'000 && game->state != GameState::GAME_COMPLETE; ++frame) {
     if (game->state == GameState::LEVEL_COMPLETE) {
-      EXPECT_FALSE(bottom_line_drawn()) << "nothing is unsaved yet";
+      EXPECT_TRUE(bottom_line_drawn()) << "the answers' rows wait unsaved";
       push_key(SDLK_SPACE);
     } else if (game->state == GameState::PLAYING &&
                (game->level_study_active() || game->study_phase)) {
@@ -325,6 +327,10 @@ TEST_F(FallbackTest, WhenNoPlaceTakesTheRowTheGameGoesOnAndSaysSoUntilItIsSaved)
   EXPECT_EQ(rows[1][7], "80");
   EXPECT_EQ(rows[2][1], "stopped");
   EXPECT_EQ(rows[2][7], "0");
+  EXPECT_TRUE(game->answer_log.unwritten_rows.empty());
+  EXPECT_EQ(records(base.dir() / "session_logs" / "quarlo_65_temporal_order_answers.csv").size(),
+            81u)
+      << "the header and every answer";
 }
 
 // Without HOME the user directory is the password database's; without that either, the game
@@ -500,7 +506,18 @@ TEST_F(SessionFaultTest, TheJournalIsWrittenAtEachAnswerAndNeverPerFrame) {
   push_key(SDLK_SPACE);
   run_frame(*game, false);
   ASSERT_EQ(game->state, GameState::FEEDBACK);
-  EXPECT_EQ(env.flushes, 2) << "one journal per answer";
+  // The answer's row, then the journal.
+  EXPECT_EQ(env.flushes, 3) << "one journal and one answer row per answer";
+  push_key(SDLK_ESCAPE);
+  run_frame(*game, false);
+  for (int frame = 0; frame < 100; ++frame) {
+    run_frame(*game);
+  }
+  const int after_first = env.flushes;
+  game->_start_new_game();
+  game->_advance_study();
+  game->_handle_choice(0);
+  EXPECT_EQ(env.flushes, after_first + 3) << "the journal of the start, the row, the journal";
 }
 
 // Two games in two processes, each closing many sessions into the same file at the same time.

@@ -117,7 +117,7 @@ TEST_P(UiRender, TheMenuButtonsStandBetweenTodaysLineAndTheStartLine) {
     }
     std::vector<std::string> expected{"I: 게임 안내", "R: 기록 보기", "S: 설정"};
     if (!label.empty()) {
-      expected.insert(expected.begin(), label);
+      expected.insert(expected.begin(), {label, "N: 1단계부터 새로 하기"});
     }
     ASSERT_EQ(texts, expected);
     ui.menu_continue_label = label;
@@ -129,13 +129,21 @@ TEST_P(UiRender, TheMenuButtonsStandBetweenTodaysLineAndTheStartLine) {
     EXPECT_EQ(records.rect.y, settings.rect.y);
     EXPECT_GT(settings.rect.x, records.rect.right());
     EXPECT_LE(std::abs((records.rect.x + settings.rect.right()) / 2 - cx), 1);
+    // Continuing and starting again share the first row the same way.
+    const MenuButtonPlace* new_game = label.empty() ? nullptr : &buttons[1];
+    if (new_game) {
+      EXPECT_EQ(buttons[0].rect.y, new_game->rect.y);
+      EXPECT_GT(new_game->rect.x, buttons[0].rect.right());
+      EXPECT_LE(std::abs((buttons[0].rect.x + new_game->rect.right()) / 2 - cx), 1);
+    }
     int above = 270 + ui.font_small.text_height() / 2;
     for (const MenuButtonPlace& button : buttons) {
-      if (&button != &settings) {
+      const bool second_in_row = &button == &settings || &button == new_game;
+      if (!second_in_row) {
         EXPECT_GT(button.rect.y, above) << button.text;
       }
       EXPECT_GE(button.rect.height, 44) << button.text << ": a finger's size";
-      if (&button != &records && &button != &settings) {
+      if (&button != &records && !second_in_row && !(new_game && &button == &buttons[0])) {
         EXPECT_EQ(button.rect.centerx(), cx) << button.text;
       }
       EXPECT_EQ(pixel(screen.get(), button.rect.centerx(), button.rect.y + 1), COLORS.PANEL_BORDER);
@@ -275,13 +283,17 @@ TEST_P(UiRender, LevelSummary) {
                s.level_first_y + 64);
   put_centered(reference.get(), ui.font_small, lang.get_text("next_level"), COLORS.DARK_GRAY, cx,
                s.level_hint_y);
+  put_centered(reference.get(), ui.font_small, "ESC: 처음 화면으로", COLORS.DARK_GRAY, cx,
+               cy + 160);
   expect_as_reference();
   for (int y : {s.level_title_y, s.level_first_y, s.level_first_y + 64, s.level_hint_y}) {
     expect_ink_at(cx, y);
   }
   EXPECT_TRUE(has_color(screen.get(), {cx - 200, s.level_title_y - 20, 400, 40}, COLORS.SUCCESS));
   EXPECT_FALSE(has_ink(screen.get(), {0, 0, s.width, s.level_title_y - 60}, corner));
-  EXPECT_FALSE(has_ink(screen.get(), {0, s.level_hint_y + 40, s.width, 100}, corner));
+  EXPECT_FALSE(has_ink(screen.get(), {0, s.level_hint_y + 20, s.width, 10}, corner))
+      << "the way out stands apart from the hint";
+  EXPECT_FALSE(has_ink(screen.get(), {0, cy + 160 + 30, s.width, 100}, corner));
 }
 
 TEST_P(UiRender, GameSummary) {
@@ -324,17 +336,18 @@ TEST_P(UiRender, SummaryVeilAlphas) {
 }
 
 TEST_P(UiRender, GuideLinesInTheirWindow) {
-  const std::vector<std::string> lines = split_guide_lines(lang.get_license_text());
-  ASSERT_EQ(lines.size(), 16u);
+  const std::vector<std::string> lines = split_guide_lines(lang.get_guide_text());
+  // The license text's 16 lines, then the 11 that name the keys.
+  ASSERT_EQ(lines.size(), 27u);
   ASSERT_TRUE(lines[1].empty());
   const int step = ui.font_small.line_size();
   const int line_h = ui.font_small.text_height();
   const int title_left = cx - ui.font_large.text_width("게임 안내") / 2;
   // The lines that fit the window at offset 0, each wholly above its bottom.
-  const int fitting = std::min<int>(16, (s.height - 60 - 110) / step);
-  const int last = guide_last_offset(ui.metrics, ui.font_small, 16);
-  EXPECT_EQ(last, 16 - fitting);
-  for (int offset : {0, 2, 16, 17}) {
+  const int fitting = std::min<int>(27, (s.height - 60 - 110) / step);
+  const int last = guide_last_offset(ui.metrics, ui.font_small, 27);
+  EXPECT_EQ(last, 27 - fitting);
+  for (int offset : {0, 2, 27, 28}) {
     SDL_FillRect(screen.get(), nullptr, SDL_MapRGB(screen->format, BG.r, BG.g, BG.b));
     SDL_FillRect(reference.get(), nullptr, SDL_MapRGB(reference->format, BG.r, BG.g, BG.b));
     ui.draw_license(offset);
@@ -375,11 +388,11 @@ TEST_P(UiRender, GuideLinesInTheirWindow) {
         break;
       case 2:
         // The first line lies above the window; what the second would show is blank.
-        EXPECT_EQ(drawn, std::min(14, fitting));
+        EXPECT_EQ(drawn, std::min(25, fitting));
         EXPECT_FALSE(has_ink(screen.get(), {0, 56, title_left, 54}, BG));
         break;
-      case 16:
-        EXPECT_EQ(drawn, 0) << "110 - 16 lines lies above the window";
+      case 27:
+        EXPECT_EQ(drawn, 0) << "110 - 27 lines lies above the window";
         break;
       default:
         EXPECT_EQ(drawn, 0);
@@ -431,7 +444,7 @@ TEST_P(UiRender, StatusLinesStandApartInsideTheBar) {
 // Every guide line reads on its own: the ink of one ends above the ink of the next, whatever
 // the scroll position.
 TEST_P(UiRender, GuideLinesDoNotOverlap) {
-  const std::vector<std::string> lines = split_guide_lines(lang.get_license_text());
+  const std::vector<std::string> lines = split_guide_lines(lang.get_guide_text());
   const int step = ui.font_small.line_size();
   for (int offset : {0, 3, 9}) {
     int previous_last_row = -1;

@@ -16,6 +16,7 @@
 #include "support/faulty_session_env.h"
 #include "support/files.h"
 #include "support/pixels.h"
+#include "support/recording_voice.h"
 #include "support/temp_dir.h"
 
 namespace ramondi::testing {
@@ -64,6 +65,24 @@ TEST_F(UnsavedAtQuitTest, EscapeOrTheWindowsCloseButtonLetsTheRowsGo) {
     EXPECT_EQ(screen.handle(event), UnsavedAtQuit::Outcome::let_go);
     EXPECT_EQ(game->session_logger.unwritten_rows.size(), 1u) << "nothing tried";
   }
+}
+
+TEST_F(UnsavedAtQuitTest, WithReadAloudOnTheScreenIsSaidAndSoIsAFailedTry) {
+  auto& speech = dynamic_cast<RecordingSpeech&>(*game->speech);
+  UnsavedAtQuit silent(*game, "failure");
+  silent.read_aloud();
+  EXPECT_TRUE(speech.said.empty()) << "read-aloud is off";
+
+  game->player_settings.flip(Setting::read_aloud);
+  UnsavedAtQuit screen(*game, "failure");
+  screen.read_aloud();
+  EXPECT_EQ(speech.said,
+            (std::vector<std::string>{std::string(STOPPED), "기록을 아직 저장하지 못했습니다.",
+                                      "스페이스: 다시 해 보기 · ESC: 그냥 끝내기"}));
+  speech.said.clear();
+  screen.handle(key_event(SDLK_SPACE));
+  ASSERT_GE(speech.said.size(), 2u);
+  EXPECT_EQ(speech.said[1], "다시 해 보았지만 아직 저장하지 못했습니다.");
 }
 
 // The title, the whole place (a long path wrapped at its folders) and the keys stand on the

@@ -1,7 +1,6 @@
 // The host page for keyboard, screen reader and phone players: focus, roles, axe-core's checks,
 // the page's colours, Korean line breaks, the guide and the feedback line's place.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   answerByKeyboard,
@@ -15,6 +14,7 @@ import {
   settle,
   sharedBrowser,
   startGame,
+  test,
 } from "./helpers.mjs";
 
 const PHONE = { viewport: { width: 390, height: 844 }, hasTouch: true, isMobile: true };
@@ -102,12 +102,13 @@ test("a dialog keeps the focus among its buttons, and leaving it hands the keys 
     assert.equal(await page.evaluate(() => document.getElementById("stage").inert), true,
       "nothing behind the dialog takes the focus");
 
-    // Space on the "menu" button reached by Tab; then the game has the keys again.
+    // Space on the "menu" button reached by Tab; the focus lands on the menu's first button,
+    // never the page: after a level that is continuing, and Enter there continues.
     await page.keyboard.press("Tab");
     const from = await payloadCount(page);
     await page.keyboard.press("Space");
     await nextPayload(page, from, (state) => state.menuVisible);
-    await page.waitForFunction(() => document.activeElement.id === "canvas");
+    await page.waitForFunction(() => document.activeElement.dataset.action === "continue");
     const menu = await payloadCount(page);
     await page.keyboard.press("Enter");
     await nextPayload(page, menu, isStudy);
@@ -526,3 +527,49 @@ test("the first Tab on the menu lands on its first button; Escape from the guide
   await nextPayload(page, from, (state) => state.menuVisible);
   await page.waitForFunction(() => document.activeElement.dataset.action === "guide");
 });
+
+// Runs in the page before its own scripts: every key event that reaches the window after the
+// page's own handlers, where the game's are, in window.__keysReached.
+function countKeysReached() {
+  window.__keysReached = [];
+  for (const type of ["keydown", "keyup", "keypress"]) {
+    window.addEventListener(type, (event) => window.__keysReached.push(`${type} ${event.code}`));
+  }
+}
+
+// Keys that do something in the game on the menu, or on a screen it could go to; none is one of
+// the dialogs' own keys, which are Tab, Escape, Enter and Space on the focused control, 1 to 4
+// and the arrows in the settings, PageDown and PageUp in the records.
+const GAME_KEYS = ["KeyI", "KeyR", "KeyS", "KeyC", "KeyN", "KeyA", "KeyX", "Digit5", "Home",
+  "End", "Backspace", "F2"];
+
+test("no key typed in an open settings or records dialog reaches the game behind it",
+  async (t) => {
+    const { context, page } = await openGame(browser(), { init: countKeysReached });
+    t.after(() => context.close());
+    for (const [name, opener, open, extra] of [
+      ["settings", "#settings-open", "dialog.settings[open]", ["ArrowDown", "Digit2", "Digit2"]],
+      ["records", "#records-open", "dialog.records[open]", ["PageDown", "ArrowDown"]],
+    ]) {
+      await settle(page);
+      await page.click(opener);
+      await page.waitForSelector(open);
+      const from = await payloadCount(page);
+      await page.evaluate(() => {
+        window.__keysReached.length = 0;
+      });
+      for (const key of [...GAME_KEYS, ...extra]) {
+        await page.keyboard.press(key);
+      }
+      await page.waitForTimeout(300);
+      assert.deepEqual(await page.evaluate(() => window.__keysReached), [], name);
+      assert.deepEqual(await page.evaluate(() =>
+        [...document.querySelectorAll("dialog[open]")].map((dialog) => dialog.id)), [name],
+      `only ${name} open`);
+      const after = await page.evaluate((from) => window.__payloads.slice(from), from);
+      assert.ok(after.every((state) => state.menuVisible && !state.modalVisible && !state.hudVisible),
+        `${name}: the game behind stayed on its menu`);
+      await page.keyboard.press("Escape");
+      await page.waitForFunction(() => !document.querySelector("dialog[open]"));
+    }
+  });

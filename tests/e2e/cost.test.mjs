@@ -3,9 +3,18 @@
 // fills one canvas per animation frame, measured side by side in one run; and no frames at all
 // while the question stays still, which a key still answers at once.
 import assert from "node:assert/strict";
-import { test } from "node:test";
+import { readFileSync } from "node:fs";
+import { join } from "node:path";
 
-import { GAME_URL, isQuestion, isStudy, nextPayload, openGame, sharedBrowser } from "./helpers.mjs";
+import {
+  GAME_URL,
+  isQuestion,
+  isStudy,
+  nextPayload,
+  openGame,
+  sharedBrowser,
+  test,
+} from "./helpers.mjs";
 
 const IDLE_MS = 3000;
 // A slow phone network: 1.6 Mbit/s down, 750 kbit/s up, 150 ms round trip.
@@ -16,6 +25,9 @@ const SLOW_NETWORK = {
   uploadThroughput: 0.75e6 / 8,
 };
 const SLOW_MENU_GOAL_MS = 4000;
+// What a first visit with the compressed copies brings over the network, in bodies: the page's
+// own loads and the files the service worker fetches for the offline cache.
+const FIRST_VISIT_LIMIT_BYTES = 400 * 1024;
 // A still question against the page that fills its canvas at every frame.
 const STILL_GOAL_RATIO = 0.2;
 // From a key to the page's new state while the frames were stopped: one animation frame and the
@@ -34,14 +46,42 @@ async function taskClock(page) {
   };
 }
 
-// A first visit over the slow network: the page's clock when the menu came, and the bytes of
-// each response as they crossed the network, with their Content-Encoding.
+// Every file of the offline cache, as the build lists them.
+const CACHED_FILES = readFileSync(join(process.env.RAMONDI_WEB_DIR, "page-files.txt"), "utf8")
+  .split("\n").filter(Boolean);
+const CACHE_FILLED_MS = 30000;
+
+// The body of each response of the context once it has ended, the service worker's among them,
+// as { url, body, worker } in `into`. Resolves once every file of the offline cache has come, and
+// fails naming the files that have not come within CACHE_FILLED_MS.
+function countBodies(context, into) {
+  const missing = () => CACHED_FILES.filter((file) =>
+    !into.some(({ url }) => new URL(url).pathname.endsWith(`/${file}`)));
+  return new Promise((resolve, reject) => {
+    const timer = setTimeout(() => reject(new Error(
+      `not fetched within ${CACHE_FILLED_MS} ms: ${missing().join(" ")}`)), CACHE_FILLED_MS);
+    context.on("requestfinished", async (request) => {
+      const { responseBodySize } = await request.sizes();
+      into.push({ url: request.url(), body: responseBodySize, worker: !!request.serviceWorker() });
+      if (missing().length === 0) {
+        clearTimeout(timer);
+        resolve();
+      }
+    });
+  });
+}
+
+// A first visit over the slow network: the page's clock when the menu came, the bytes of
+// each response as they crossed the network, with their Content-Encoding, and every body that
+// came once the service worker has filled the offline cache.
 async function slowFirstVisit(headers) {
   const context = await browser().newContext({
     viewport: { width: 1280, height: 800 },
     extraHTTPHeaders: headers,
   });
   try {
+    const bodies = [];
+    const cached = countBodies(context, bodies);
     const page = await context.newPage();
     const cdp = await context.newCDPSession(page);
     await cdp.send("Network.enable");
@@ -63,7 +103,8 @@ async function slowFirstVisit(headers) {
     });
     const menuMs = await page.evaluate(() => window.__firstStateAt);
     await page.waitForLoadState("networkidle");
-    return { menuMs, responses: [...sent.values()] };
+    await cached;
+    return { menuMs, responses: [...sent.values()], bodies };
   } finally {
     await context.close();
   }
@@ -88,6 +129,15 @@ test("a first visit on a slow phone network reaches the menu within 4 s", async 
     console.log(`web: slow network, ${name}: menu at ${visit.menuMs.toFixed(0)} ms, ` +
       `${(bytes / 1024).toFixed(0)} KiB over the network`);
   }
+  const bodies = packed.bodies.reduce((sum, { body }) => sum + body, 0);
+  for (const { url, body, worker } of packed.bodies) {
+    const by = worker ? " (service worker)" : "";
+    t.diagnostic(`first visit ${url.slice(GAME_URL.length) || "/"}: ${body} B${by}`);
+  }
+  console.log(`web: first visit, compressed: ${bodies} B (${(bodies / 1024).toFixed(1)} KiB) of ` +
+    `bodies, the offline cache's own fetches among them`);
+  assert.ok(bodies < FIRST_VISIT_LIMIT_BYTES,
+    `${bodies} B of bodies on a first visit (limit ${FIRST_VISIT_LIMIT_BYTES} B)`);
   const wasm = packed.responses.find((response) => response.url.endsWith("/ramondi.wasm"));
   assert.equal(wasm?.coding, "br");
   assert.ok(plain.responses.every((response) => !response.coding), "identity asked, none sent");

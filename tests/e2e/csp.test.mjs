@@ -2,7 +2,6 @@
 // the whole game (a level, the records, the guide, the download, a start by the service worker)
 // runs under it without one violation.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   GAME_URL,
@@ -14,6 +13,7 @@ import {
   settle,
   sharedBrowser,
   startGame,
+  test,
 } from "./helpers.mjs";
 
 const browser = sharedBrowser();

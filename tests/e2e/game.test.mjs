@@ -1,6 +1,5 @@
 // The browser build played through its host page in headless Chromium.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 import { gzipSync } from "node:zlib";
 
 import {
@@ -18,6 +17,7 @@ import {
   sharedBrowser,
   startGame,
   storedSessions,
+  test,
 } from "./helpers.mjs";
 
 const SIZE_GOAL_BYTES = 1024 * 1024;

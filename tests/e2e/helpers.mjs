@@ -3,7 +3,7 @@
 import { accessSync, constants, readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { delimiter, join } from "node:path";
-import { after, before } from "node:test";
+import { after, before, test as nodeTest } from "node:test";
 
 import { chromium } from "playwright-core";
 
@@ -13,6 +13,17 @@ const WAIT_MS = 15000;
 
 if (!GAME_URL) {
   throw new Error("RAMONDI_WEB_URL must name the served build-web/ (scripts/test.d/web sets it)");
+}
+
+// The longest one test may take, on a busy two-core machine. A fault that leaves a test waiting
+// for good (a page that never answers, a database another connection keeps from being deleted)
+// fails that test at this limit instead of holding up the whole run.
+export const TEST_LIMIT_MS = 300000;
+
+// node:test's test, with TEST_LIMIT_MS as its time limit unless `options` give another.
+export function test(name, options, fn) {
+  return typeof options === "function" ? nodeTest(name, { timeout: TEST_LIMIT_MS }, options)
+    : nodeTest(name, { timeout: TEST_LIMIT_MS, ...options }, fn);
 }
 
 // $CHROMIUM, or Debian's chromium as found on PATH.
@@ -40,10 +51,10 @@ export function sharedBrowser() {
       executablePath: chromiumPath(),
       args: ["--disable-gpu", "--disable-dev-shm-usage", "--mute-audio"],
     });
-  });
+  }, { timeout: 60000 });
   after(async () => {
     await browser?.close();
-  });
+  }, { timeout: 30000 });
   return () => browser;
 }
 
@@ -175,9 +186,10 @@ export const isStudy = (state) =>
 export const isQuestion = (state, number) =>
   state.hudVisible && state.leftLines[1] === `문항 ${number} / 4` && state.toastText === "";
 
-// Answers the question on screen with Space (the focused option) and waits for its feedback.
-export async function answerByKeyboard(page, number) {
-  const asked = await nextPayload(page, 0, isQuestion, number);
+// Answers the question on screen with Space (the focused option) and waits for its feedback;
+// `from` is the first payload of the level, when it is not the page's first.
+export async function answerByKeyboard(page, number, from = 0) {
+  const asked = await nextPayload(page, from, isQuestion, number);
   await page.keyboard.press("Space");
   return nextPayload(page, asked.index, (state) => state.toastText !== "");
 }
@@ -195,15 +207,16 @@ export async function playLevelByKeyboard(page) {
   const study = await startGame(page);
   await page.keyboard.press("Space");
   for (let number = 1; number <= 4; number++) {
-    await answerByKeyboard(page, number);
+    await answerByKeyboard(page, number, study.index);
   }
   return nextPayload(page, study.index, (state) => state.modalVisible);
 }
 
-// The session file as the download button hands it over, or null when it offers none.
-export async function downloadSessions(page) {
+// The session file as the download button hands it over, or null when it offers none; with
+// "#download-answers", the answers file.
+export async function downloadSessions(page, button = "#download") {
   const saved = page.waitForEvent("download", { timeout: 2000 }).catch(() => null);
-  await page.click("#download");
+  await page.click(button);
   const download = await saved;
   if (!download) {
     return null;
@@ -217,10 +230,11 @@ export async function downloadSessions(page) {
 }
 
 // The session file as IndexedDB holds it, which is what a reload starts from: the header and
-// the rows of every stored record in the order the sessions ended; null when there is none.
-export function storedSessions(page) {
+// the rows of every stored record in the order the sessions ended; null when there is none. With
+// the answers' store and file, the answers file.
+export function storedSessions(page, store = "session_rows", file = SESSION_FILE) {
   return page.evaluate(
-    async (file) => {
+    async ([store, file]) => {
       // Opening a database that is not there would make an empty one.
       if (!(await indexedDB.databases()).some((entry) => entry.name === "ramondi")) {
         return null;
@@ -230,12 +244,12 @@ export function storedSessions(page) {
         open.onerror = () => reject(open.error);
         open.onsuccess = () => {
           const db = open.result;
-          if (!db.objectStoreNames.contains("session_rows")) {
+          if (!db.objectStoreNames.contains(store)) {
             db.close();
             resolve(null);
             return;
           }
-          const all = db.transaction("session_rows").objectStore("session_rows").getAll();
+          const all = db.transaction(store).objectStore(store).getAll();
           all.onerror = () => reject(all.error);
           all.onsuccess = () => {
             db.close();
@@ -248,7 +262,7 @@ export function storedSessions(page) {
         };
       });
     },
-    SESSION_FILE.slice(SESSION_FILE.lastIndexOf("/") + 1),
+    [store, file.slice(file.lastIndexOf("/") + 1)],
   );
 }
 

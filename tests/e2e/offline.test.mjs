@@ -15,7 +15,6 @@ import {
 import { tmpdir } from "node:os";
 import { dirname, join } from "node:path";
 import { fileURLToPath } from "node:url";
-import { test } from "node:test";
 
 import {
   GAME_URL,
@@ -26,6 +25,7 @@ import {
   openGame,
   payloadCount,
   sharedBrowser,
+  test,
 } from "./helpers.mjs";
 
 const ROOT = join(dirname(fileURLToPath(import.meta.url)), "..", "..");

@@ -2,7 +2,6 @@
 // player who left continues there after a reload; Escape leaves a summary; the menu says what
 // was answered today; the records dialog pages every session.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   isStudy,
@@ -13,6 +12,7 @@ import {
   settle,
   sharedBrowser,
   SESSION_FILE,
+  test,
 } from "./helpers.mjs";
 
 const browser = sharedBrowser();
@@ -41,13 +41,22 @@ test("level 1 finished, the page left and opened again: the game continues at le
     await nextPayload(page, 0, (state) => state.menuVisible);
     assert.equal(await page.locator("#continue").textContent(), "이어서 하기 (2단계부터)",
       "kept across a reload");
+    assert.deepEqual((await page.locator("#menu button:visible").allTextContents()).slice(0, 2),
+      ["이어서 하기 (2단계부터)", "1단계부터 새로 하기"],
+      "continuing is the first button, starting again from level 1 beside it");
+    const spaceFrom = await payloadCount(page);
+    await page.keyboard.press("Space");
+    const bySpace = await nextPayload(page, spaceFrom, isStudy);
+    assert.equal(bySpace.state.leftLines[0], "단계 2", "Space continues");
+    await page.keyboard.press("Escape");
+    await nextPayload(page, bySpace.index, (state) => state.menuVisible);
     const from = await payloadCount(page);
     await settle(page);
     await page.click("#continue");
     const study = await nextPayload(page, from, isStudy);
     assert.equal(study.state.leftLines[0], "단계 2");
 
-    // "start" still begins at level 1.
+    // "start", now "1단계부터 새로 하기", begins at level 1.
     await page.keyboard.press("Escape");
     const back = await nextPayload(page, study.index, (state) => state.menuVisible);
     await settle(page);
@@ -76,9 +85,9 @@ test("the records dialog pages every session, newest first, and marks one withou
     assert.equal(await rows.count(), 10);
     const newest = await rows.first().locator("td").allTextContents();
     assert.equal(newest[0], "2026년 11월 12일 오전 10시");
-    assert.equal(newest[2], "답 없음");
+    assert.equal(newest[2], "답하지 않음");
     assert.equal(await page.locator(".records-totals").textContent(),
-      "모두 11번 · 11일 동안 · 답 44개 · 답 없는 1번 빼고");
+      "답하신 11번 · 모두 12번 · 하신 날 11일 · 문제 44개 · 맞힌 비율 75%");
     assert.equal(await page.locator(".records-page-line").textContent(), "1~10번째 / 모두 12번");
     assert.equal(await page.locator(".records-page-button").first().isDisabled(), true);
 

@@ -1,7 +1,6 @@
 // The records dialog of the host page: what the program reads from the stored session file,
 // shown as a chart, a table for screen readers and the latest sessions.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   answerByKeyboard,
@@ -12,6 +11,7 @@ import {
   payloadCount,
   settle,
   sharedBrowser,
+  test,
 } from "./helpers.mjs";
 
 const browser = sharedBrowser();
@@ -21,9 +21,10 @@ async function playShortSession(page) {
   const from = await payloadCount(page);
   await settle(page);
   await page.click("button[data-action=start]");
-  await nextPayload(page, from, isStudy);
+  const study = await nextPayload(page, from, isStudy);
   await page.keyboard.press("Space");
-  const answered = await answerByKeyboard(page, 1);
+  // This session's question, not an earlier session's on the same page.
+  const answered = await answerByKeyboard(page, 1, study.index);
   await page.keyboard.press("Escape");
   await nextPayload(page, answered.index, (state) => state.menuVisible);
 }
@@ -53,7 +54,8 @@ test("a new player's records: empty, then two sessions on two days", async (t) =
   await page.keyboard.press("r");
   assert.equal(await dialog.isVisible(), true);
   assert.equal(await page.locator("#records-title").textContent(), "기록");
-  assert.equal(await page.locator(".records-totals").textContent(), "모두 2번 · 2일 동안 · 답 2개");
+  assert.match(await page.locator(".records-totals").textContent(),
+    /^답하신 2번 · 모두 2번 · 하신 날 2일 · 문제 2개 · 맞힌 비율 (0|50|100)%$/);
   assert.equal(await page.locator(".records-chart circle").count(), 2, "a point per day");
   assert.equal(await page.locator(".records-chart polyline").count(), 1, "joined by a line");
   assert.equal(await page.locator(".records-chart").getAttribute("aria-hidden"), "true");
@@ -70,7 +72,12 @@ test("a new player's records: empty, then two sessions on two days", async (t) =
   const newest = await sessions.first().locator("td").allTextContents();
   assert.equal(newest[0], "2026년 12월 18일 오후 3시 5분");
   assert.equal(newest[1], "1분 미만");
-  assert.equal(newest[4], "중단");
+  assert.equal(newest[4], "1단계", "the level its answer was given in");
+  assert.equal(newest[5], "멈춤");
+  // Each share written by its point.
+  assert.equal(await page.locator(".records-chart .records-share").count(), 2);
+  assert.equal(await page.locator(".records-answers h3").first().textContent(),
+    "문제 종류별 맞힌 비율 (최근 30일)");
   const older = await sessions.nth(1).locator("td").allTextContents();
   assert.equal(older[0], "2026년 12월 17일 오전 9시 30분");
 

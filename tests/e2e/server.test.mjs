@@ -2,10 +2,9 @@
 // revalidation by ETag, and nothing outside its directory.
 import assert from "node:assert/strict";
 import { request } from "node:http";
-import { test } from "node:test";
 import { brotliDecompressSync, gunzipSync } from "node:zlib";
 
-import { GAME_URL } from "./helpers.mjs";
+import { GAME_URL, test } from "./helpers.mjs";
 
 // The raw response: status, headers and the bytes as sent.
 function get(path, headers = {}) {

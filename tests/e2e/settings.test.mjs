@@ -2,7 +2,6 @@
 // page and the canvas, read-aloud through a stubbed speechSynthesis, and sound through SDL's
 // Web Audio.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   axeViolations,
@@ -11,6 +10,7 @@ import {
   openGame,
   sharedBrowser,
   startGame,
+  test,
 } from "./helpers.mjs";
 
 const browser = sharedBrowser();
@@ -170,7 +170,65 @@ test("read-aloud speaks each screen in Korean, set before speaking", async (t) =
   assert.equal(spoken[promptAt - 1].text, "<cancel>", "a new screen interrupts the last");
   const options = question.state.contentBlocks.slice(1).map((block) => block.text);
   assert.deepEqual(spoken.slice(promptAt + 1, promptAt + 1 + options.length).map((u) => u.text),
-    options, "then its options, in order");
+    options.map((option, i) => `보기 ${i + 1}: ${option}`), "then its options, in order");
+});
+
+// What one screen said: the utterances since the last cancel, once one holding `last` has come.
+async function screenSaid(page, last) {
+  await page.waitForFunction((last) => window.__spoken.some((u) => u.text.includes(last)), last);
+  return page.evaluate(() => {
+    const texts = window.__spoken.map((u) => u.text);
+    return texts.slice(texts.lastIndexOf("<cancel>") + 1);
+  });
+}
+
+test("read-aloud says each screen in the page's own words", async (t) => {
+  const { context, page } = await openGame(browser(), { init: stubSpeech, initArg: ["ko-KR"] });
+  t.after(() => context.close());
+  await openSettings(page);
+  await pressSwitch(page, 3, true);
+  await page.keyboard.press("Escape");
+  const visible = () => page.evaluate(() => document.body.innerText);
+  const desktopWords = /화면을 눌러 시작|화면을 누르면 다음 단계|ESC/;
+
+  const menu = await screenSaid(page, "버튼을 누르면");
+  assert.deepEqual(menu, ["라몬디", "시작하기 버튼을 누르면 1단계부터 시작합니다."]);
+  assert.ok(await page.getByRole("button", { name: "시작하기" }).isVisible(), "the button named");
+
+  const study = await startGame(page);
+  const studySaid = await screenSaid(page, "다 외우셨으면");
+  const shown = await visible();
+  for (const line of studySaid) {
+    assert.ok(shown.includes(line), `"${line}" is on the page`);
+  }
+  assert.equal(studySaid.length, study.state.contentBlocks.length, "every line of the screen");
+
+  await page.keyboard.press("Space");
+  const question = await nextPayload(page, study.index, isQuestion, 1);
+  const questionSaid = await screenSaid(page, "보기 4:");
+  const options = question.state.contentBlocks.slice(1).map((block) => block.text);
+  assert.deepEqual(questionSaid, [question.state.contentBlocks[0].text,
+    ...options.map((option, i) => `보기 ${i + 1}: ${option}`)]);
+
+  for (let n = 1; n <= 4; n++) {
+    if (n > 1) {
+      await nextPayload(page, question.index, isQuestion, n);
+    }
+    await page.keyboard.press("Space");
+  }
+  const summarySaid = await screenSaid(page, "계속 진행");
+  const summaryShown = await visible();
+  assert.equal(summarySaid[0], "단계를 마쳤습니다");
+  assert.match(summarySaid[1], /^이번 단계 점수 4점 가운데 \d점$/);
+  assert.equal(summarySaid[2], "20단계 가운데 1단계");
+  assert.equal(summarySaid[3], "다음 단계 버튼이나 스페이스바로 계속 진행할 수 있습니다.");
+  for (const line of [summarySaid[0], summarySaid[3]]) {
+    assert.ok(summaryShown.includes(line), `"${line}" is on the page`);
+  }
+  assert.ok(await page.getByRole("button", { name: "다음 단계" }).isVisible());
+  for (const line of [...menu, ...studySaid, ...questionSaid, ...summarySaid]) {
+    assert.doesNotMatch(line, desktopWords, "never a desktop instruction");
+  }
 });
 
 test("without a Korean voice the dialog says so beside read-aloud", async (t) => {
@@ -180,7 +238,7 @@ test("without a Korean voice the dialog says so beside read-aloud", async (t) =>
   await pressSwitch(page, 3, true);
   const note = dialog.locator(".settings-note");
   await note.waitFor();
-  assert.equal(await note.textContent(), "이 컴퓨터에서 한국어 음성을 찾지 못했습니다.");
+  assert.equal(await note.textContent(), "한국어 목소리가 없어 읽어 드릴 수 없습니다");
   assert.equal(await dialog.getByRole("switch").nth(2).getAttribute("aria-describedby"),
     await note.getAttribute("id"));
 });
@@ -208,3 +266,44 @@ test("sound opens the page's audio only once it is on", async (t) => {
   await page.waitForFunction(() => window.__audioContexts > 0);
   assert.deepEqual(errors, []);
 });
+
+test("with the right answer shown, a wrong answer's feedback waits for a press and says so",
+  async (t) => {
+    const { context, page } = await openGame(browser());
+    t.after(() => context.close());
+    await openSettings(page);
+    await pressSwitch(page, 4, true);
+    await page.keyboard.press("Escape");
+    // The first option of every question is answered, level after level, until one is wrong:
+    // four levels all right by chance come once in 4^16 runs.
+    const study = await startGame(page);
+    await page.keyboard.press("Space");
+    let from = study.index;
+    for (let level = 1; level <= 4; level++) {
+      for (let number = 1; number <= 4; number++) {
+        const question = await nextPayload(page, from, isQuestion, number);
+        await page.keyboard.press("Space");
+        const feedback = await nextPayload(page, question.index, (state) => state.toastText !== "");
+        if (feedback.state.toastText === "맞았습니다.") {
+          assert.equal(feedback.state.centerLine, "알맞은 것을 골라 주세요.");
+          from = feedback.index;
+          continue;
+        }
+        assert.equal(feedback.state.centerLine, "화면을 누르시면 다음 문제로 넘어갑니다.");
+        await page.waitForTimeout(2000);
+        const still = await page.evaluate(() => window.__payloads.at(-1));
+        assert.equal(still.toastText, feedback.state.toastText, "still shown after 2 s");
+        const pressFrom = await page.evaluate(() => window.__payloads.length);
+        await page.keyboard.press("Space");
+        await nextPayload(page, pressFrom, (state) => state.toastText === "");
+        return;
+      }
+      // Every answer of the level was right: on to the next level's study, then its questions.
+      const summary = await nextPayload(page, from, (state) => state.modalVisible);
+      await page.keyboard.press("Space");
+      const next = await nextPayload(page, summary.index, (state) => !state.modalVisible);
+      await page.keyboard.press("Space");
+      from = next.index;
+    }
+    assert.fail("every first option of four levels was right");
+  });

@@ -6,11 +6,11 @@
 // same way through the page's Module.FS, then call the store's look as the frame loop does after
 // the frame that wrote them (a still screen may have no next frame).
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   answerByKeyboard,
   downloadSessions,
+  GAME_URL,
   isStudy,
   nextPayload,
   openGame,
@@ -19,6 +19,7 @@ import {
   settle,
   sharedBrowser,
   storedSessions,
+  test,
 } from "./helpers.mjs";
 
 const browser = sharedBrowser();
@@ -307,3 +308,40 @@ test("a tab reloaded mid-session gets its stopped row at once", async (t) => {
     assert.deepEqual(stoppedAnswers(csv), [1, 2, 3].slice(0, round), `round ${round}`);
   }
 });
+
+// Runs in the page before its own scripts: the Web Locks state it is given has the lock of the
+// page `id` waiting for its grant, not held, as while that page is still starting up.
+function lockPending(id) {
+  const name = `ramondi-page:${id}`;
+  const query = navigator.locks.query.bind(navigator.locks);
+  navigator.locks.query = async () => {
+    const state = await query();
+    return { held: state.held.filter((lock) => lock.name !== name),
+      pending: [...state.pending, { name, mode: "exclusive", clientId: "elsewhere" }] };
+  };
+}
+
+test("a page whose lock is still waiting to be granted counts as open: its journal stays its own",
+  async (t) => {
+    const context = await browser().newContext({ acceptDownloads: true });
+    t.after(() => context.close());
+    const { page: playing } = await openPage(context);
+    await writeSide(playing, JOURNAL, [0x61, 0x0a]);
+    const id = await journalPage(playing);
+    await playing.close();
+    // A page of the origin that runs no game, to see the lock go.
+    const watcher = await context.newPage();
+    await watcher.route(`${GAME_URL}blank`, (route) =>
+      route.fulfill({ body: "", contentType: "text/html" }));
+    await watcher.goto(`${GAME_URL}blank`);
+    await lockGone(watcher, id);
+
+    const { page: later } = await openPage(context, { init: lockPending, initArg: id });
+    assert.equal(await fileInPage(later, JOURNAL), null, "the journal is not taken");
+    assert.deepEqual(named(await storedSides(later), JOURNAL).map((record) => record.page), [id]);
+    await later.close();
+
+    // Without the waiting lock the next page takes it: the journal was there to take.
+    const { page: taker } = await openPage(context);
+    assert.deepEqual(await fileInPage(taker, JOURNAL), [0x61, 0x0a]);
+  });

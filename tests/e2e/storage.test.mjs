@@ -2,7 +2,6 @@
 // is missing, refuses, never answers, aborts or runs over its quota. Every row a session ended
 // with is either stored or still offered for download, and the page says so calmly.
 import assert from "node:assert/strict";
-import { test } from "node:test";
 
 import {
   GAME_URL,
@@ -16,6 +15,7 @@ import {
   settle,
   sharedBrowser,
   storedSessions,
+  test,
 } from "./helpers.mjs";
 
 const STORAGE_NOTE =

@@ -31,6 +31,9 @@ EngineOptions test_options(const std::filesystem::path& log_dir, int width, int 
   options.copies_name = "";  // tests run side by side, each game the only copy
   options.speech = std::make_unique<RecordingSpeech>();
   options.sound = std::make_unique<RecordingSound>();
+  // No test, nor the fuzzer pressing O or Y on the records, opens the machine's file manager or
+  // its browser.
+  options.open_url = [](const std::string&) { return true; };
   return options;
 }
 

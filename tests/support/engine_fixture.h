@@ -22,8 +22,8 @@ namespace ramondi::testing {
 
 // Options for a test game: the given screen size, the session file under `log_dir`, a fixed
 // clock, frames a second apart with no waiting between them, a window of the play area's size
-// whatever the display, speech and sound that only record (support/recording_voice.h), and
-// `content` (null: the game's own levels, seeded).
+// whatever the display, speech and sound that only record (support/recording_voice.h), no
+// browser for the pages it would open, and `content` (null: the game's own levels, seeded).
 EngineOptions test_options(const std::filesystem::path& log_dir, int width = 1440, int height = 900,
                            std::unique_ptr<LevelContent> content = nullptr, unsigned seed = 1);
 

@@ -18,9 +18,11 @@ class RecordingSpeech final : public Speech {
  public:
   std::vector<std::string> said;  // each text, and STOPPED where speech was silenced
   KoreanVoice voice = KoreanVoice::found;
+  bool talking = false;  // what speaking() answers
 
   void speak(std::string_view text) override { said.emplace_back(text); }
   void stop() override { said.emplace_back(STOPPED); }
+  bool speaking() override { return talking; }
   KoreanVoice korean_voice() override { return voice; }
 };
 

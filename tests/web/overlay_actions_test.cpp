@@ -80,8 +80,9 @@ TEST_F(OverlayActionsTest, ContinueStartsAtTheKeptLevelWhichTheMenuPayloadOffers
   press("menu");
   ASSERT_EQ(game->state, GameState::MENU);
   const JsonObject menu = payload();
-  EXPECT_EQ(keys_of(menu).size(), 19u);
+  EXPECT_EQ(keys_of(menu).size(), 20u);
   EXPECT_EQ(at(menu, "continueLabel"), JsonValue("이어서 하기 (2단계부터)"));
+  EXPECT_EQ(at(menu, "newGameLabel"), JsonValue("1단계부터 새로 하기")) << "the button beside it";
   EXPECT_EQ(at(menu, "todayLine"), JsonValue("오늘 2문제 · 맞힌 비율 50%"));
 
   // A new program in the same place: the page's button continues there.

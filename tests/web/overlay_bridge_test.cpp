@@ -56,7 +56,7 @@ TEST(OverlayBridgeTest, WithoutABridgeOrWhenTheHostFailsThereIsNoActionAndNoFail
     host.consume_fails = c.consume_fails;
     host.focus_fails = c.consume_fails;
     host.set_state_fails = c.consume_fails;
-    host.actions.push_back(std::string("start"));
+    host.actions.emplace_back(std::in_place_type<std::string>, "start");
     InstalledHost installed(c.host_installed ? &host : nullptr);
     BrowserOverlayBridge bridge;
 

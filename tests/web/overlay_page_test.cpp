@@ -82,7 +82,7 @@ TEST_F(OverlayPageTest, ThePageGetsTheGuideScreensLinesOnceAndThePayloadStaysAsI
   for (const JsonNode& item : node->items) {
     lines.push_back(item.text);
   }
-  EXPECT_EQ(lines, split_guide_lines(game->language_manager.get_license_text()));
+  EXPECT_EQ(lines, split_guide_lines(game->language_manager.get_guide_text()));
   EXPECT_NE(std::find(lines.begin(), lines.end(),
                       "이 게임은 인지 훈련을 돕는 도구이며, 치매를 진단하거나 치료하지 않습니다."),
             lines.end());

@@ -72,7 +72,7 @@ TEST_F(OverlaySettingsTest, SwitchesTurnOnlyOnTheMenuAndReadAloudNotesAMissingVo
   EXPECT_TRUE(game->player_settings.is_on(Setting::read_aloud));
   const JsonNode settings = last_settings(host);
   EXPECT_EQ(member(member(settings, "toggles").items[2], "note").text,
-            "이 컴퓨터에서 한국어 음성을 찾지 못했습니다.");
+            "한국어 목소리가 없어 읽어 드릴 수 없습니다");
 }
 
 TEST_F(OverlaySettingsTest, HighContrastColoursTheContentBlocksWithoutChangingThePayloadsKeys) {

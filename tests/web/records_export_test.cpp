@@ -36,12 +36,16 @@ TEST(RecordsExport, SessionsOnTwoDaysAsTheStoredFileHoldsThem) {
   const std::optional<JsonNode> json = read_json(ramondi_records_json());
   ASSERT_TRUE(json);
   EXPECT_EQ(json->keys,
-            (std::vector<std::string>{"title", "chartTitle", "totals", "latestTitle", "notice",
-                                      "empty", "close", "tableCaption", "columns", "days", "rows",
-                                      "previousPage", "nextPage", "pagePattern"}));
+            (std::vector<std::string>{
+                "title",        "chartTitle",  "totals",       "latestTitle", "notice",     "empty",
+                "close",        "summaryOpen", "tableCaption", "columns",     "days",       "rows",
+                "previousPage", "nextPage",    "pagePattern",  "byWeek",      "kindsTitle", "kinds",
+                "weeksTitle",   "weeks",       "kindsEmpty"}));
   EXPECT_EQ(member(*json, "title").text, "기록");
-  EXPECT_EQ(member(*json, "totals").text, "모두 2번 · 2일 동안 · 답 8개 · 답 없는 1번 빼고");
-  EXPECT_EQ(member(*json, "notice").text, "읽을 수 없는 줄 1개는 빼고 보여 드립니다.");
+  EXPECT_EQ(member(*json, "summaryOpen").text, "인쇄용 요약");
+  EXPECT_EQ(member(*json, "totals").text,
+            "답하신 2번 · 모두 3번 · 하신 날 2일 · 문제 8개 · 맞힌 비율 88%");
+  EXPECT_EQ(member(*json, "notice").text, "기록 1개는 읽지 못해 빼고 보여 드립니다.");
   EXPECT_FALSE(member(*json, "empty").boolean);
   EXPECT_EQ(member(member(*json, "columns"), "share").text, "맞힌 비율");
 
@@ -56,15 +60,15 @@ TEST(RecordsExport, SessionsOnTwoDaysAsTheStoredFileHoldsThem) {
   // Every session, newest first; the page pages them with the program's texts.
   const JsonNode& all = member(*json, "rows");
   ASSERT_EQ(all.items.size(), 3u);
-  EXPECT_EQ(member(all.items[0], "right").text, "답 없음");
+  EXPECT_EQ(member(all.items[0], "right").text, "답하지 않음");
   EXPECT_EQ(member(all.items[0], "wrong").text, "");
   EXPECT_TRUE(member(all.items[0], "noAnswers").boolean);
   const JsonNode* rows = &all.items[1];
   EXPECT_EQ(member(rows[0], "when").text, "2026년 12월 18일 오후 3시 5분");
   EXPECT_EQ(member(rows[0], "minutes").text, "2분");
-  EXPECT_EQ(member(rows[0], "result").text, "완료");
+  EXPECT_EQ(member(rows[0], "result").text, "마침");
   EXPECT_FALSE(member(rows[0], "noAnswers").boolean);
-  EXPECT_EQ(member(rows[1], "result").text, "중단");
+  EXPECT_EQ(member(rows[1], "result").text, "멈춤");
   EXPECT_EQ(member(rows[1], "wrong").text, "틀림 1");
   EXPECT_EQ(member(*json, "pagePattern").text, "{}~{}번째 / 모두 {}번");
   EXPECT_EQ(member(*json, "nextPage").text, "다음 쪽");

@@ -1,0 +1,22 @@
+// The printable summary for the browser's host page: the very page the desktop writes to a file,
+// made from the same records, handed over as HTML text through an exported function.
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ramondi {
+
+// The summary of the given session files for the day `today`; a failure on the way gives the
+// page of an empty record, which still says what the page is and is not.
+std::string summary_html_text(const std::vector<std::filesystem::path>& files,
+                              std::string_view game_key, std::int64_t today);
+
+}  // namespace ramondi
+
+// For the host page: the summary of the game's stored session file for today, as one HTML
+// document in UTF-8, valid until the next call.
+extern "C" const char* ramondi_summary_html();

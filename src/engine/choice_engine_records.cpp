@@ -35,8 +35,13 @@ void ChoiceGame::_read_records_answers() {
 }
 
 void ChoiceGame::_make_print_summary() {
+  // Another player's page goes beside their own session file, so that each keeps theirs.
+  std::optional<SessionLogger> theirs;
+  if (player_turns.shared() && records_player != player_turns.current()) {
+    theirs = player_turns.roster().logger_for(records_player);
+  }
   print_summary.make(_records_files_shown(), local_day(local_clock()), language_manager,
-                     _records_player_name());
+                     _records_player_name(), theirs ? &*theirs : nullptr);
   if (player_settings.is_on(Setting::read_aloud)) {
     // What became of the page, without the folder and the name, which are for the eye.
     const std::string& line = print_summary.line();

@@ -19,14 +19,16 @@ std::string utf8_of(const std::filesystem::path& path) {
 }  // namespace
 
 void PrintSummary::make(const std::vector<std::filesystem::path>& files, std::int64_t today,
-                        const LanguageManager& lang, std::optional<std::string> player) {
+                        const LanguageManager& lang, std::optional<std::string> player,
+                        SessionLogger* beside) {
+  SessionLogger& logger = beside ? *beside : logger_;
   std::filesystem::path written;
   try {
     SummaryFigures figures =
         make_summary_figures(read_session_records(files, logger_.game_key), today);
     figures.player = std::move(player);
-    written = logger_.write_side_file(summary_file_name(logger_.game_key, today),
-                                      summary_html(figures, lang));
+    written = logger.write_side_file(summary_file_name(logger.game_key, today),
+                                     summary_html(figures, lang));
   } catch (const std::exception&) {
     line_ = lang.get_text("summary_failed");
     return;

@@ -1,11 +1,13 @@
 #include "presentation/records_overview.h"
 
+#include <algorithm>
 #include <cmath>
 #include <memory>
 
 #include "presentation/draw.h"
 #include "presentation/layout.h"
 #include "presentation/records_view.h"
+#include "presentation/senior_helpers.h"
 
 namespace ramondi {
 
@@ -59,22 +61,29 @@ void draw_records_overview(const UIRenderer& ui, const std::string& title,
   draw_fill_rounded_rect(ui.screen, panel, colors.WHITE, R.radius);
   draw_rounded_outline(ui.screen, panel, colors.PANEL_BORDER, R.radius, R.border);
   int y = panel.y + R.padding * 2;
+  // A long name's line goes on under itself rather than past the panel's edge.
+  const int width = panel.width - R.padding * 4;
   for (const std::string& line : lines) {
-    if (y + ui.font_small.line_size() > panel.bottom()) {
-      break;
+    for (const std::string& part : wrap_text(line, ui.font_small, width)) {
+      if (y + ui.font_small.line_size() > panel.bottom()) {
+        return;
+      }
+      blit_at(ui.screen, ui.font_small.render(part, colors.BLACK).get(), panel.x + R.padding * 2,
+              y);
+      y += ui.font_small.line_size();
     }
-    blit_at(ui.screen, ui.font_small.render(line, colors.BLACK).get(), panel.x + R.padding * 2, y);
-    y += ui.font_small.line_size() + R.row_gap;
+    y += R.row_gap;
   }
 }
 
 Rect records_player_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text,
                          bool next) {
   const int width = font.text_width(text) + 2 * R.padding;
-  const int height = font.text_height() + 2 * R.page_pad_y;
+  // As high as the room under the sessions lets it be, a pixel clear of either edge.
+  const int height = std::min(font.text_height() + 2 * R.page_pad_y, R.hint_room - 4);
   const int x = next ? metrics.SCREEN_WIDTH - R.side - width : R.side;
   // The title's row holds the folder's line and its buttons: these stand on the bottom line.
-  return {x, metrics.SCREEN_HEIGHT - R.hint_dy - height / 2, width, height};
+  return {x, metrics.SCREEN_HEIGHT - R.hint_room / 2 - height / 2, width, height};
 }
 
 }  // namespace ramondi

@@ -3,6 +3,7 @@
 // to switch, and each one's rows go to their own file. A copy nobody shares shows none of it.
 #include <gtest/gtest.h>
 
+#include "engine/read_aloud.h"
 #include "player_data/player_roster.h"
 #include "support/engine_fixture.h"
 #include "support/files.h"
@@ -16,6 +17,7 @@ namespace fs = std::filesystem;
 constexpr const char* GAME = "quarlo_65_temporal_order";
 constexpr const char* SESSIONS = "quarlo_65_temporal_order_sessions.csv";
 constexpr const char* SETTINGS = "quarlo_65_temporal_order_settings.txt";
+constexpr const char* ANSWERS = "quarlo_65_temporal_order_answers.csv";
 
 class PlayerChooser : public ::testing::Test {
  protected:
@@ -147,6 +149,96 @@ TEST_F(PlayerChooser, RowsStillUnsavedKeepTheirPlayerUntilTheyAreSaved) {
   key(*game, SDLK_2);
   EXPECT_EQ(game->player_turns.current(), FIRST_PLAYER);
   EXPECT_EQ(session_lines(third).size(), 2U) << "written before the switch";
+}
+
+TEST_F(PlayerChooser, EachAnswerGoesBesideTheFileOfTheOneWhoPlaysAndStaysTheirsUntilSaved) {
+  ASSERT_NO_FATAL_FAILURE(make_three());
+  const fs::path third = dir.path() / "players" / "3" / ANSWERS;
+  fs::create_directories(third);  // takes no row
+  const auto game = program();
+  key(*game, SDLK_ESCAPE);  // 이순자, who played last
+  play_one_answer_and_leave(*game);
+  ASSERT_EQ(game->answer_log.unwritten_rows.size(), 1U);
+  EXPECT_TRUE(game->session_logger.unwritten_rows.empty()) << "the session's row is kept";
+  key(*game, SDLK_p);
+  key(*game, SDLK_2);
+  EXPECT_EQ(game->player_turns.current(), 3) << "the answer belongs in 이순자's file";
+  fs::remove(third);
+  key(*game, SDLK_p);
+  key(*game, SDLK_2);
+  ASSERT_EQ(game->player_turns.current(), FIRST_PLAYER);
+  EXPECT_EQ(session_lines(third).size(), 2U) << "written before the switch";
+
+  play_one_answer_and_leave(*game);  // 김영희's
+  EXPECT_EQ(session_lines(dir.path() / ANSWERS).size(), 2U) << "the first player's own file";
+  EXPECT_EQ(session_lines(third).size(), 2U);
+  EXPECT_FALSE(fs::exists(dir.path() / "players" / "2" / ANSWERS)) << "박철수 has not played";
+}
+
+TEST_F(PlayerChooser, AReadsTheChooserAndThePlayersScreenAgainButIsALetterInAName) {
+  ASSERT_NO_FATAL_FAILURE(make_three());
+  write_file(dir.path() / "players" / "3" / SETTINGS,
+             "high_contrast=off\nsound=off\nread_aloud=on\nshow_answer=off\n");
+  const auto game = program();
+  run_frame(*game);
+  auto& said = dynamic_cast<RecordingSpeech&>(*game->speech).said;
+  said.clear();
+  key(*game, SDLK_a);
+  EXPECT_EQ(said, (std::vector<std::string>{"<stop>", "어느 분이 하시겠어요?", "1  이순자",
+                                            "2  김영희", "3  박철수"}));
+  EXPECT_EQ(game->state, GameState::CHOOSE_PLAYER);
+  key(*game, SDLK_1);
+  key(*game, SDLK_s);
+  key(*game, SDLK_5);
+  ASSERT_EQ(game->state, GameState::PLAYERS);
+  EXPECT_EQ(screen_words(*game).lines, (std::vector<std::string>{"함께 하시는 분"}));
+  said.clear();
+  key(*game, SDLK_a);
+  EXPECT_EQ(said, (std::vector<std::string>{"<stop>", "함께 하시는 분"}));
+  key(*game, SDLK_n);
+  ASSERT_EQ(game->state, GameState::PLAYER_NAME);
+  EXPECT_EQ(screen_words(*game).lines,
+            (std::vector<std::string>{"새로 오신 분의 이름을 적어 주세요"}));
+  said.clear();
+  key(*game, SDLK_a);
+  EXPECT_TRUE(said.empty()) << "typing a name says nothing again";
+}
+
+TEST_F(PlayerChooser, ThePlayerChosenContinuesFromTheirLevelAndTheMenusButtonsLieApart) {
+  ASSERT_NO_FATAL_FAILURE(make_three());
+  write_file(dir.path() / "players" / "2" / "quarlo_65_temporal_order_progress.txt",
+             "quarlo_65_temporal_order progress 1\ncontinue_level=3\n");
+  for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
+    const auto game = program(width, height);
+    const std::vector<std::string> names = game->_chooser_view().names;
+    const auto his = std::find_if(names.begin(), names.end(),
+                                  [](const std::string& name) { return name.ends_with("박철수"); });
+    ASSERT_NE(his, names.end());
+    key(*game, SDLK_1 + static_cast<int>(his - names.begin()));
+    ASSERT_EQ(game->state, GameState::MENU);
+    ASSERT_EQ(game->continue_level, 3);
+    const auto buttons = game->_menu_buttons();
+    std::vector<SDL_Keycode> keys;
+    for (std::size_t i = 0; i < buttons.size(); ++i) {
+      keys.push_back(buttons[i].key);
+      EXPECT_LE(buttons[i].rect.right(), width);
+      for (std::size_t j = i + 1; j < buttons.size(); ++j) {
+        EXPECT_TRUE(buttons[i].rect.intersection(buttons[j].rect).empty())
+            << buttons[i].text << " and " << buttons[j].text << " at " << width;
+      }
+    }
+    EXPECT_EQ(keys, (std::vector<SDL_Keycode>{SDLK_c, SDLK_n, SDLK_i, SDLK_p, SDLK_r, SDLK_s}));
+    key(*game, SDLK_SPACE);
+    EXPECT_EQ(game->state, GameState::PLAYING);
+    EXPECT_EQ(game->level_manager->get_level_info().level, 3) << "the press continues";
+    key(*game, SDLK_ESCAPE);
+    key(*game, SDLK_p);
+    key(*game, SDLK_1);  // 박철수 again, first as the one who played last
+    key(*game, SDLK_n);
+    EXPECT_EQ(game->level_manager->get_level_info().level, 1) << "N starts from level 1";
+    key(*game, SDLK_ESCAPE);
+    drain_events();
+  }
 }
 
 TEST_F(PlayerChooser, EightAPageWithPagesBeyond) {

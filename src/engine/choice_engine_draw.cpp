@@ -135,14 +135,21 @@ void ChoiceGame::_draw_frame() {
     case GameState::SETTINGS:
       _draw_settings(!IS_WEB_PLATFORM);
       break;
+    // The browser's players are none yet: none of their screens goes into its download.
     case GameState::CHOOSE_PLAYER:
-      _draw_chooser();
+      if constexpr (!IS_WEB_PLATFORM) {
+        _draw_chooser();
+      }
       break;
     case GameState::PLAYERS:
-      draw_players(*ui_renderer, _players_view(), players_focus_index);
+      if constexpr (!IS_WEB_PLATFORM) {
+        draw_players(*ui_renderer, _players_view(), players_focus_index);
+      }
       break;
     case GameState::PLAYER_NAME:
-      draw_name_entry(*ui_renderer, _name_view());
+      if constexpr (!IS_WEB_PLATFORM) {
+        draw_name_entry(*ui_renderer, _name_view());
+      }
       break;
   }
   if (const std::optional<std::string_view> notice = _record_notice(); !IS_WEB_PLATFORM && notice) {

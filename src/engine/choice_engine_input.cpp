@@ -127,7 +127,9 @@ bool ChoiceGame::handle_events() {
         break;
       case SDL_TEXTINPUT:
       case SDL_TEXTEDITING:
-        _name_text(e);
+        if constexpr (!IS_WEB_PLATFORM) {
+          _name_text(e);
+        }
         break;
       case SDL_MOUSEWHEEL:
         if (state == GameState::LICENSE) {
@@ -207,7 +209,7 @@ bool ChoiceGame::_records_key(SDL_Keycode key) {
 
 void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
-  if (_players_screens_key(key) || _menu_key(key) || _records_key(key)) {
+  if ((!IS_WEB_PLATFORM && _players_screens_key(key)) || _menu_key(key) || _records_key(key)) {
     return;
   }
   if (key == SDLK_a) {
@@ -338,9 +340,13 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
   } else if (state == GameState::SETTINGS) {
     _press_settings(pointer);
   } else if (state == GameState::CHOOSE_PLAYER) {
-    _press_chooser(pointer);
+    if constexpr (!IS_WEB_PLATFORM) {
+      _press_chooser(pointer);
+    }
   } else if (state == GameState::PLAYERS || state == GameState::PLAYER_NAME) {
-    if (pointer) {
+    if (IS_WEB_PLATFORM) {
+      // The browser has none of the players' screens.
+    } else if (pointer) {
       state == GameState::PLAYERS ? _press_players(*pointer) : _press_name(*pointer);
     } else {
       _handle_key(SDLK_RETURN);

@@ -150,7 +150,11 @@ Lines settings_words(const ChoiceGame& game) {
   return lines;
 }
 
+// The browser has no players' screens yet.
 Lines chooser_words(const ChoiceGame& game) {
+  if constexpr (IS_WEB_PLATFORM) {
+    return {};
+  }
   const ChooserView view = game._chooser_view();
   Lines lines{view.title};
   lines.insert(lines.end(), view.names.begin(), view.names.end());
@@ -158,10 +162,16 @@ Lines chooser_words(const ChoiceGame& game) {
 }
 
 Lines players_words(const ChoiceGame& game) {
+  if constexpr (IS_WEB_PLATFORM) {
+    return {};
+  }
   return {game._players_view().title};
 }
 
 Lines name_words(const ChoiceGame& game) {
+  if constexpr (IS_WEB_PLATFORM) {
+    return {};
+  }
   return {game._name_view().title};
 }
 

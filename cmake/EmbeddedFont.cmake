@@ -1,6 +1,8 @@
 # The default UI font, compiled into the program: NanumGothic cut down to the characters the
 # game can show (printable ASCII and every character of the sources, which font_characters.py
-# collects), renamed Ramondi Gothic (cmake/rename_font.py), embedded as a byte array.
+# collects, and on the desktop every Hangul syllable, for the players' names typed there),
+# renamed Ramondi Gothic (cmake/rename_font.py), embedded as a byte array. The browser's page
+# draws the names itself, so its download stays small.
 #
 # Included from the project, it sets RAMONDI_EMBEDDED_FONT_SOURCE, the generated .cpp that
 # defines ramondi::default_font_data().
@@ -84,10 +86,14 @@ file(GLOB _ramondi_font_web_files CONFIGURE_DEPENDS LIST_DIRECTORIES false
 # The list is rewritten only when a new character comes, so the subset below reruns only when
 # the font, the list or its scripts change, never on an edit of a source alone.
 set(_ramondi_font_collector "${CMAKE_CURRENT_LIST_DIR}/font_characters.py")
+set(_ramondi_font_hangul all-hangul)
+if(EMSCRIPTEN)
+  set(_ramondi_font_hangul "")
+endif()
 add_custom_command(
   OUTPUT "${_ramondi_font_text}"
   COMMAND "${RAMONDI_PYTHON3}" "${_ramondi_font_collector}" "${_ramondi_font_root}"
-          "${_ramondi_font_text}"
+          "${_ramondi_font_text}" ${_ramondi_font_hangul}
   DEPENDS ${_ramondi_font_sources} ${_ramondi_font_web_files} "${_ramondi_font_collector}"
   COMMENT "Collecting the characters of the game's texts"
   VERBATIM)

@@ -126,7 +126,10 @@ enum class GameState {
   GAME_COMPLETE,
   LICENSE,
   RECORDS,
-  SETTINGS
+  SETTINGS,
+  CHOOSE_PLAYER,
+  PLAYERS,
+  PLAYER_NAME
 };
 
 struct GameStateEntry {
@@ -134,7 +137,7 @@ struct GameStateEntry {
   std::string_view value;
 };
 
-inline constexpr std::array<GameStateEntry, 8> GAME_STATES{{
+inline constexpr std::array<GameStateEntry, 11> GAME_STATES{{
     {GameState::MENU, "menu"},
     {GameState::PLAYING, "playing"},
     {GameState::FEEDBACK, "feedback"},
@@ -143,6 +146,9 @@ inline constexpr std::array<GameStateEntry, 8> GAME_STATES{{
     {GameState::LICENSE, "license"},
     {GameState::RECORDS, "records"},
     {GameState::SETTINGS, "settings"},
+    {GameState::CHOOSE_PLAYER, "choose_player"},
+    {GameState::PLAYERS, "players"},
+    {GameState::PLAYER_NAME, "player_name"},
 }};
 
 // The text value of a state, as the states are named wherever they are compared.

@@ -29,7 +29,7 @@ struct Translation {
 
 // Every text the game shows, by key: its screens, summaries, dialogs, prompts and start-up
 // banner. The events of a day and the ordinals are the content's (content/levels.h).
-extern const std::array<Translation, 76> TRANSLATIONS;
+extern const std::array<Translation, 116> TRANSLATIONS;
 // The records screen's texts; "{}" marks where a number or a word goes, in order.
 extern const std::array<Translation, 65> RECORDS_TEXTS;
 // The printable summary's texts and the lines about making it; "{}" as above.

@@ -92,6 +92,9 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
           options.log_dir.value_or(resource_base() / "session_logs"),
           options.log_dir ? options.fallback_dir : user_session_dir(session_env(options)),
           std::move(options.clock), session_env(options), options.steady_clock),
+      player_turns(std::string(settings.SESSION_NAME), session_logger.log_dir,
+                   session_logger.fallback_dir(), session_env(options), local_clock,
+                   options.steady_clock),
       answer_log(session_logger, local_clock, std::move(options.steady_clock)),
       print_summary(session_logger, options.open_url),
       records_folder(std::move(options.open_url)),
@@ -118,16 +121,38 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     throw sdl_failure("SDL_GetWindowSurface");
   }
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
-  player_settings = read_player_settings(session_logger);
-  _apply_settings();
-  records_files = {session_logger.file_path()};
-  if (const auto& fallback = session_logger.fallback_dir()) {
-    const std::filesystem::path file = *fallback / session_logger.file_path().filename();
-    if (file != records_files.front()) {
-      records_files.push_back(file);
+  if constexpr (!IS_WEB_PLATFORM) {
+    player_turns.load();
+    if (player_turns.shared()) {
+      // The chooser shows in the settings of the one who played last.
+      session_logger = player_turns.logger();
+      _open_chooser();
     }
   }
   // The window shows: a session that a killed program left behind becomes its row now.
+  _read_player_files();
+}
+
+bool ChoiceGame::_take_player_files(SessionLogger logger) {
+  // The answer log writes beside the logger's file, so its rows too must be out first.
+  if (!session_logger.unwritten_rows.empty() || !answer_log.unwritten_rows.empty()) {
+    try {
+      session_logger.write_unwritten();
+      answer_log.write_unwritten();
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  session_logger = std::move(logger);
+  _read_player_files();
+  return true;
+}
+
+void ChoiceGame::_read_player_files() {
+  player_settings = read_player_settings(session_logger);
+  settings_unsaved = false;
+  _apply_settings();
+  records_files = session_files(session_logger);
   session_logger.recover_journals();
   continue_level = read_progress(session_logger, level_manager->get_total_levels());
   _refresh_today();

@@ -105,6 +105,10 @@ void ChoiceGame::_draw_frame() {
                                      {std::to_string(*continue_level)})
                          : language_manager.get_text("press_space");
       ui_renderer->menu_today_line = _today_line();
+      ui_renderer->menu_player_line =
+          player_turns.current_name().empty()
+              ? std::string()
+              : player_turns.current_name() + " " + language_manager.get_text("player_honorific");
       ui_renderer->draw_menu();
       break;
     case GameState::PLAYING:
@@ -129,7 +133,23 @@ void ChoiceGame::_draw_frame() {
       _draw_records();
       break;
     case GameState::SETTINGS:
-      _draw_settings();
+      _draw_settings(!IS_WEB_PLATFORM);
+      break;
+    // The browser's players are none yet: none of their screens goes into its download.
+    case GameState::CHOOSE_PLAYER:
+      if constexpr (!IS_WEB_PLATFORM) {
+        _draw_chooser();
+      }
+      break;
+    case GameState::PLAYERS:
+      if constexpr (!IS_WEB_PLATFORM) {
+        draw_players(*ui_renderer, _players_view(), players_focus_index);
+      }
+      break;
+    case GameState::PLAYER_NAME:
+      if constexpr (!IS_WEB_PLATFORM) {
+        draw_name_entry(*ui_renderer, _name_view());
+      }
       break;
   }
   if (const std::optional<std::string_view> notice = _record_notice(); !IS_WEB_PLATFORM && notice) {

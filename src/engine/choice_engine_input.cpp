@@ -7,6 +7,7 @@
 // | LICENSE            | -          | -          | -           | -           | to MENU        | scroll (+)        | -      | scroll (+)       | -                  | to MENU            | scroll (+)  |
 // | RECORDS (#)        | -          | -          | -           | -           | to MENU        | Up, Down: one row | -      | a page           | -                  | to MENU (***)      | one row     |
 // | SETTINGS           | -          | -          | -           | -           | to MENU        | move focus        | toggle | -                | toggle the focused | toggle the one hit | -           |
+// | CHOOSE_PLAYER (++) | -          | -          | -           | -           | to MENU        | move focus        | choose | a page           | choose the focused | choose the one hit | -           |
 // | PLAYING, study     | -          | -          | -           | -           | leave the game | -                 | -      | -                | next study screen  | next study screen  | -           |
 // | PLAYING, panel     | -          | -          | -           | -           | leave the game | -                 | -      | -                | hide the panel     | hide the panel     | -           |
 // | PLAYING, answering | -          | -          | -           | -           | leave the game | move focus        | -      | -                | choose the focused | choose the one hit | -           |
@@ -32,7 +33,11 @@
 // the "Y: 인쇄용 요약" button does what Y does there: it makes the printable summary and opens it;
 // one on the chart's Tab button what Tab does.
 // (#) Tab, and O and Y (***), on the records alone. Tab turns the chart's panel between the shares
-// per day and the answers' tables.
+// per day and the answers' tables. While several people share the copy, Left and Right (and the
+// buttons beside the name) show the records of the player before or after.
+// (++) While several people share the copy, the game opens on the chooser, and P on the menu or
+// its "P: 다른 분으로 바꾸기" button opens it; keys 1-8 choose the player of that number on the
+// page; a press on a page button turns the page. Whoever is chosen plays from the menu on.
 // (+) Down and Up scroll the guide a line, PageDown and PageUp a page, Home and End to either end;
 // the wheel a line a notch. Scrolling stops where the last line stands at the bottom of the
 // guide's area.
@@ -79,6 +84,7 @@ bool ChoiceGame::handle_events() {
   while (SDL_PollEvent(&event) != 0) {
     events.push_back(event);
   }
+  typing_name_ = state == GameState::PLAYER_NAME;
   // Presses are scaled by the window surface's current size, which a resize has replaced.
   _refresh_screen();
   const std::uint64_t now = clock.now();  // the time of every press of this frame
@@ -92,6 +98,8 @@ bool ChoiceGame::handle_events() {
         if (e.key.repeat != 0) {
           break;
         }
+        // The text of the key that opened the name's screen is not part of the name.
+        typing_name_ = state == GameState::PLAYER_NAME;
         if (!IS_WEB_PLATFORM && is_full_screen_key(e.key.keysym)) {
           toggle_full_screen();
         } else {
@@ -115,6 +123,12 @@ bool ChoiceGame::handle_events() {
           if (_screen_identity() != before) {
             screen_change_ = ScreenChange{now, _screen_identity()};
           }
+        }
+        break;
+      case SDL_TEXTINPUT:
+      case SDL_TEXTEDITING:
+        if constexpr (!IS_WEB_PLATFORM) {
+          _name_text(e);
         }
         break;
       case SDL_MOUSEWHEEL:
@@ -186,7 +200,8 @@ bool ChoiceGame::_records_key(SDL_Keycode key) {
   if (key != SDLK_o && key != SDLK_y) {
     return false;
   }
-  if (state == GameState::RECORDS && !IS_WEB_PLATFORM) {
+  // Everyone's lines have no folder's line or summary of their own.
+  if (state == GameState::RECORDS && !IS_WEB_PLATFORM && records_player != 0) {
     key == SDLK_o ? static_cast<void>(records_folder.open()) : _make_print_summary();
   }
   return true;
@@ -194,7 +209,7 @@ bool ChoiceGame::_records_key(SDL_Keycode key) {
 
 void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
-  if (_menu_key(key) || _records_key(key)) {
+  if ((!IS_WEB_PLATFORM && _players_screens_key(key)) || _menu_key(key) || _records_key(key)) {
     return;
   }
   if (key == SDLK_a) {
@@ -247,12 +262,40 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
     if (playing && !study_phase && !level_study_active()) {
       keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
     } else if (state == GameState::SETTINGS) {
-      settings_focus_index =
-          move_rect_focus(settings_toggle_rects(metrics), settings_focus_index, key);
+      std::vector<Rect> items = settings_toggle_rects(metrics);
+      if constexpr (!IS_WEB_PLATFORM) {
+        items.push_back(settings_players_rect(metrics));
+      }
+      settings_focus_index = move_rect_focus(items, settings_focus_index, key);
     }
   } else if (key == SDLK_SPACE || key == SDLK_RETURN) {
     _press(std::nullopt);
   }
+}
+
+bool ChoiceGame::_players_screens_key(SDL_Keycode key) {
+  if (key == SDLK_a && (state == GameState::CHOOSE_PLAYER || state == GameState::PLAYERS)) {
+    return false;  // read again, as on every screen; on the name's screen A is a letter
+  }
+  if (state == GameState::CHOOSE_PLAYER) {
+    _chooser_key(key);
+  } else if (state == GameState::PLAYERS) {
+    _players_key(key);
+  } else if (state == GameState::PLAYER_NAME) {
+    _name_key(key);
+  } else if (key == SDLK_5 && state == GameState::SETTINGS && !IS_WEB_PLATFORM) {
+    settings_focus_index = static_cast<int>(SETTING_COUNT);
+    _open_players();
+  } else if (key == SDLK_p && state == GameState::MENU && !IS_WEB_PLATFORM &&
+             player_turns.shared()) {
+    _open_chooser();
+  } else if ((key == SDLK_LEFT || key == SDLK_RIGHT) && state == GameState::RECORDS &&
+             !IS_WEB_PLATFORM && player_turns.shared()) {
+    _switch_records(key == SDLK_RIGHT ? 1 : -1);
+  } else {
+    return key == SDLK_p;
+  }
+  return true;
 }
 
 void ChoiceGame::_scroll_guide(long long lines) {
@@ -269,7 +312,8 @@ std::vector<MenuButtonPlace> ChoiceGame::_menu_buttons() const {
   if constexpr (IS_WEB_PLATFORM) {
     return {};  // the host page draws the menu and its buttons
   }
-  return menu_buttons(metrics, ui_renderer->font_small, language_manager, _continue_label());
+  return menu_buttons(metrics, ui_renderer->font_small, language_manager, _continue_label(),
+                      player_turns.shared());
 }
 
 void ChoiceGame::_pointer_pressed(PointerPos pointer_pos) {
@@ -295,6 +339,18 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
     _press_feedback();
   } else if (state == GameState::SETTINGS) {
     _press_settings(pointer);
+  } else if (state == GameState::CHOOSE_PLAYER) {
+    if constexpr (!IS_WEB_PLATFORM) {
+      _press_chooser(pointer);
+    }
+  } else if (state == GameState::PLAYERS || state == GameState::PLAYER_NAME) {
+    if (IS_WEB_PLATFORM) {
+      // The browser has none of the players' screens.
+    } else if (pointer) {
+      state == GameState::PLAYERS ? _press_players(*pointer) : _press_name(*pointer);
+    } else {
+      _handle_key(SDLK_RETURN);
+    }
   } else if (state == GameState::LICENSE || state == GameState::RECORDS) {
     if (pointer && !(state == GameState::RECORDS && _records_page_press(*pointer))) {
       state = GameState::MENU;
@@ -323,6 +379,14 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
 }
 
 void ChoiceGame::_press_settings(std::optional<PointerPos> pointer) {
+  const bool players_item =
+      !IS_WEB_PLATFORM && (pointer ? settings_players_rect(metrics).contains(pointer->x, pointer->y)
+                                   : settings_focus_index == static_cast<int>(SETTING_COUNT));
+  if (players_item) {
+    settings_focus_index = static_cast<int>(SETTING_COUNT);
+    _open_players();
+    return;
+  }
   if (!pointer) {
     _toggle_setting(static_cast<Setting>(settings_focus_index));
     return;

@@ -21,6 +21,7 @@ void ChoiceGame::_open_records() {
   });
   records = {};
   records_answers = {};
+  records_player = player_turns.current();
   records_first_row = 0;
   print_summary.clear();
   records_folder.locate(records_files);
@@ -43,8 +44,23 @@ void ChoiceGame::_scroll_records(int rows) {
   records_first_row = std::clamp(records_first_row + rows, 0, last_first);
 }
 
+void ChoiceGame::_read_records_answers() {
+  std::vector<std::filesystem::path> answer_files;
+  for (const std::filesystem::path& file : _records_files_shown()) {
+    answer_files.push_back(file.parent_path() / answer_log.file_name());
+  }
+  records_answers = read_answer_records(answer_files, session_logger.game_key,
+                                        {.today = local_day(local_clock())});
+}
+
 void ChoiceGame::_make_print_summary() {
-  print_summary.make(records_files, local_day(local_clock()), language_manager);
+  // Another player's page goes beside their own session file, so that each keeps theirs.
+  std::optional<SessionLogger> theirs;
+  if (player_turns.shared() && records_player != player_turns.current()) {
+    theirs = player_turns.roster().logger_for(records_player);
+  }
+  print_summary.make(_records_files_shown(), local_day(local_clock()), language_manager,
+                     _records_player_name(), theirs ? &*theirs : nullptr);
   if (player_settings.is_on(Setting::read_aloud)) {
     // What became of the page, without the folder and the name, which are for the eye.
     const std::string& line = print_summary.line();
@@ -53,6 +69,12 @@ void ChoiceGame::_make_print_summary() {
 }
 
 bool ChoiceGame::_records_page_press(PointerPos pointer) {
+  if (_records_player_press(pointer)) {
+    return true;
+  }
+  if (records_player == 0) {
+    return false;  // everyone's lines: no folder, summary or page buttons
+  }
   if (records_summary_button(metrics, ui_renderer->font_small).contains(pointer.x, pointer.y)) {
     _make_print_summary();
     return true;
@@ -106,20 +128,39 @@ std::string ChoiceGame::_continue_label() const {
 }
 
 void ChoiceGame::_draw_records() {
-  // While they are read, the screen as for no records, its line saying they are on their way.
-  const bool reading = records_loader.reading();
-  RecordsView view = reading ? make_records_view(SessionRecords{}, language_manager)
-                             : make_records_view(records, language_manager, records_first_row,
-                                                 RECORDS_LAYOUT.latest_rows, &records_answers);
-  if (reading) {
-    view.notice = language_manager.get_text("records_reading");
+  const LanguageManager& lang = language_manager;
+  const std::string title = lang.get_text("records_title");
+  if (records_player == 0) {
+    draw_records_overview(*ui_renderer, fill_text(lang.get_text("records_everyone"), {title}),
+                          records_overview);
+  } else {
+    // While they are read, the screen as for no records, its line saying they are on their way.
+    const bool reading = records_loader.reading();
+    RecordsView view = reading ? make_records_view(SessionRecords{}, lang)
+                               : make_records_view(records, lang, records_first_row,
+                                                   RECORDS_LAYOUT.latest_rows, &records_answers);
+    if (reading) {
+      view.notice = lang.get_text("records_reading");
+    }
+    view.folder =
+        lang.get_text(records_folder.failed() ? "records_folder_failed" : "records_folder");
+    view.folder_path = records_folder.shown_path();
+    view.open_folder = lang.get_text("records_folder_open");
+    if (const std::optional<std::string> name = _records_player_name()) {
+      // The title's row is full: whose records they are stands between the buttons below.
+      view.whose = fill_text(lang.get_text("records_whose"), {title, *name});
+    }
+    draw_records(*ui_renderer, view, records_by_kind);
+    draw_records_summary(*ui_renderer, print_summary.line());
   }
-  view.folder = language_manager.get_text(records_folder.failed() ? "records_folder_failed"
-                                                                  : "records_folder");
-  view.folder_path = records_folder.shown_path();
-  view.open_folder = language_manager.get_text("records_folder_open");
-  draw_records(*ui_renderer, view, records_by_kind);
-  draw_records_summary(*ui_renderer, print_summary.line());
+  if (player_turns.shared()) {
+    for (const bool next : {false, true}) {
+      const std::string text =
+          lang.get_text(next ? "records_next_player" : "records_previous_player");
+      draw_menu_button(screen, records_player_rect(metrics, ui_renderer->font_small, text, next),
+                       ui_renderer->font_small, text, palette());
+    }
+  }
 }
 
 }  // namespace ramondi

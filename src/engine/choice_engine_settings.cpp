@@ -67,8 +67,12 @@ SettingsView ChoiceGame::_settings_view() const {
   return make_settings_view(player_settings, language_manager, _voice_note(), settings_unsaved);
 }
 
-void ChoiceGame::_draw_settings() {
-  draw_settings(*ui_renderer, _settings_view(), settings_focus_index);
+void ChoiceGame::_draw_settings(bool with_players) {
+  SettingsView view = _settings_view();
+  if (!with_players) {
+    view.players.clear();
+  }
+  draw_settings(*ui_renderer, view, settings_focus_index);
 }
 
 }  // namespace ramondi

@@ -18,12 +18,15 @@ std::string utf8_of(const std::filesystem::path& path) {
 }  // namespace
 
 void PrintSummary::make(const std::vector<std::filesystem::path>& files, std::int64_t today,
-                        const LanguageManager& lang) {
+                        const LanguageManager& lang, std::optional<std::string> player,
+                        SessionLogger* beside) {
+  SessionLogger& logger = beside ? *beside : logger_;
   std::filesystem::path written;
   try {
-    const SummaryFigures figures = read_summary_figures(files, logger_.game_key, today, lang);
-    written = logger_.write_side_file(summary_file_name(logger_.game_key, today),
-                                      summary_html(figures, lang));
+    const SummaryFigures figures =
+        read_summary_figures(files, logger.game_key, today, lang, std::move(player));
+    written = logger.write_side_file(summary_file_name(logger.game_key, today),
+                                     summary_html(figures, lang));
   } catch (const std::exception&) {
     line_ = lang.get_text("summary_failed");
     return;

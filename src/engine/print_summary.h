@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -26,8 +27,11 @@ class PrintSummary {
   // file (or in its fallback directory) with it and opens it. Never throws: a page that no place
   // takes leaves the line that says so, and a page the system does not open, the line that says
   // where it lies.
+  // Where players are kept the page names `player`, and is written beside `beside`'s session
+  // file when that is another player's.
   void make(const std::vector<std::filesystem::path>& files, std::int64_t today,
-            const LanguageManager& lang);
+            const LanguageManager& lang, std::optional<std::string> player = std::nullopt,
+            SessionLogger* beside = nullptr);
   // The line for the records screen; empty before make and after clear.
   const std::string& line() const { return line_; }
   void clear() { line_.clear(); }

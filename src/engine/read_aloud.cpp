@@ -120,12 +120,26 @@ Lines records_words(const ChoiceGame& game) {
     return {text(game, "records_title"), text(game, "records_reading")};
   }
   const RecordsView view = make_records_view(game.records, game.language_manager);
+  if (game.records_player == 0) {
+    // Everyone's lines, a player each.
+    Lines lines{fill_text(text(game, "records_everyone"), {view.title})};
+    lines.insert(lines.end(), game.records_overview.begin(), game.records_overview.end());
+    return lines;
+  }
+  if (const std::optional<std::string> name = game._records_player_name()) {
+    return {fill_text(text(game, "records_whose"), {view.title, *name}),
+            view.empty ? view.notice : view.totals};
+  }
   return {view.title, view.empty ? view.notice : view.totals};
 }
 
 // "1 고대비 화면, 꺼짐" as the desktop's screen numbers it; the browser's switches by their names.
+// The desktop's item after the toggles opens who shares the copy.
 std::string toggle_words(const ChoiceGame& game, int index) {
   const SettingsView view = game._settings_view();
+  if (index >= static_cast<int>(view.toggles.size())) {
+    return IS_WEB_PLATFORM ? std::string() : view.players;
+  }
   return (IS_WEB_PLATFORM ? "" : std::to_string(index + 1) + " ") +
          setting_name(game.language_manager, static_cast<Setting>(index)) + ", " +
          view.toggles[static_cast<std::size_t>(index)].state;
@@ -139,12 +153,37 @@ Lines settings_words(const ChoiceGame& game) {
   return lines;
 }
 
+// The browser has no players' screens yet.
+Lines chooser_words(const ChoiceGame& game) {
+  if constexpr (IS_WEB_PLATFORM) {
+    return {};
+  }
+  const ChooserView view = game._chooser_view();
+  Lines lines{view.title};
+  lines.insert(lines.end(), view.names.begin(), view.names.end());
+  return lines;
+}
+
+Lines players_words(const ChoiceGame& game) {
+  if constexpr (IS_WEB_PLATFORM) {
+    return {};
+  }
+  return {game._players_view().title};
+}
+
+Lines name_words(const ChoiceGame& game) {
+  if constexpr (IS_WEB_PLATFORM) {
+    return {};
+  }
+  return {game._name_view().title};
+}
+
 // What each state's screen says, in reading order.
 struct StateWords {
   GameState state;
   Lines (*lines)(const ChoiceGame&);
 };
-constexpr std::array<StateWords, 8> SCREEN_WORDS{{
+constexpr std::array<StateWords, 11> SCREEN_WORDS{{
     {GameState::MENU, menu_words},
     {GameState::PLAYING, playing_words},
     {GameState::FEEDBACK, feedback_words},
@@ -153,6 +192,9 @@ constexpr std::array<StateWords, 8> SCREEN_WORDS{{
     {GameState::LICENSE, guide_words},
     {GameState::RECORDS, records_words},
     {GameState::SETTINGS, settings_words},
+    {GameState::CHOOSE_PLAYER, chooser_words},
+    {GameState::PLAYERS, players_words},
+    {GameState::PLAYER_NAME, name_words},
 }};
 
 }  // namespace

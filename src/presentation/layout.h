@@ -34,12 +34,14 @@ struct MenuButton {
   int row;
 };
 // The menu's buttons, from the top of the column down. The continue button's text is filled in
-// with the level, and it shows only when there is a level to continue from. Four rows would not
-// fit between today's line and the start line on the smallest play area.
-inline constexpr std::array<MenuButton, 5> MENU_BUTTONS{{
+// with the level, and it shows only when there is a level to continue from; the button that
+// asks who plays only while several people share the copy. Four rows would not fit between
+// today's line and the start line on the smallest play area.
+inline constexpr std::array<MenuButton, 6> MENU_BUTTONS{{
     {"continue_open", SDLK_c, 0},
     {"new_game_open", SDLK_n, 0},  // beside the continue button, shown only with it
     {"press_i", SDLK_i, 1},
+    {"players_switch", SDLK_p, 1},
     {"records_open", SDLK_r, 2},
     {"settings_open", SDLK_s, 2},
 }};
@@ -191,6 +193,49 @@ struct SettingsLayout {
   int pad_y = 10;         // and above and below it
 };
 inline constexpr SettingsLayout SETTINGS_LAYOUT{};
+
+// The chooser of who plays: the question at the top, a large button per player (one column of
+// up to four, else two columns of four), the page buttons and the keys' hint at the bottom.
+struct ChooserLayout {
+  int title_y = 60;       // centre of the question
+  int top = 120;          // top of the first button
+  int width = 1120;       // of the buttons together, where the screen leaves `side_room`
+  int side_room = 80;     // the least room left and right of the buttons together
+  int gap = 18;           // between two buttons, across and down
+  int max_height = 140;   // of a button
+  int bottom_room = 140;  // below the last row, for the page buttons and the hint
+  int rows = 4;           // of a column
+  int radius = 18;        // of a button's corners
+  int border = 3;         // of a button's outline
+  int text_x = 32;        // the name's left edge, inside its button
+  int page_dy = 82;       // the page buttons' centres, this far above the bottom
+  int page_x = 200;       // the page buttons' centres, this far from the screen's middle
+  int pad_x = 40;         // a page button's room left and right of its text
+  int pad_y = 12;         // and above and below it
+  int hint_dy = 26;       // the keys' hint, its centre this far above the bottom
+};
+inline constexpr ChooserLayout CHOOSER_LAYOUT{};
+
+// The screen of the players sharing the copy, its players' buttons placed as the chooser's: the
+// row of actions under them, the way back with the page buttons beside it, and the note.
+// Typing a name, the same screen shows the name's field and what was wrong with the last name.
+struct PlayersLayout {
+  int bottom_room = 250;  // below the players' buttons
+  int actions_dy = 180;   // the actions' centres, this far above the bottom
+  int back_dy = 100;      // the way back's and the page buttons' centres, this far above
+  int page_x = 380;       // the page buttons' centres, this far from the screen's middle
+  int gap_x = 24;         // between two buttons of a row
+  int pad_x = 36;         // a button's room left and right of its text
+  int pad_y = 12;         // and above and below it
+  int note_dy = 36;       // the note's centre, this far above the bottom
+  int field_y = 180;      // top of the name's field
+  int field_width = 760;  // of the field, where the screen leaves room
+  int field_height = 110;
+  int field_border = 3;
+  int message_y = 340;  // centre of the line saying what was wrong with the name
+  int words_top = 400;  // top of the plain words' buttons, in place of the message
+};
+inline constexpr PlayersLayout PLAYERS_LAYOUT{};
 
 // The screen at quitting with rows unsaved: the title, the file's place under it (wrapped at
 // its folders), a line after a failed try, and the two keys at the bottom, all centred.

@@ -449,6 +449,10 @@ void draw_records(const UIRenderer& ui, const RecordsView& view, bool by_kind) {
   }
   // The header has no room for a notice beside the page buttons; it takes the hint's place.
   const bool notice_below = !view.empty && !view.page.empty() && !view.notice.empty();
+  if (!notice_below && !view.whose.empty()) {
+    put_centred(ui.screen, ui.font_small, view.whose, colors.BLACK, cx, h - L.hint_dy);
+    return;
+  }
   put_centred(ui.screen, ui.font_small, notice_below ? view.notice : ui.lang->get_text("press_esc"),
               colors.DARK_GRAY, cx, h - L.hint_dy);
 }

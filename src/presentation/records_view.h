@@ -74,6 +74,9 @@ struct RecordsView {
   std::string folder;
   std::string folder_path;
   std::string open_folder;
+  // Whose records they are, while several share the copy: the bottom line says so instead of
+  // the way back's hint; empty otherwise.
+  std::string whose;
 };
 
 // The view with the sessions from `first_row` on, at most `row_count` of them (the page); the

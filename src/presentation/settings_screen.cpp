@@ -60,6 +60,7 @@ SettingsView make_settings_view(const PlayerSettings& settings, const LanguageMa
                                 const std::string& voice_note, bool unsaved) {
   SettingsView view{lang.get_text("settings_title"),
                     {},
+                    lang.get_text("settings_players"),
                     lang.get_text("settings_back"),
                     lang.get_text(unsaved ? "settings_unsaved" : "settings_hint")};
   for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
@@ -79,14 +80,22 @@ std::string setting_name(const LanguageManager& lang, Setting setting) {
 std::vector<Rect> settings_toggle_rects(const ScreenMetrics& metrics) {
   const int width = std::min(L.width, metrics.SCREEN_WIDTH - L.side_room);
   const int count = static_cast<int>(SETTING_COUNT);
-  const int room = metrics.SCREEN_HEIGHT - L.top - L.bottom_room - L.gap * (count - 1);
-  const int height = std::min(L.max_height, room / count);
+  // The players screen's item stands under the toggles, as high as they are.
+  const int rows = count + 1;
+  const int room = metrics.SCREEN_HEIGHT - L.top - L.bottom_room - L.gap * (rows - 1);
+  const int height = std::min(L.max_height, room / rows);
   std::vector<Rect> rects;
   for (int i = 0; i < count; ++i) {
     rects.push_back(
         {(metrics.SCREEN_WIDTH - width) / 2, L.top + i * (height + L.gap), width, height});
   }
   return rects;
+}
+
+Rect settings_players_rect(const ScreenMetrics& metrics) {
+  const std::vector<Rect> toggles = settings_toggle_rects(metrics);
+  const Rect last = toggles.back();
+  return {last.x, last.bottom() + L.gap, last.width, last.height};
 }
 
 Rect settings_back_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text) {
@@ -102,9 +111,19 @@ void draw_settings(const UIRenderer& ui, const SettingsView& view, int focus_ind
   for (std::size_t i = 0; i < view.toggles.size() && i < rects.size(); ++i) {
     draw_toggle(ui, view.toggles[i], rects[i]);
   }
-  if (focus_index >= 0 && focus_index < static_cast<int>(rects.size())) {
-    draw_rect_focus(ui.screen, rects[static_cast<std::size_t>(focus_index)], colors.ACCENT,
-                    FOCUS_RING_LAYOUT.padding, ui.focus_ring_width);
+  const Rect players = settings_players_rect(ui.metrics);
+  if (!view.players.empty()) {
+    draw_fill_rounded_rect(ui.screen, players, colors.WHITE, L.radius);
+    draw_rounded_outline(ui.screen, players, colors.PANEL_BORDER, L.radius, L.border);
+    const std::shared_ptr<SDL_Surface> name = ui.font_medium.render(view.players, colors.BLACK);
+    blit_at(ui.screen, name.get(), players.x + L.text_x, players.centery() - name->h / 2);
+  }
+  if (focus_index >= 0 && focus_index <= static_cast<int>(rects.size())) {
+    const Rect focused = focus_index == static_cast<int>(rects.size())
+                             ? players
+                             : rects[static_cast<std::size_t>(focus_index)];
+    draw_rect_focus(ui.screen, focused, colors.ACCENT, FOCUS_RING_LAYOUT.padding,
+                    ui.focus_ring_width);
   }
   draw_menu_button(ui.screen, settings_back_rect(ui.metrics, ui.font_small, view.back),
                    ui.font_small, view.back, colors);

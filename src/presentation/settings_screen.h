@@ -21,8 +21,9 @@ struct SettingsToggleView {
 struct SettingsView {
   std::string title;
   std::vector<SettingsToggleView> toggles;  // in the settings' order
-  std::string back;                         // the way back's button
-  std::string hint;                         // the keys, or why the choices were not kept
+  std::string players;  // the item opening the players screen; empty: none (the browser's)
+  std::string back;     // the way back's button
+  std::string hint;     // the keys, or why the choices were not kept
 };
 
 // The settings screen's texts: `voice_note` stands under 읽어 주기 (a missing voice or speech
@@ -35,6 +36,8 @@ std::string setting_name(const LanguageManager& lang, Setting setting);
 
 // The toggles' rectangles, one under the other, in the settings' order.
 std::vector<Rect> settings_toggle_rects(const ScreenMetrics& metrics);
+// The item under them that opens the players screen.
+Rect settings_players_rect(const ScreenMetrics& metrics);
 // The way back's button, sized to its text in `font`.
 Rect settings_back_rect(const ScreenMetrics& metrics, const Font& font, const std::string& text);
 // The screen, the focus ring around the toggle at `focus_index`.

@@ -97,15 +97,20 @@ void UIRenderer::draw_menu() {
   draw_centered(screen, font_small, lang->get_text("controls"), palette->DARK_GRAY, cx,
                 h - layout.controls_dy);
   for (const MenuButtonPlace& button :
-       menu_buttons(metrics, font_small, *lang, menu_continue_label)) {
+       menu_buttons(metrics, font_small, *lang, menu_continue_label, !menu_player_line.empty())) {
     draw_fill_rounded_rect(screen, button.rect, palette->WHITE, button.rect.height / 2);
     draw_rounded_outline(screen, button.rect, palette->PANEL_BORDER, button.rect.height / 2,
                          layout.button_border);
     draw_centered(screen, font_small, button.text, palette->BLACK, button.rect.centerx(),
                   button.rect.centery());
   }
+  // Whose game it is leads today's line, so that both are read as one.
+  std::string today = menu_player_line;
   if (!menu_today_line.empty()) {
-    draw_centered(screen, font_small, menu_today_line, palette->HEADER, cx, layout.today_y);
+    today += (today.empty() ? "" : " · ") + menu_today_line;
+  }
+  if (!today.empty()) {
+    draw_centered(screen, font_small, today, palette->HEADER, cx, layout.today_y);
   }
 }
 
@@ -217,13 +222,16 @@ int guide_last_offset(const ScreenMetrics& metrics, const Font& font, int line_c
 
 std::vector<MenuButtonPlace> menu_buttons(const ScreenMetrics& metrics, const Font& font,
                                           const LanguageManager& lang,
-                                          const std::string& continue_label) {
+                                          const std::string& continue_label, bool switch_shown) {
   const MenuLayout& layout = MENU_LAYOUT;
   std::vector<MenuButtonPlace> shown;
   std::vector<int> rows;  // of the buttons shown, in order
   for (const MenuButton& button : MENU_BUTTONS) {
     // Starting again from level 1 is a button of its own only beside the way to continue.
     const bool continues = button.key == SDLK_c;
+    if (button.key == SDLK_p && !switch_shown) {
+      continue;
+    }
     if ((!continues && button.key != SDLK_n) || !continue_label.empty()) {
       shown.push_back(
           {{}, continues ? continue_label : lang.get_text(button.text_key), button.key});

@@ -31,6 +31,9 @@ class UIRenderer {
   std::string menu_continue_label;
   std::string menu_start_line;  // the menu's large line: what a press does
   std::string menu_today_line;
+  // "김영희 님" while several people share the copy, before today's line, and the button to
+  // switch shows; empty: neither.
+  std::string menu_player_line;
   // What every screen is drawn with: COLORS unless the player chose high contrast, which also
   // takes a thicker focus ring.
   const Palette* palette = &COLORS;
@@ -70,10 +73,12 @@ struct MenuButtonPlace {
 };
 // The menu's buttons, the rows of MENU_BUTTONS top down in a column centred between today's line
 // and the start line, a row's buttons side by side and centred, each sized to its text in
-// `font`. The continue button's text is `continue_label`; without one it is left out.
+// `font`. The continue button's text is `continue_label`; without one it is left out. The button
+// that asks who plays shows only with `switch_shown`.
 std::vector<MenuButtonPlace> menu_buttons(const ScreenMetrics& metrics, const Font& font,
                                           const LanguageManager& lang,
-                                          const std::string& continue_label);
+                                          const std::string& continue_label,
+                                          bool switch_shown = false);
 
 // The guide text split at every line break of the guide screen's set; a break at the very end
 // adds no empty line.

@@ -122,6 +122,10 @@ class DispatchTest : public ::testing::Test {
         return Where::records;
       case GameState::SETTINGS:
         return Where::settings;
+      case GameState::CHOOSE_PLAYER:
+      case GameState::PLAYERS:
+      case GameState::PLAYER_NAME:
+        return Where::menu;
       case GameState::FEEDBACK:
         return Where::feedback;
       case GameState::LEVEL_COMPLETE:

@@ -589,7 +589,9 @@ class XDisplay {
     }
     argv.push_back(nullptr);
     std::string display = "DISPLAY=" + name_;
-    char* env[] = {display.data(), nullptr};
+    // A UTF-8 locale, in which xdotool reads the Hangul it is given to type.
+    std::string locale = "LC_ALL=C.UTF-8";
+    char* env[] = {display.data(), locale.data(), nullptr};
     pid_t pid = 0;
     const int spawned = posix_spawnp(&pid, name.c_str(), &actions, nullptr, argv.data(), env);
     posix_spawn_file_actions_destroy(&actions);
@@ -789,6 +791,53 @@ TEST_F(EntryPointTest, TheWindowFitsTheDisplaysUsableAreaLessItsBorders) {
   EXPECT_EQ(outcome.status, 0) << outcome.err;
   EXPECT_EQ(before, (std::vector<int>{40, 30, 1200, 800}));
   EXPECT_EQ(after, (std::vector<int>{40, 30, 1190, 774}));
+}
+
+// Two people on one copy through the real program: a name typed on the keyboard, a game started
+// as that player and left, then the first player chosen again; each one's row is in their own
+// session file.
+TEST_F(EntryPointTest, ASecondPlayerNamedOnTheKeyboardKeepsTheirRowsInTheirOwnFolder) {
+  const XDisplay display;
+  if (display.name().empty()) {
+    GTEST_SKIP() << "Xvfb, xdotool and xprop are needed (scripts/lib/common.sh installs them)";
+  }
+  const Outcome outcome = run(
+      copy(), "x11",
+      [&](pid_t pid) {
+        std::string window = display.xdotool({"search", "--sync", "--pid", std::to_string(pid)});
+        window = window.substr(0, window.find('\n'));
+        const auto keys = [&](std::initializer_list<const char*> names) {
+          for (const char* name : names) {
+            display.xdotool({"key", "--window", window, name});
+            std::this_thread::sleep_for(300ms);
+          }
+        };
+        // Hangul is typed through a key the X server is given for it, which only a window
+        // with the focus sees.
+        display.xdotool({"windowfocus", "--sync", window});
+        const auto type = [&](const char* text) {
+          display.xdotool({"type", "--delay", "120", text});
+          std::this_thread::sleep_for(300ms);
+        };
+        keys({"s", "5", "n"});
+        type("Anna");
+        keys({"Return"});
+        type("김영희");
+        // 김영희 plays a game and leaves it; then Anna starts one.
+        keys({"Return", "Escape", "Escape", "p", "2", "space", "Escape", "p", "2", "space"});
+        ::kill(pid, SIGTERM);
+      },
+      {"DISPLAY=" + display.name(), user_data_env(),
+       "LSAN_OPTIONS=print_suppressions=0:suppressions=" RAMONDI_SOURCE_DIR
+       "/tests/desktop/x11_leaks.supp"});
+  EXPECT_EQ(outcome.status, 0) << outcome.err;
+  const fs::path logs = dir.path() / "session_logs";
+  EXPECT_EQ(read_file(logs / "quarlo_65_temporal_order_players.txt"),
+            "quarlo_65_temporal_order players 1\nplayer=1 Anna\nplayer=2 김영희\n");
+  EXPECT_THAT(session_lines(logs / "players" / "2" / "quarlo_65_temporal_order_sessions.csv"),
+              ElementsAre(_, HasSubstr(",stopped,")));
+  EXPECT_THAT(session_lines(logs / "quarlo_65_temporal_order_sessions.csv"),
+              ElementsAre(_, HasSubstr(",stopped,")));
 }
 
 }  // namespace

@@ -67,13 +67,20 @@ set_property(TARGET ramondi APPEND PROPERTY LINK_DEPENDS "${_ramondi_minify_tool
 
 # The host page. Its text is set in the font compiled into the program, which the program hands
 # the page once it has loaded, so the page shows every character the game can send.
+# The page's scripts are shortened as the program's are, their comments left in the sources.
 set(_ramondi_page_outputs "")
 foreach(file IN LISTS RAMONDI_WEB_PAGE_FILES)
+  set(_ramondi_shorten "")
+  if(file MATCHES "\\.js$")
+    set(_ramondi_shorten COMMAND "${CMAKE_COMMAND}" -E env NODE_PATH=/usr/share/nodejs
+                         "${RAMONDI_NODE}" "${_ramondi_minify_tool}" "${CMAKE_BINARY_DIR}/${file}")
+  endif()
   add_custom_command(
     OUTPUT "${CMAKE_BINARY_DIR}/${file}"
     COMMAND "${CMAKE_COMMAND}" -E copy "${CMAKE_CURRENT_SOURCE_DIR}/web/${file}"
             "${CMAKE_BINARY_DIR}/${file}"
-    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/${file}"
+    ${_ramondi_shorten}
+    DEPENDS "${CMAKE_CURRENT_SOURCE_DIR}/web/${file}" "${_ramondi_minify_tool}"
     VERBATIM)
   list(APPEND _ramondi_page_outputs "${CMAKE_BINARY_DIR}/${file}")
 endforeach()

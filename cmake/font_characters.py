@@ -1,6 +1,8 @@
 """Writes the characters the default font must keep, each once and in code point order: printable
 ASCII and every character of the sources and of the host page, line endings left out; with
-"all-hangul", every Hangul syllable too, for the names players type.
+"all-hangul", every Hangul syllable too, for the names players type. Without it (the browser),
+a source whose first line says "font: desktop only" is left out: the screens of several players
+are the desktop's alone.
 
 Usage: python3 font_characters.py SOURCE_DIR OUTPUT [all-hangul]
 
@@ -15,10 +17,13 @@ root, output = pathlib.Path(sys.argv[1]), pathlib.Path(sys.argv[2])
 sources = [*root.glob("src/**/*.h"), *root.glob("src/**/*.cpp"),
            *(path for path in (root / "web").iterdir() if path.is_file())]
 characters = {chr(code) for code in range(32, 127)}
-if sys.argv[3:] == ["all-hangul"]:
+all_hangul = sys.argv[3:] == ["all-hangul"]
+if all_hangul:
     characters.update(chr(code) for code in range(0xAC00, 0xD7A4))
 for source in sources:
-    characters.update(source.read_text(encoding="utf-8"))
+    text = source.read_text(encoding="utf-8")
+    if all_hangul or "font: desktop only" not in text.split("\n", 1)[0]:
+        characters.update(text)
 text = "".join(sorted(characters - {"\n", "\r"})) + "\n"
 if not output.exists() or output.read_text(encoding="utf-8") != text:
     output.write_text(text, encoding="utf-8")

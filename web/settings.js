@@ -15,7 +15,11 @@
     return dialog ? Array.prototype.slice.call(dialog.querySelectorAll("[role=switch]")) : [];
   }
 
-  var act = window.ramondiDialog.act;
+  function act(word) {
+    if (window.Module && Module.ramondiAction) {
+      Module.ramondiAction(word);
+    }
+  }
 
   function toggle(index) {
     var item = settings && settings.toggles[index];
@@ -135,7 +139,8 @@
       event.preventDefault();
       all[Number(event.key) - 1].focus({ preventScroll: true });
       toggle(Number(event.key) - 1);
-    } else if (window.ramondiDialog.isSayAgain(event)) {
+    } else if (event.code === "KeyA" && !event.repeat && !event.ctrlKey && !event.metaKey &&
+               !event.altKey) {
       event.preventDefault();
       act("say_again");
     } else if ((event.key === "ArrowDown" || event.key === "ArrowUp") && all.length > 0) {

@@ -1,5 +1,5 @@
-// Makes the browser program's JavaScript (ramondi.js, as emcc links it) smaller in place, with
-// Debian's terser: emcc here only strips its whitespace. The names the page and the program share
+// Makes the browser program's JavaScript (ramondi.js, as emcc links it) and the page's own scripts
+// smaller in place, with Debian's terser: emcc here only strips its whitespace. The names the page and the program share
 // are properties of Module and the keys of the program's imports, which terser leaves as they
 // are; only names local to a function are shortened, so the page's own scripts still find every
 // global of the program.

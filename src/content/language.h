@@ -29,9 +29,12 @@ struct Translation {
 
 // Every text the game shows, by key: its screens, summaries, dialogs, prompts and start-up
 // banner. The events of a day and the ordinals are the content's (content/levels.h).
-extern const std::array<Translation, 116> TRANSLATIONS;
+extern const std::array<Translation, 76> TRANSLATIONS;
 // The records screen's texts; "{}" marks where a number or a word goes, in order.
 extern const std::array<Translation, 65> RECORDS_TEXTS;
+// The texts of the players' screens (the chooser, the players screen, the name entry, everyone's
+// records); "{}" as above.
+extern const std::array<Translation, 40> PLAYERS_TEXTS;
 // The printable summary's texts and the lines about making it; "{}" as above.
 extern const std::array<Translation, 49> SUMMARY_TEXTS;
 

@@ -1,3 +1,4 @@
+// font: desktop only (its characters stay out of the browser's font, which never shows them).
 // A player's name being typed on the desktop: what SDL's text input has given so far, the
 // input method's composition still open, and the plain words to choose from where no keyboard
 // or input method is at hand.

@@ -1,3 +1,4 @@
+// font: desktop only (its characters stay out of the browser's font, which never shows them).
 // The people who share one copy of the game, and where each one's files lie.
 //
 // The first player's files are those beside the session file, as in a copy nobody shares. Every

@@ -1,3 +1,4 @@
+// font: desktop only (its characters stay out of the browser's font, which never shows them).
 // The screen that asks who plays, when several people share one copy: a large button per
 // player of the page, the page buttons, and the keys' hint.
 #pragma once

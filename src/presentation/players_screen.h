@@ -1,3 +1,4 @@
+// font: desktop only (its characters stay out of the browser's font, which never shows them).
 // The screen of the people sharing one copy: their names, adding one, a new name, taking one
 // off the list or back on; and the screen on which a name is typed or chosen from plain words.
 #pragma once

@@ -1,3 +1,4 @@
+// font: desktop only (its characters stay out of the browser's font, which never shows them).
 // The records of everyone sharing one copy, one line per player, for a carer: the last day
 // played, the sessions and answers of the last seven days and their share right.
 #pragma once

@@ -474,10 +474,9 @@ constexpr std::array<ActionRule, 5> ACTION_RULES{{
     {"guide", {"menu"}, ActionEffect::GUIDE},
 }};
 
-// The page's settings and records dialogs over the menu: the switches, their opening and closing
-// (read-aloud reads a dialog while it is open: the records by the file the dialog shows), and A
-// inside them, which a dialog keeps from the game. The menu stays the screen and the focus stays
-// in the dialog. False for every other word.
+// The page's settings dialog over the menu: its switches, its opening and closing (read-aloud
+// reads it while it is open), and A inside it, which the dialog keeps from the game. The menu
+// stays the screen and the focus stays in the dialog. False for every other word.
 bool settings_dialog_action(ChoiceGame& game, std::string_view action) {
   for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
     if (action == "setting_" + std::to_string(i + 1)) {
@@ -487,14 +486,8 @@ bool settings_dialog_action(ChoiceGame& game, std::string_view action) {
       return true;
     }
   }
-  const bool menu = game.state == GameState::MENU;
-  if (action == "settings_open") {
-    game.page_dialog = menu ? std::optional(GameState::SETTINGS) : std::nullopt;
-  } else if (action == "records_open") {
-    game.records = read_session_records(game.records_files, game.session_logger.game_key);
-    game.page_dialog = menu ? std::optional(GameState::RECORDS) : std::nullopt;
-  } else if (action == "settings_close" || action == "records_close") {
-    game.page_dialog.reset();
+  if (action == "settings_open" || action == "settings_close") {
+    game.settings_dialog_open = action == "settings_open" && game.state == GameState::MENU;
   } else if (action == "say_again") {
     game._handle_key(SDLK_a);
   } else {

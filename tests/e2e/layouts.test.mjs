@@ -343,7 +343,9 @@ async function waysOut(page, ways) {
       await settle(page);
       await page.click(open);
       await page.waitForFunction(() => document.querySelector("dialog[open]") ||
-        !document.getElementById("modal").hidden);
+        !document.getElementById("modal").hidden).catch((error) => {
+        throw new Error(`${way}: nothing opened (${error.message})`);
+      });
     }
     const from = await payloadCount(page);
     if (leave === "Escape") {

@@ -282,38 +282,6 @@ test("read-aloud says the settings dialog as it opens and on A, in the dialog's 
     assert.deepEqual(await said(() => page.click("#settings-open")), await shown());
   });
 
-test("read-aloud says the records dialog's title and first line as it opens and on A",
-  async (t) => {
-    const { context, page } = await openGame(browser(), { init: stubSpeech, initArg: ["ko-KR"] });
-    t.after(() => context.close());
-    await openSettings(page);
-    await pressSwitch(page, 3, true);
-    await page.keyboard.press("Escape");
-    await screenSaid(page, "버튼을 누르면");
-    const said = async (open) => {
-      await page.evaluate(() => {
-        window.__spoken = [];
-      });
-      await open();
-      return screenSaid(page, "여기에 나옵니다");
-    };
-
-    await page.locator("#canvas").focus();
-    const opened = await said(() => page.keyboard.press("r"));
-    const dialog = page.locator("dialog#records");
-    assert.equal(await dialog.isVisible(), true);
-    assert.deepEqual(opened, ["기록", "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 나옵니다."]);
-    const visible = await dialog.innerText();
-    for (const line of opened) {
-      assert.ok(visible.includes(line), `"${line}" is in the dialog`);
-    }
-    assert.deepEqual(await said(() => page.keyboard.press("a")), opened, "A reads it again");
-    assert.equal(await dialog.isVisible(), true, "A leaves the dialog open");
-    await page.keyboard.press("Escape");
-    assert.deepEqual(await screenSaid(page, "버튼을 누르면"),
-      ["라몬디", "시작하기 버튼을 누르면 1단계부터 시작합니다."], "closed: the menu again");
-  });
-
 test("without a Korean voice the dialog says so beside read-aloud", async (t) => {
   const { context, page } = await openGame(browser(), { init: stubSpeech, initArg: ["en-US"] });
   t.after(() => context.close());

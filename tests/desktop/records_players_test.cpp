@@ -67,7 +67,9 @@ TEST(RecordsOverview, ALineSaysTheLastDayAndTheLastSevenDaysSessionsAnswersAndSh
       {"only sessions without answers",
        {at(1, 2)},
        "김영희 님 · 마지막 1월 2일 · 최근 7일 1번, 답하지 않음"},
-      {"long ago", {answered(12, 1, 4, 4)}, "김영희 님 · 마지막 12월 1일 · 최근 7일 0번, 답하지 않음"},
+      {"long ago",
+       {answered(12, 1, 4, 4)},
+       "김영희 님 · 마지막 12월 1일 · 최근 7일 0번, 답하지 않음"},
   };
   for (const auto& c : cases) {
     SessionRecords records;

@@ -14,13 +14,6 @@ namespace {
 
 constexpr const ChooserLayout& L = CHOOSER_LAYOUT;
 
-void put_centred(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
-                 int cx, int cy) {
-  const std::shared_ptr<SDL_Surface> line = font.render(text, color);
-  const Rect place = Rect::centered_at(cx, cy, line->w, line->h);
-  blit_at(screen, line.get(), place.x, place.y);
-}
-
 }  // namespace
 
 std::vector<Rect> chooser_button_rects(const ScreenMetrics& metrics, int count,
@@ -51,7 +44,7 @@ Rect chooser_page_rect(const ScreenMetrics& metrics, const Font& font, const std
 void draw_player_chooser(const UIRenderer& ui, const ChooserView& view, int focus_index) {
   const Palette& colors = *ui.palette;
   const int cx = ui.metrics.SCREEN_WIDTH / 2;
-  put_centred(ui.screen, ui.font_large, view.title, colors.BLACK, cx, L.title_y);
+  draw_centered(ui.screen, ui.font_large, view.title, colors.BLACK, cx, L.title_y);
   const std::vector<Rect> rects =
       chooser_button_rects(ui.metrics, static_cast<int>(view.names.size()));
   for (std::size_t i = 0; i < rects.size(); ++i) {
@@ -71,8 +64,8 @@ void draw_player_chooser(const UIRenderer& ui, const ChooserView& view, int focu
                        ui.font_small, text, colors);
     }
   }
-  put_centred(ui.screen, ui.font_small, view.hint, colors.DARK_GRAY, cx,
-              ui.metrics.SCREEN_HEIGHT - L.hint_dy);
+  draw_centered(ui.screen, ui.font_small, view.hint, colors.DARK_GRAY, cx,
+                ui.metrics.SCREEN_HEIGHT - L.hint_dy);
 }
 
 }  // namespace ramondi

@@ -18,13 +18,6 @@ constexpr const SettingsLayout& L = SETTINGS_LAYOUT;
 constexpr std::array<std::string_view, SETTING_COUNT> NAME_KEYS{
     "setting_high_contrast", "setting_sound", "setting_read_aloud", "setting_show_answer"};
 
-void put_centred(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
-                 int cx, int cy) {
-  const std::shared_ptr<SDL_Surface> line = font.render(text, color);
-  const Rect place = Rect::centered_at(cx, cy, line->w, line->h);
-  blit_at(screen, line.get(), place.x, place.y);
-}
-
 void draw_toggle(const UIRenderer& ui, const SettingsToggleView& toggle, Rect box) {
   const Palette& colors = *ui.palette;
   SDL_Surface* screen = ui.screen;
@@ -41,8 +34,8 @@ void draw_toggle(const UIRenderer& ui, const SettingsToggleView& toggle, Rect bo
     draw_fill_rounded_rect(screen, state, colors.WHITE, state_radius);
     draw_rounded_outline(screen, state, colors.DARK_GRAY, state_radius, L.state_border);
   }
-  put_centred(screen, ui.font_medium, toggle.state, toggle.on ? colors.WHITE : colors.BLACK,
-              state.centerx(), state.centery());
+  draw_centered(screen, ui.font_medium, toggle.state, toggle.on ? colors.WHITE : colors.BLACK,
+                state.centerx(), state.centery());
 
   const std::shared_ptr<SDL_Surface> name = ui.font_medium.render(toggle.name, colors.BLACK);
   const int note_height = toggle.note.empty() ? 0 : ui.font_small.text_height();
@@ -106,7 +99,7 @@ Rect settings_back_rect(const ScreenMetrics& metrics, const Font& font, const st
 void draw_settings(const UIRenderer& ui, const SettingsView& view, int focus_index) {
   const Palette& colors = *ui.palette;
   const int cx = ui.metrics.SCREEN_WIDTH / 2;
-  put_centred(ui.screen, ui.font_large, view.title, colors.BLACK, cx, L.title_y);
+  draw_centered(ui.screen, ui.font_large, view.title, colors.BLACK, cx, L.title_y);
   const std::vector<Rect> rects = settings_toggle_rects(ui.metrics);
   for (std::size_t i = 0; i < view.toggles.size() && i < rects.size(); ++i) {
     draw_toggle(ui, view.toggles[i], rects[i]);
@@ -127,8 +120,8 @@ void draw_settings(const UIRenderer& ui, const SettingsView& view, int focus_ind
   }
   draw_menu_button(ui.screen, settings_back_rect(ui.metrics, ui.font_small, view.back),
                    ui.font_small, view.back, colors);
-  put_centred(ui.screen, ui.font_small, view.hint, colors.DARK_GRAY, cx,
-              ui.metrics.SCREEN_HEIGHT - L.hint_dy);
+  draw_centered(ui.screen, ui.font_small, view.hint, colors.DARK_GRAY, cx,
+                ui.metrics.SCREEN_HEIGHT - L.hint_dy);
 }
 
 }  // namespace ramondi

@@ -19,13 +19,6 @@ namespace {
 constexpr std::array<char32_t, 10> GUIDE_BREAKS{0x000A, 0x000D, 0x000B, 0x000C, 0x001C,
                                                 0x001D, 0x001E, 0x0085, 0x2028, 0x2029};
 
-void draw_centered(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
-                   int cx, int cy) {
-  const std::shared_ptr<SDL_Surface> line = font.render(text, color);
-  const Rect place = Rect::centered_at(cx, cy, line->w, line->h);
-  blit_at(screen, line.get(), place.x, place.y);
-}
-
 void draw_topleft(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
                   int x, int y) {
   blit_at(screen, font.render(text, color).get(), x, y);
@@ -67,6 +60,13 @@ Rect feedback_box(const ScreenMetrics& metrics, const Font& font, int text_width
 }
 
 }  // namespace
+
+void draw_centered(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
+                   int cx, int cy) {
+  const std::shared_ptr<SDL_Surface> line = font.render(text, color);
+  const Rect place = Rect::centered_at(cx, cy, line->w, line->h);
+  blit_at(screen, line.get(), place.x, place.y);
+}
 
 UIRenderer::UIRenderer(SDL_Surface* screen, const LanguageManager& language_manager,
                        const ScreenMetrics& metrics)

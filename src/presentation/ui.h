@@ -59,6 +59,10 @@ class UIRenderer {
   virtual void draw_notice(const std::string& text);
 };
 
+// One line of `text` in `font`, its rendered box centred on (cx, cy).
+void draw_centered(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
+                   int cx, int cy);
+
 // How many guide lines the guide screen's area shows at once in `font`, at least one.
 int guide_page_lines(const ScreenMetrics& metrics, const Font& font);
 // The scroll offset at which the last of `line_count` guide lines stands at the bottom of the

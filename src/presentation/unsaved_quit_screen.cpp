@@ -12,13 +12,6 @@ namespace {
 
 constexpr const UnsavedQuitLayout& L = UNSAVED_QUIT_LAYOUT;
 
-void put_centred(SDL_Surface* screen, const Font& font, const std::string& text, Color color,
-                 int cx, int cy) {
-  const std::shared_ptr<SDL_Surface> line = font.render(text, color);
-  const Rect place = Rect::centered_at(cx, cy, line->w, line->h);
-  blit_at(screen, line.get(), place.x, place.y);
-}
-
 }  // namespace
 
 UnsavedQuitView make_unsaved_quit_view(const LanguageManager& lang, const std::string& file,
@@ -55,19 +48,19 @@ void draw_unsaved_quit(const UIRenderer& ui, const UnsavedQuitView& view) {
   fill_surface(ui.screen, colors.BACKGROUND);
   const int cx = ui.metrics.SCREEN_WIDTH / 2;
   const int title_y = ui.metrics.SCREEN_HEIGHT * L.title_y_per_mille / 1000;
-  put_centred(ui.screen, ui.font_large, view.title, colors.BLACK, cx, title_y);
+  draw_centered(ui.screen, ui.font_large, view.title, colors.BLACK, cx, title_y);
   const int step = ui.font_small.line_size();
   int y = title_y + L.place_gap + step;
   for (const std::string& line :
        wrap_at_separators(view.place, ui.font_small, ui.metrics.SCREEN_WIDTH - 2 * L.side_room)) {
-    put_centred(ui.screen, ui.font_small, line, colors.BLACK, cx, y);
+    draw_centered(ui.screen, ui.font_small, line, colors.BLACK, cx, y);
     y += step;
   }
   if (!view.note.empty()) {
-    put_centred(ui.screen, ui.font_small, view.note, colors.DARK_GRAY, cx, y + L.note_gap);
+    draw_centered(ui.screen, ui.font_small, view.note, colors.DARK_GRAY, cx, y + L.note_gap);
   }
-  put_centred(ui.screen, ui.font_small, view.keys, colors.BLACK, cx,
-              ui.metrics.SCREEN_HEIGHT - L.keys_dy);
+  draw_centered(ui.screen, ui.font_small, view.keys, colors.BLACK, cx,
+                ui.metrics.SCREEN_HEIGHT - L.keys_dy);
 }
 
 }  // namespace ramondi

@@ -22,6 +22,11 @@
 // (the site's data cleared) is opened again, and a failed write is tried once more on a new
 // connection before the page is told.
 //
+// Every player but the first keeps the same files under the same names in a folder of their own,
+// players/<number>/ (the players' list and the first player's files lie in the directory
+// itself): each record names its file by its path under the directory, so the first player's
+// records keep the plain names and no player's rows or side files are read into another's.
+//
 // The resource base of the browser build is "/", so the session directory is /session_logs.
 Module['ramondiSessionDir'] = '/session_logs';
 
@@ -43,6 +48,8 @@ Module['ramondiSessionDir'] = '/session_logs';
   const OPEN_TIMEOUT_MS = 3000;
   const PAGE = Date.now().toString(36) + '.' + Math.random().toString(36).slice(2);
   const PAGE_LOCK_PREFIX = 'ramondi-page:';
+  // The folder of the player folders, beside the first player's files.
+  const PLAYERS_FOLDER = 'players';
 
   let db = null;
   let usable = false;    // IndexedDB answered once: a connection that closes is opened again
@@ -53,7 +60,7 @@ Module['ramondiSessionDir'] = '/session_logs';
   const sides = {};      // side file name -> its bytes as last taken
   const sideWaiting = {}; // side record key -> the record to store, or null to remove it
   const seen = {};       // file name -> "size:mtime" as last looked at
-  let dirSeen = null;    // the directory's mtime as last looked at
+  const folders = {};    // folder under dir ('' for dir) -> {time: its mtime, names} as last read
   let lookedAt = 0;      // Date.now() at the last look
   let changed = false;   // the look under way found something to store
   let writing = false;
@@ -414,6 +421,15 @@ Module['ramondiSessionDir'] = '/session_logs';
 
   // ---- Files in memory -----------------------------------------------------------------------
 
+  // A player's file goes into their folder, made first.
+  function writeFile(file, bytes) {
+    const slash = file.lastIndexOf('/');
+    if (slash > 0) {
+      FS.mkdirTree(dir + '/' + file.slice(0, slash));
+    }
+    FS.writeFile(dir + '/' + file, bytes);
+  }
+
   // Writes the stored session files, the side files shared by every page and the journals
   // claimed into memory, as the files the program starts from.
   function fillFiles(records, sideRecords) {
@@ -427,40 +443,63 @@ Module['ramondiSessionDir'] = '/session_logs';
     });
     Object.keys(texts).forEach((file) => {
       const bytes = new TextEncoder().encode(texts[file]);
-      FS.writeFile(dir + '/' + file, bytes);
+      writeFile(file, bytes);
       taken[file] = bytes.length;
     });
     sideRecords.forEach((entry) => {
       if (entry.key === sideKey(entry.file)) {
-        FS.writeFile(dir + '/' + entry.file, entry.bytes);
+        writeFile(entry.file, entry.bytes);
         sides[entry.file] = entry.bytes;
       }
     });
     look();
   }
 
-  // The directory's names, when it changed since the last look; those last seen otherwise; null
-  // when it cannot be read. A look counts from the moment the directory could be seen.
-  function namesToLook(since, now) {
+  // The names of the files in `folder` (a path under dir, '' for dir itself) as paths under dir,
+  // with those of the player folders below the top one: what the folder held at the last look
+  // while it has not changed since, read afresh otherwise. Null when the folder cannot be read.
+  function namesIn(folder, since) {
+    const path = folder === '' ? dir : dir + '/' + folder;
     let stat;
     try {
-      stat = FS.stat(dir);
+      stat = FS.stat(path);
     } catch (e) {
+      return null;
+    }
+    // An mtime at or after the last look may have changed again within the same millisecond.
+    const time = stat.mtime.getTime();
+    const last = folders[folder];
+    let entries = last && last.time === time && time < since ? last.names : null;
+    if (entries === null) {
+      try {
+        entries = FS.readdir(path).filter((name) => name.charAt(0) !== '.');
+      } catch (e) {
+        return null;
+      }
+      folders[folder] = {time, names: entries};
+    }
+    const names = [];
+    entries.forEach((name) => {
+      const inner = folder === '' ? name : folder + '/' + name;
+      const players = folder === '' ? name === PLAYERS_FOLDER : folder === PLAYERS_FOLDER;
+      const below = players ? namesIn(inner, since) : null;
+      if (below === null) {
+        names.push(inner);
+      } else {
+        names.push(...below);
+      }
+    });
+    return names;
+  }
+
+  // The names of every file to look at, the first player's and every player folder's; null when
+  // the directory cannot be read. A look counts from the moment the directory could be seen.
+  function namesToLook(since, now) {
+    const names = namesIn('', since);
+    if (names === null) {
       return null;
     }
     lookedAt = now;
-    // An mtime at or after the last look may have changed again within the same millisecond.
-    const dirTime = stat.mtime.getTime();
-    if (dirTime === dirSeen && dirTime < since) {
-      return Object.keys(seen);
-    }
-    dirSeen = dirTime;
-    let names;
-    try {
-      names = FS.readdir(dir).filter((name) => name.charAt(0) !== '.');
-    } catch (e) {
-      return null;
-    }
     Object.keys(seen).filter((name) => !names.includes(name)).forEach(forget);
     return names;
   }

@@ -8,7 +8,7 @@
 # would ship debug information with the program.
 
 set(RAMONDI_WEB_PAGE_FILES index.html host.css host.js offline.js dialog.css dialog.js records.js
-  settings.js summary.css summary.js)
+  settings.js players.js summary.css summary.js)
 # Every file the game needs to start, as the page names them: the packing step (web-pack.mjs)
 # hashes them for the service worker and compresses them, reading this list beside the page.
 # The launcher's PNG icons are not among them: a browser fetches those itself when the game is
@@ -47,7 +47,7 @@ target_link_options(ramondi PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString']"
   # The host page's records dialog asks the program for the records and the printable summary;
   # the linker would otherwise leave the functions out, as nothing in the program calls them.
-  "-sEXPORTED_FUNCTIONS=['_main','_ramondi_records_json','_ramondi_summary_html']"
+  "-sEXPORTED_FUNCTIONS=['_main','_ramondi_records_json','_ramondi_player_records_json','_ramondi_summary_html']"
   "LINKER:--undefined=ramondi_records_json"
   # SDL's Web Audio output calls two of Emscripten's library functions from its JavaScript, which
   # the linker cannot see; a dollar sign does not pass through the build's make, so a file names them.

@@ -289,6 +289,60 @@
     }
   }
 
+  // The chooser of who plays, while others share the copy: a large button a player on its page,
+  // the one who played last first. It is drawn afresh only when what it shows changed, and a
+  // chooser that has just come up gives its first button the focus.
+  var shownChooser = null;
+
+  function renderChooser(state) {
+    var chooser = byId("chooser");
+    chooser.hidden = !state.chooserVisible;
+    if (!state.chooserVisible) {
+      shownChooser = null;
+      return;
+    }
+    var shown = JSON.stringify([state.chooserTitle, state.chooserHint, state.chooserPlayers,
+                                state.chooserPrevious, state.chooserNext]);
+    if (shown === shownChooser) {
+      return;
+    }
+    shownChooser = shown;
+    byId("chooser-title").textContent = state.chooserTitle;
+    byId("chooser-hint").textContent = state.chooserHint;
+    var list = byId("chooser-players");
+    list.replaceChildren();
+    (state.chooserPlayers || []).forEach(function (player) {
+      var button = list.appendChild(document.createElement("button"));
+      button.type = "button";
+      button.className = "primary chooser-player player-name-text";
+      button.dataset.action = player.action;
+      button.textContent = String(player.label);
+    });
+    [["chooser-previous", state.chooserPrevious], ["chooser-next", state.chooserNext]]
+      .forEach(function (page) {
+        byId(page[0]).textContent = page[1] || "";
+        byId(page[0]).hidden = !page[1];
+      });
+    if (list.firstChild) {
+      list.firstChild.focus({ preventScroll: true });
+    }
+  }
+
+  // On the chooser the arrows move between the buttons; a player's number, the page keys and
+  // Escape (on with the one who played last) are the program's own, as on the desktop.
+  window.addEventListener("keydown", function (event) {
+    var step = { ArrowDown: 1, ArrowRight: 1, ArrowUp: -1, ArrowLeft: -1 }[event.key];
+    var buttons = Array.prototype.slice.call(byId("chooser-players").children);
+    if (byId("chooser").hidden || !step || buttons.length === 0) {
+      return;
+    }
+    var at = buttons.indexOf(document.activeElement);
+    buttons[Math.max(0, Math.min(buttons.length - 1, at < 0 ? 0 : at + step))]
+      .focus({ preventScroll: true });
+    event.preventDefault();
+    event.stopPropagation();
+  }, true);
+
   var guideButton = document.querySelector("#menu button[data-action=guide]");
   var startButton = document.querySelector("#menu button[data-action=start]");
   var START_LABEL = startButton.textContent;
@@ -305,6 +359,12 @@
     startButton.className = state.continueLabel ? "secondary" : "primary";
     byId("today").textContent = state.todayLine || "";
     byId("today").hidden = !state.todayLine;
+    // Sent only while others share the copy: whose game it is, and the way to another.
+    byId("player-name").textContent = state.playerName || "";
+    byId("player-name").hidden = !state.playerName;
+    byId("switch-player").textContent = state.switchLabel || "";
+    byId("switch-player").hidden = !state.switchLabel;
+    renderChooser(state);
     // Under the menu the canvas is out of Tab's way: the first Tab lands on the menu's first
     // button. It still takes the focus the program gives it, so the keys stay the game's.
     canvas.tabIndex = state.menuVisible ? -1 : 0;
@@ -326,8 +386,8 @@
   var shownScreen = null;
 
   function noteScreen(state) {
-    var screen = [state.menuVisible, state.modalVisible, state.modalKicker, state.modalTitle]
-      .join("\n");
+    var screen = [state.menuVisible, state.modalVisible, state.modalKicker, state.modalTitle,
+                  Boolean(state.chooserVisible)].join("\n");
     if (shownScreen !== null && screen !== shownScreen) {
       screenChangedAt = performance.now();
     }
@@ -425,11 +485,14 @@
   [["download", SESSION_FILE, "아직 저장된 기록이 없습니다."],
    ["download-answers", ANSWERS_FILE, "아직 저장된 답 기록이 없습니다."]].forEach(function (file) {
     byId(file[0]).addEventListener("click", function () {
+      // The one playing's file, from their folder, named after them while others share the copy.
+      var whose = window.ramondiPlayersDialog && window.ramondiPlayersDialog.state();
+      var place = (whose && whose.files) || { folder: "", suffix: "" };
       var done = function (text) {
-        download(text, file[1], file[2]);
+        download(text, file[1].replace(/\.csv$/, place.suffix + ".csv"), file[2]);
       };
       if (Module.ramondiReadSessions) {
-        Module.ramondiReadSessions(file[1], done);
+        Module.ramondiReadSessions(place.folder + file[1], done);
       } else {
         done(null);
       }
@@ -566,6 +629,12 @@
     ramondiSettings: function (json) {
       if (window.ramondiSettingsChanged) {
         window.ramondiSettingsChanged(json);
+      }
+    },
+    // Who shares the copy, for the players dialog (players.js), the records and the downloads.
+    ramondiPlayers: function (json) {
+      if (window.ramondiPlayersChanged) {
+        window.ramondiPlayersChanged(json);
       }
     },
     ramondiAction: queue,

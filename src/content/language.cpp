@@ -298,6 +298,10 @@ std::string LanguageManager::get_text(std::string_view key) const {
   if (players != PLAYERS_TEXTS.end()) {
     return std::string(players->text);
   }
+  const auto page = std::find_if(PLAYERS_PAGE_TEXTS.begin(), PLAYERS_PAGE_TEXTS.end(), has_key);
+  if (page != PLAYERS_PAGE_TEXTS.end()) {
+    return std::string(page->text);
+  }
   const auto spoken = std::find_if(SPOKEN_TEXTS.begin(), SPOKEN_TEXTS.end(), has_key);
   return std::string(spoken == SPOKEN_TEXTS.end() ? key : spoken->text);
 }

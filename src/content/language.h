@@ -32,9 +32,12 @@ struct Translation {
 extern const std::array<Translation, 76> TRANSLATIONS;
 // The records screen's texts; "{}" marks where a number or a word goes, in order.
 extern const std::array<Translation, 65> RECORDS_TEXTS;
-// The texts of the players' screens (the chooser, the players screen, the name entry, everyone's
+// The texts of the desktop's players' screens alone (their keys, the plain words to choose a name
+// from); "{}" as above.
+extern const std::array<Translation, 14> PLAYERS_TEXTS;
+// The players' texts of both builds (the chooser, the players' list, the name entry, everyone's
 // records); "{}" as above.
-extern const std::array<Translation, 40> PLAYERS_TEXTS;
+extern const std::array<Translation, 37> PLAYERS_PAGE_TEXTS;
 // The printable summary's texts and the lines about making it; "{}" as above.
 extern const std::array<Translation, 49> SUMMARY_TEXTS;
 

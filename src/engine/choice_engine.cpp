@@ -121,13 +121,11 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
     throw sdl_failure("SDL_GetWindowSurface");
   }
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
-  if constexpr (!IS_WEB_PLATFORM) {
-    player_turns.load();
-    if (player_turns.shared()) {
-      // The chooser shows in the settings of the one who played last.
-      session_logger = player_turns.logger();
-      _open_chooser();
-    }
+  player_turns.load();
+  if (player_turns.shared()) {
+    // The chooser shows in the settings of the one who played last.
+    session_logger = player_turns.logger();
+    _open_chooser();
   }
   // The window shows: a session that a killed program left behind becomes its row now.
   _read_player_files();

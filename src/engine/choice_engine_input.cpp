@@ -209,7 +209,9 @@ bool ChoiceGame::_records_key(SDL_Keycode key) {
 
 void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
-  if ((!IS_WEB_PLATFORM && _players_screens_key(key)) || _menu_key(key) || _records_key(key)) {
+  // The browser's chooser is the page's buttons over the desktop's chooser, which keeps its keys.
+  const bool players_keys = !IS_WEB_PLATFORM || state == GameState::CHOOSE_PLAYER;
+  if ((players_keys && _players_screens_key(key)) || _menu_key(key) || _records_key(key)) {
     return;
   }
   if (key == SDLK_a) {

@@ -227,12 +227,8 @@ void ChoiceGame::_press_players(PointerPos pointer) {
 }
 
 void ChoiceGame::_start_adding() {
-  const Player* first = player_turns.roster().find(FIRST_PLAYER);
-  if (first && first->name.empty()) {
-    _start_naming(NamingFor::first, FIRST_PLAYER);
-  } else {
-    _start_naming(NamingFor::added, 0);
-  }
+  const NamingFor whom = naming_to_add(player_turns.roster());
+  _start_naming(whom, whom == NamingFor::first ? FIRST_PLAYER : 0);
 }
 
 void ChoiceGame::_rename_focused() {
@@ -248,16 +244,8 @@ void ChoiceGame::_remove_or_put_back_focused() {
   if (players_focus_index >= static_cast<int>(shown.size())) {
     return;
   }
-  const Player& player = shown[static_cast<std::size_t>(players_focus_index)];
-  PlayerRoster& roster = player_turns.roster();
-  if (!player.removed && roster.listed().size() <= 1) {
-    players_note = "players_last_stays";
-    return;
-  }
-  const bool kept = roster.set_removed(player.number, !player.removed);
-  players_note = !kept            ? "players_not_kept"
-                 : player.removed ? "players_put_back_done"
-                                  : "players_removed";
+  players_note = std::string(remove_or_put_back(
+      player_turns.roster(), shown[static_cast<std::size_t>(players_focus_index)]));
 }
 
 void ChoiceGame::_start_naming(NamingFor purpose, int number) {
@@ -330,27 +318,15 @@ void ChoiceGame::_press_name(PointerPos pointer) {
 }
 
 void ChoiceGame::_accept_name() {
-  PlayerRoster& roster = player_turns.roster();
-  roster.load();
-  const int self = name_entry.purpose == NamingFor::added ? 0 : name_entry.number;
-  const NameProblem problem = name_problem(name_entry.text, roster.players(), self);
-  if (problem != NameProblem::none) {
-    name_entry.problem = problem;
-    return;
+  switch (take_name(name_entry, player_turns.roster(), players_note)) {
+    case NameTaken::refused:
+      return;
+    case NameTaken::next:
+      _start_naming(NamingFor::added, 0);
+      return;
+    case NameTaken::done:
+      _leave_naming();
   }
-  if (name_entry.purpose == NamingFor::added) {
-    bool kept = false;
-    roster.add(name_entry.text, kept);
-    players_note = kept ? "players_added" : "players_not_kept";
-  } else {
-    players_note = roster.rename(name_entry.number, name_entry.text) ? "" : "players_not_kept";
-  }
-  if (name_entry.purpose == NamingFor::first && roster.players().size() == 1) {
-    // The first player has a name now; the one being added is asked next.
-    _start_naming(NamingFor::added, 0);
-    return;
-  }
-  _leave_naming();
 }
 
 NameEntryView ChoiceGame::_name_view() const {

@@ -36,4 +36,40 @@ void NameEntry::erase() {
   problem.reset();
 }
 
+NamingFor naming_to_add(const PlayerRoster& roster) {
+  const Player* first = roster.find(FIRST_PLAYER);
+  return first && first->name.empty() ? NamingFor::first : NamingFor::added;
+}
+
+NameTaken take_name(NameEntry& entry, PlayerRoster& roster, std::string& note) {
+  roster.load();
+  const int self = entry.purpose == NamingFor::added ? 0 : entry.number;
+  const NameProblem problem = name_problem(entry.text, roster.players(), self);
+  if (problem != NameProblem::none) {
+    entry.problem = problem;
+    return NameTaken::refused;
+  }
+  if (entry.purpose == NamingFor::added) {
+    bool kept = false;
+    roster.add(entry.text, kept);
+    note = kept ? "players_added" : "players_not_kept";
+  } else {
+    note = roster.rename(entry.number, entry.text) ? "" : "players_not_kept";
+  }
+  if (entry.purpose == NamingFor::first && roster.players().size() == 1) {
+    // The first player has a name now; the one being added is asked next.
+    entry.start(NamingFor::added, 0);
+    return NameTaken::next;
+  }
+  return NameTaken::done;
+}
+
+std::string_view remove_or_put_back(PlayerRoster& roster, const Player& player) {
+  if (!player.removed && roster.listed().size() <= 1) {
+    return "players_last_stays";
+  }
+  const bool kept = roster.set_removed(player.number, !player.removed);
+  return !kept ? "players_not_kept" : player.removed ? "players_put_back_done" : "players_removed";
+}
+
 }  // namespace ramondi

@@ -40,4 +40,22 @@ class NameEntry {
   std::optional<NameProblem> problem;  // why the last name given was not taken
 };
 
+// Whose name 새로 추가하기 asks first: the first player's while they have none, so that nobody
+// shares the copy unnamed; otherwise the new player's.
+NamingFor naming_to_add(const PlayerRoster& roster);
+
+// What taking a name came to: refused (`problem` says why), the first player named and the new
+// one's name asked next, or done.
+enum class NameTaken { refused, next, done };
+
+// Takes the name `entry` holds into the list, read afresh, through its rules (name_problem):
+// adds the new player or renames one. `note` becomes the key of the line that says how it went
+// (empty when nothing needs saying). After the first player's name with nobody else on the list
+// yet, `entry` asks for the new player's.
+NameTaken take_name(NameEntry& entry, PlayerRoster& roster, std::string& note);
+
+// Takes `player` off the list or puts them back; the key of the line that says how it went. The
+// last one listed stays on it.
+std::string_view remove_or_put_back(PlayerRoster& roster, const Player& player);
+
 }  // namespace ramondi

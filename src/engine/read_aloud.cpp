@@ -153,11 +153,9 @@ Lines settings_words(const ChoiceGame& game) {
   return lines;
 }
 
-// The browser has no players' screens yet.
+// The browser's chooser is the page's, with the same title and names; its players' list and the
+// name's field are dialogs of the page over the menu.
 Lines chooser_words(const ChoiceGame& game) {
-  if constexpr (IS_WEB_PLATFORM) {
-    return {};
-  }
   const ChooserView view = game._chooser_view();
   Lines lines{view.title};
   lines.insert(lines.end(), view.names.begin(), view.names.end());

@@ -49,6 +49,9 @@ class WebHost {
   virtual void publish_guide(const std::string& /*json*/) {}
   // Hands the page the player's settings as JSON, for its settings dialog and its own colours.
   virtual void publish_settings(const std::string& /*json*/) {}
+  // Hands the page who shares the copy as JSON, for its players dialog, its chooser, the menu's
+  // name and the records of each player.
+  virtual void publish_players(const std::string& /*json*/) {}
   // Hands the page the TrueType file the game draws with, for its own text: the page then
   // downloads no font of its own. The page keeps a copy; the bytes stay the caller's.
   virtual void publish_font(std::span<const unsigned char> /*bytes*/) {}

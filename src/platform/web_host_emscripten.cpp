@@ -157,6 +157,17 @@ EM_JS(int, ramondi_js_publish_settings, (const char* json, int length), {
   }
 });
 
+EM_JS(int, ramondi_js_publish_players, (const char* json, int length), {
+  try {
+    if (Module["ramondiPlayers"]) {
+      Module["ramondiPlayers"](UTF8ToString(json, length));
+    }
+    return 1;
+  } catch (e) {
+    return 0;
+  }
+});
+
 EM_JS(int, ramondi_js_publish_font, (const unsigned char* bytes, int size), {
   try {
     if (Module["ramondiFont"]) {
@@ -276,6 +287,12 @@ class PageHost final : public WebHost {
   void publish_settings(const std::string& json) override {
     if (ramondi_js_publish_settings(json.data(), static_cast<int>(json.size())) == 0) {
       throw std::runtime_error("ramondiSettings failed");
+    }
+  }
+
+  void publish_players(const std::string& json) override {
+    if (ramondi_js_publish_players(json.data(), static_cast<int>(json.size())) == 0) {
+      throw std::runtime_error("ramondiPlayers failed");
     }
   }
 

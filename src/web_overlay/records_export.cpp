@@ -4,7 +4,9 @@
 #include <limits>
 
 #include "engine/game.h"
+#include "engine/player_turns.h"
 #include "platform/platform_utils.h"
+#include "presentation/records_overview.h"
 #include "session_log/side_file.h"
 
 #ifdef __EMSCRIPTEN__
@@ -88,6 +90,11 @@ JsonObject records_json(const RecordsView& view, const LanguageManager& lang) {
 
 std::string records_json_text(const std::vector<std::filesystem::path>& files,
                               std::string_view game_key) {
+  return write_json(records_json_object(files, game_key));
+}
+
+JsonObject records_json_object(const std::vector<std::filesystem::path>& files,
+                               std::string_view game_key) {
   const LanguageManager lang;
   try {
     // The answers lie beside each session file, under the answers file's name.
@@ -98,18 +105,55 @@ std::string records_json_text(const std::vector<std::filesystem::path>& files,
     }
     const AnswerRecords answers =
         read_answer_records(answer_files, game_key, {.today = local_day(local_now())});
-    return write_json(
-        records_json(make_records_view(read_session_records(files, game_key), lang, 0,
-                                       std::numeric_limits<std::size_t>::max(), &answers),
-                     lang));
+    return records_json(make_records_view(read_session_records(files, game_key), lang, 0,
+                                          std::numeric_limits<std::size_t>::max(), &answers),
+                        lang);
   } catch (const std::exception&) {
     SessionRecords none;
     none.unreadable = true;
-    return write_json(records_json(make_records_view(none, lang), lang));
+    return records_json(make_records_view(none, lang), lang);
   }
 }
 
+JsonObject player_records_json(const PlayerRoster& roster, int number, std::string_view game_key,
+                               std::int64_t today) {
+  const LanguageManager lang;
+  const Player* whose = roster.find(number);
+  JsonObject json = records_json_object(
+      session_files(roster.logger_for(whose ? number : FIRST_PLAYER)), game_key);
+  if (roster.listed().size() < 2 || !whose) {
+    return json;
+  }
+  JsonArray overview;
+  for (const Player& player : roster.listed()) {
+    const SessionRecords read =
+        read_session_records(session_files(roster.logger_for(player.number)), game_key);
+    overview.emplace_back(overview_line(player.name, player_overview(read, today), lang));
+  }
+  const std::string title = lang.get_text("records_title");
+  json.push_back({"player", number});
+  json.push_back({"whose", fill_text(lang.get_text("records_whose"), {title, whose->name})});
+  json.push_back({"overviewTitle", fill_text(lang.get_text("records_everyone"), {title})});
+  json.push_back({"overview", std::move(overview)});
+  return json;
+}
+
 }  // namespace ramondi
+
+extern "C" RAMONDI_EXPORT const char* ramondi_player_records_json(int number) {
+  static std::string text;
+  try {
+    const std::string_view key = ramondi::Game::SESSION_NAME;
+    ramondi::PlayerRoster roster(std::string(key), ramondi::get_resource_path("session_logs"),
+                                 std::nullopt, ramondi::system_session_file_env());
+    roster.load();
+    text = ramondi::write_json(ramondi::player_records_json(
+        roster, number, key, ramondi::local_day(ramondi::local_now())));
+  } catch (const std::exception&) {
+    text = "{}";  // the page shows its own line for a reply it cannot use
+  }
+  return text.c_str();
+}
 
 extern "C" RAMONDI_EXPORT const char* ramondi_records_json() {
   static std::string text;

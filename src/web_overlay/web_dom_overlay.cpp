@@ -70,9 +70,11 @@ ModalRecord make_dialog(const DialogTexts& texts, const std::vector<std::string>
           text(texts.secondary_label)};
 }
 
+// The states whose screen the canvas shows; the others are the page's.
 bool is_active(GameState state) {
   return state != GameState::MENU && state != GameState::LEVEL_COMPLETE &&
-         state != GameState::GAME_COMPLETE && state != GameState::LICENSE;
+         state != GameState::GAME_COMPLETE && state != GameState::LICENSE &&
+         state != GameState::CHOOSE_PLAYER;
 }
 
 // The host page's ways of saying "nothing pending", besides no value at all.
@@ -181,7 +183,7 @@ JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
       {"menuVisible", state == GameState::MENU},
       {"hudVisible", active},
       {"modalVisible", has_dialog},
-      {"blockPointer", state == GameState::MENU || has_dialog},
+      {"blockPointer", state == GameState::MENU || state == GameState::CHOOSE_PLAYER || has_dialog},
       {"leftLines", json_texts(hud.left_lines)},
       {"rightLines", json_texts(hud.right_lines)},
       {"centerLine", hud.center_line},
@@ -208,6 +210,7 @@ JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
       payload.push_back({"todayLine", today});
     }
   }
+  add_players_payload(game, payload);
   return payload;
 }
 
@@ -376,7 +379,15 @@ WebDomOverlay::WebDomOverlay(ChoiceGame& target, std::string_view bundle_key)
 
 void WebDomOverlay::wrapped_update() {
   _fit_play_area(game);
-  _handle_action(game, bridge.consume_action(), bridge);
+  const std::optional<std::string> action = bridge.consume_action();
+  if (action && players_action(game, players_dialog, *action)) {
+    if (players_screen_action(*action)) {
+      game.note_screen_change();
+      bridge.focus();
+    }
+  } else {
+    _handle_action(game, action, bridge);
+  }
   game.engine_update();
 }
 
@@ -398,6 +409,15 @@ void WebDomOverlay::wrapped_draw() {
       host->publish_settings(write_json(settings_json(game)));
     } catch (const std::exception&) {
       // Remembered all the same: the page keeps the settings it last took.
+    }
+  }
+  if (std::string players = write_json(players_json(game, players_dialog));
+      _published_players != players) {
+    _published_players = std::move(players);
+    try {
+      host->publish_players(*_published_players);
+    } catch (const std::exception&) {
+      // Remembered all the same: the page keeps the players it last took.
     }
   }
   std::string text =

@@ -12,6 +12,7 @@
 #include "engine/choice_engine.h"
 #include "platform/web_host.h"
 #include "web_overlay/json_writer.h"
+#include "web_overlay/players_page.h"
 
 namespace ramondi {
 
@@ -65,7 +66,7 @@ JsonObject content_block_json(const ContentBlock& block);
 
 // Everything the host page shows for the frame, in the payload's seventeen keys; on the menu,
 // while there is something to continue or answers today, "continueLabel" and "todayLine" after
-// them.
+// them, and while others share the copy the players' keys (add_players_payload) last.
 JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture);
 
 // ---- Beside the payload ----------------------------------------------------------------------
@@ -152,9 +153,12 @@ class WebDomOverlay : public FrameOverlay {
   std::optional<std::string> _described;
   // What the settings handed to the page were made from, so that a still frame makes none.
   std::optional<std::tuple<PlayerSettings, bool, std::string>> _published_settings;
+  // The page's players dialog, and the players' text last handed to the page.
+  PlayersDialog players_dialog;
+  std::optional<std::string> _published_players;
 
-  // The play area for the page's viewport, at most one action of the host page, then the
-  // engine's own update.
+  // The play area for the page's viewport, at most one action of the host page (the players'
+  // words first), then the engine's own update.
   void wrapped_update() override;
   // A fresh capture and the engine's own drawing unless the frame is still, then the payload and
   // the screen's description to the host page.

@@ -34,6 +34,30 @@ TEST(LanguageManager, TheRecordsTextsAreTheirOwnTable) {
   EXPECT_EQ(language.get_text("records_title"), "기록");
 }
 
+TEST(LanguageManager, EveryPlayersTextHasOneKeyInEveryTable) {
+  const LanguageManager language;
+  std::set<std::string_view> keys;
+  for (const Translation& t : TRANSLATIONS) {
+    keys.insert(t.key);
+  }
+  for (const Translation& t : RECORDS_TEXTS) {
+    keys.insert(t.key);
+  }
+  for (const Translation& t : SUMMARY_TEXTS) {
+    keys.insert(t.key);
+  }
+  for (const Translation& t : PLAYERS_TEXTS) {
+    EXPECT_TRUE(keys.insert(t.key).second) << "one key, one text: " << t.key;
+    EXPECT_EQ(language.get_text(t.key), t.text);
+  }
+  for (const Translation& t : PLAYERS_PAGE_TEXTS) {
+    EXPECT_TRUE(keys.insert(t.key).second) << "one key, one text: " << t.key;
+    EXPECT_EQ(language.get_text(t.key), t.text);
+  }
+  EXPECT_EQ(language.get_text("chooser_title"), "어느 분이 하시겠어요?");
+  EXPECT_EQ(language.get_text("players_switch_page"), "다른 분으로 바꾸기");
+}
+
 TEST(LanguageManager, AMissingKeyGivesTheKeyItself) {
   const LanguageManager language;
   for (const char* key : {"", "unknown_key", "LEVEL", "level ", "점수"}) {

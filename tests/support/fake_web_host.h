@@ -35,6 +35,7 @@ class FakeWebHost : public WebHost {
   std::vector<std::string> descriptions;  // every screen description, including failed calls
   std::vector<std::string> guides;        // every guide handed over
   std::vector<std::string> settings;      // every settings text handed over
+  std::vector<std::string> players;       // every players text handed over
   std::vector<std::vector<unsigned char>> fonts;  // every font file handed over, failed or not
 
   int count(const std::string& method) const {
@@ -72,6 +73,10 @@ class FakeWebHost : public WebHost {
     HostValue next = actions.front();
     actions.pop_front();
     return next;
+  }
+  void publish_players(const std::string& json) override {
+    calls.push_back("publishPlayers");
+    players.push_back(json);
   }
   void publish_settings(const std::string& json) override {
     calls.push_back("publishSettings");

@@ -1,0 +1,185 @@
+#include "web_overlay/players_page.h"
+
+#include <charconv>
+#include <utility>
+
+namespace ramondi {
+
+namespace {
+
+// The number after `prefix` in `action`, when the word is the prefix and a number.
+std::optional<int> number_after(std::string_view action, std::string_view prefix) {
+  if (!action.starts_with(prefix)) {
+    return std::nullopt;
+  }
+  int number = 0;
+  const char* end = action.data() + action.size();
+  const auto [at, error] = std::from_chars(action.data() + prefix.size(), end, number);
+  return error == std::errc() && at == end ? std::optional<int>(number) : std::nullopt;
+}
+
+std::string_view problem_key(NameProblem problem) {
+  switch (problem) {
+    case NameProblem::blank:
+      return "name_blank";
+    case NameProblem::taken:
+      return "name_taken";
+    default:
+      return "name_unfit";
+  }
+}
+
+JsonValue naming_json(const LanguageManager& lang, const std::optional<NameEntry>& naming) {
+  if (!naming) {
+    return nullptr;
+  }
+  constexpr std::string_view TITLES[] = {"name_first_title", "name_added_title",
+                                         "name_renamed_title"};
+  return JsonObject{
+      {"title", lang.get_text(TITLES[static_cast<int>(naming->purpose)])},
+      {"label", lang.get_text("name_field_label")},
+      {"text", naming->text},
+      {"maxLength", static_cast<int>(PLAYER_NAME_MAX_CHARS)},
+      {"message", naming->problem ? lang.get_text(problem_key(*naming->problem)) : std::string()},
+      {"hint", lang.get_text("name_hint_page")},
+      {"done", lang.get_text("name_done_page")},
+      {"cancel", lang.get_text("name_cancel_page")}};
+}
+
+// Where the one playing's files lie under the session directory, and what the downloads' names
+// end in: nothing of either while nobody else shares the copy.
+JsonObject files_json(const ChoiceGame& game) {
+  const PlayerTurns& turns = game.player_turns;
+  const std::string folder =
+      turns.current() == FIRST_PLAYER
+          ? std::string()
+          : player_dir(PLAYERS_FOLDER, turns.current()).generic_string() + "/";
+  const std::string name = turns.current_name();
+  return {{"folder", folder}, {"suffix", name.empty() ? std::string() : "_" + name}};
+}
+
+void start_naming(PlayersDialog& dialog, NamingFor purpose, int number) {
+  dialog.naming.emplace();
+  dialog.naming->start(purpose, number);
+}
+
+// The words of the dialog over the menu.
+void dialog_action(ChoiceGame& game, PlayersDialog& dialog, std::string_view action) {
+  PlayerRoster& roster = game.player_turns.roster();
+  if (action == "players_open") {
+    roster.load();
+    dialog = PlayersDialog{};
+  } else if (action == "players_add") {
+    const NamingFor whom = naming_to_add(roster);
+    start_naming(dialog, whom, whom == NamingFor::first ? FIRST_PLAYER : 0);
+  } else if (const std::optional<int> renamed = number_after(action, "players_rename_")) {
+    if (const Player* player = roster.find(*renamed)) {
+      const std::string name = player->name;
+      start_naming(dialog, name.empty() ? NamingFor::first : NamingFor::renamed, *renamed);
+      dialog.naming->text = name;
+    }
+  } else if (const std::optional<int> removed = number_after(action, "players_remove_")) {
+    if (const Player* player = roster.find(*removed)) {
+      const Player copy = *player;  // the change reads the list afresh
+      dialog.note = std::string(remove_or_put_back(roster, copy));
+    }
+  } else if (action.starts_with("players_name:")) {
+    if (dialog.naming) {
+      dialog.naming->text = std::string(action.substr(std::string_view("players_name:").size()));
+      dialog.naming->problem.reset();
+      if (take_name(*dialog.naming, roster, dialog.note) == NameTaken::done) {
+        dialog.naming.reset();
+      }
+    }
+  } else if (action == "players_cancel") {
+    dialog.naming.reset();
+  }
+}
+
+}  // namespace
+
+JsonObject players_json(const ChoiceGame& game, const PlayersDialog& dialog) {
+  const LanguageManager& lang = game.language_manager;
+  const PlayerTurns& turns = game.player_turns;
+  JsonArray players;
+  for (const Player& player : turns.roster().players()) {
+    players.emplace_back(JsonObject{
+        {"number", player.number},
+        {"name", player.name.empty() ? lang.get_text("players_unnamed") : player.name},
+        {"removed", player.removed},
+        {"mark", player.removed ? lang.get_text("players_removed_mark") : std::string()}});
+  }
+  return {{"shared", turns.shared()},
+          {"current", turns.current()},
+          {"open", lang.get_text("players_title")},
+          {"title", lang.get_text("players_title")},
+          {"players", std::move(players)},
+          {"add", lang.get_text("players_add_page")},
+          {"rename", lang.get_text("players_rename_page")},
+          {"remove", lang.get_text("players_remove_page")},
+          {"putBack", lang.get_text("players_put_back_page")},
+          {"keptNote", lang.get_text("players_kept_note")},
+          {"note", dialog.note.empty() ? std::string() : lang.get_text(dialog.note)},
+          {"close", lang.get_text("players_back")},
+          {"naming", naming_json(lang, dialog.naming)},
+          {"files", files_json(game)},
+          {"records", JsonObject{{"previous", lang.get_text("records_previous_player")},
+                                 {"next", lang.get_text("records_next_player")}}}};
+}
+
+void add_players_payload(const ChoiceGame& game, JsonObject& payload) {
+  const LanguageManager& lang = game.language_manager;
+  if (game.state == GameState::MENU && game.player_turns.shared()) {
+    payload.push_back(
+        {"playerName", game.player_turns.current_name() + " " + lang.get_text("player_honorific")});
+    payload.push_back({"switchLabel", lang.get_text("players_switch_page")});
+  } else if (game.state == GameState::CHOOSE_PLAYER) {
+    const ChooserView view = game._chooser_view();
+    JsonArray players;
+    for (std::size_t i = 0; i < view.names.size(); ++i) {
+      players.emplace_back(
+          JsonObject{{"action", "chooser_" + std::to_string(i)}, {"label", view.names[i]}});
+    }
+    payload.push_back({"chooserVisible", true});
+    payload.push_back({"chooserTitle", view.title});
+    payload.push_back({"chooserHint", view.hint});
+    payload.push_back({"chooserPlayers", std::move(players)});
+    payload.push_back({"chooserPrevious", view.previous});
+    payload.push_back({"chooserNext", view.next});
+  }
+}
+
+bool players_screen_action(std::string_view action) {
+  return action.starts_with("chooser_") || action == "players_switch";
+}
+
+bool players_action(ChoiceGame& game, PlayersDialog& dialog, std::string_view action) {
+  if (action.starts_with("chooser_")) {
+    if (game.state == GameState::CHOOSE_PLAYER) {
+      const std::optional<int> index = number_after(action, "chooser_");
+      if (index && *index >= 0 && *index < CHOOSER_PAGE_SIZE) {
+        game._chooser_key(SDLK_1 + *index);
+      } else if (action == "chooser_next" || action == "chooser_previous") {
+        game._chooser_key(action == "chooser_next" ? SDLK_PAGEDOWN : SDLK_PAGEUP);
+      } else if (action == "chooser_keep") {
+        game._chooser_key(SDLK_ESCAPE);
+      }
+    }
+    return true;
+  }
+  if (action == "players_switch") {
+    if (game.state == GameState::MENU && game.player_turns.shared()) {
+      game._open_chooser();
+    }
+    return true;
+  }
+  if (!action.starts_with("players_")) {
+    return false;
+  }
+  if (game.state == GameState::MENU) {
+    dialog_action(game, dialog, action);
+  }
+  return true;
+}
+
+}  // namespace ramondi

@@ -47,7 +47,7 @@ target_link_options(ramondi PRIVATE
   "-sEXPORTED_RUNTIME_METHODS=['FS','addRunDependency','removeRunDependency','UTF8ToString']"
   # The host page's records dialog asks the program for the records and the printable summary;
   # the linker would otherwise leave the functions out, as nothing in the program calls them.
-  "-sEXPORTED_FUNCTIONS=['_main','_ramondi_records_json','_ramondi_player_records_json','_ramondi_summary_html']"
+  "-sEXPORTED_FUNCTIONS=['_main','_ramondi_records_json','_ramondi_player_records_json','_ramondi_summary_html','_ramondi_player_summary_html']"
   "LINKER:--undefined=ramondi_records_json"
   # SDL's Web Audio output calls two of Emscripten's library functions from its JavaScript, which
   # the linker cannot see; a dollar sign does not pass through the build's make, so a file names them.

@@ -45,14 +45,76 @@
     return node;
   }
 
-  // The program's records, or null when it cannot give them yet.
+  // Who shares the copy, as the program last said (players.js); null while nobody else does.
+  function sharing() {
+    var players = window.ramondiPlayersDialog && window.ramondiPlayersDialog.state();
+    return players && players.shared ? players : null;
+  }
+
+  // The player whose records are shown, while others share the copy.
+  var whose = null;
+
+  // The program's records (of player `whose` while others share the copy), or null when it
+  // cannot give them yet.
   function readRecords() {
     try {
-      var records = JSON.parse(Module.UTF8ToString(Module._ramondi_records_json()));
+      var text = whose === null ? Module._ramondi_records_json()
+                                : Module._ramondi_player_records_json(whose);
+      var records = JSON.parse(Module.UTF8ToString(text));
       return records && records.title ? records : null;
     } catch (e) {
       return null;
     }
+  }
+
+  // The players on the list, in its order, whose records can be shown.
+  function listed(players) {
+    return players.players.filter(function (player) {
+      return !player.removed;
+    });
+  }
+
+  // The records of the player before or after the one shown, round the list.
+  function switchPlayer(step) {
+    var players = sharing();
+    if (!players) {
+      return;
+    }
+    var list = listed(players);
+    var at = list.findIndex(function (player) {
+      return player.number === whose;
+    });
+    whose = list[((at < 0 ? 0 : at + step) % list.length + list.length) % list.length].number;
+    openRecords(true);
+    var again = dialog.querySelector(step > 0 ? "#records-next-player" : "#records-previous-player");
+    if (again) {
+      again.focus({ preventScroll: true });
+    }
+  }
+
+  // Whose records these are, the buttons to the others' and a line for every player.
+  function playerPart(card, records) {
+    var players = sharing();
+    if (!players || !records.whose) {
+      return;
+    }
+    var row = card.appendChild(element("div", "records-pager records-players"));
+    [[players.records.previous, -1, "records-previous-player"],
+     [players.records.next, 1, "records-next-player"]].forEach(function (side) {
+      var button = row.appendChild(element("button", "secondary records-page-button", side[0]));
+      button.type = "button";
+      button.id = side[2];
+      button.addEventListener("click", function () {
+        switchPlayer(side[1]);
+      });
+    });
+    var box = card.appendChild(element("section", "records-box records-overview"));
+    box.appendChild(element("div", "records-header")).appendChild(
+      element("h3", "", records.overviewTitle));
+    var lines = box.appendChild(element("ul", "records-overview-lines"));
+    records.overview.forEach(function (line) {
+      lines.appendChild(element("li", "player-name-text", line));
+    });
   }
 
   // A label's width in SVG units: Hangul about a full em, digits and signs about half.
@@ -246,8 +308,9 @@
   function fill(records) {
     var card = dialog.querySelector(".records-card");
     card.replaceChildren();
-    var title = card.appendChild(element("h2", "", records.title));
+    var title = card.appendChild(element("h2", "", records.whose || records.title));
     title.id = "records-title";
+    playerPart(card, records);
     if (records.empty) {
       card.appendChild(element("p", "records-notice", records.notice));
     } else {
@@ -274,7 +337,9 @@
       var summary = card.appendChild(element("button", "secondary", records.summaryOpen));
       summary.type = "button";
       summary.id = "records-summary";
-      summary.addEventListener("click", window.ramondiSummary.print);
+      summary.addEventListener("click", function () {
+        window.ramondiSummary.print(whose === null ? undefined : whose);
+      });
     }
     var close = card.appendChild(element("button", "primary", records.close));
     close.type = "button";
@@ -370,7 +435,13 @@
     });
   }
 
-  function openRecords() {
+  // Opened from the menu: the records of the one playing; `again`: another player's, in the
+  // dialog already open.
+  function openRecords(again) {
+    if (again !== true) {
+      var players = sharing();
+      whose = players ? players.current : null;
+    }
     var records = readRecords();
     if (!records) {
       return;
@@ -416,7 +487,9 @@
   }
 
   if (opener) {
-    opener.addEventListener("click", openRecords);
+    opener.addEventListener("click", function () {
+      openRecords(false);
+    });
   }
 
   // While the records are open no key reaches the game; on the menu R opens them.
@@ -429,6 +502,12 @@
     } else if (event.key === "PageDown" || event.key === "PageUp") {
       event.preventDefault();
       turnPage(event.key === "PageDown" ? PAGE_ROWS : -PAGE_ROWS);
+    } else if ((event.key === "ArrowLeft" || event.key === "ArrowRight") && sharing() &&
+               !(document.activeElement && document.activeElement.classList.contains(
+                 "records-chart-room"))) {
+      // As on the desktop: the records of the player before or after.
+      event.preventDefault();
+      switchPlayer(event.key === "ArrowRight" ? 1 : -1);
     }
   });
 })();

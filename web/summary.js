@@ -11,9 +11,10 @@
   // The program's page: its style sheet's text, and the rest parsed apart from this document, so
   // that nothing in it runs or loads here. The style element is taken out before parsing, as the
   // page's policy would refuse it even there.
-  function readPage() {
+  function readPage(player) {
     try {
-      var html = Module.UTF8ToString(Module._ramondi_summary_html());
+      var html = Module.UTF8ToString(typeof player === "number"
+        ? Module._ramondi_player_summary_html(player) : Module._ramondi_summary_html());
       var open = html.indexOf("<style>");
       var close = html.indexOf("</style>");
       if (open < 0 || close < open) {
@@ -29,8 +30,9 @@
     }
   }
 
-  function printSummary() {
-    var page = readPage();
+  // The summary of player `player` while others share the copy; of the only one otherwise.
+  function printSummary(player) {
+    var page = readPage(player);
     if (!page) {
       return;
     }

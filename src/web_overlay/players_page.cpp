@@ -53,7 +53,7 @@ JsonObject files_json(const ChoiceGame& game) {
   const std::string folder =
       turns.current() == FIRST_PLAYER
           ? std::string()
-          : player_dir(PLAYERS_FOLDER, turns.current()).generic_string() + "/";
+          : player_dir(std::filesystem::path(), turns.current()).generic_string() + "/";
   const std::string name = turns.current_name();
   return {{"folder", folder}, {"suffix", name.empty() ? std::string() : "_" + name}};
 }

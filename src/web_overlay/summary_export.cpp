@@ -4,6 +4,7 @@
 
 #include "content/language.h"
 #include "engine/game.h"
+#include "engine/player_turns.h"
 #include "platform/platform_utils.h"
 #include "presentation/summary_figures.h"
 #include "presentation/summary_page.h"
@@ -19,12 +20,13 @@
 namespace ramondi {
 
 std::string summary_html_text(const std::vector<std::filesystem::path>& files,
-                              std::string_view game_key, std::int64_t today) {
+                              std::string_view game_key, std::int64_t today,
+                              std::optional<std::string> player) {
   const LanguageManager lang;
   try {
-    return summary_html(read_summary_figures(files, game_key, today, lang), lang);
+    return summary_html(read_summary_figures(files, game_key, today, lang, player), lang);
   } catch (const std::exception&) {
-    return summary_html(make_summary_figures(SessionRecords{}, today), lang);
+    return summary_html(make_summary_figures(SessionRecords{}, today, player), lang);
   }
 }
 
@@ -38,6 +40,25 @@ extern "C" RAMONDI_EXPORT const char* ramondi_summary_html() {
     text = ramondi::summary_html_text(
         {std::filesystem::path(ramondi::get_resource_path("session_logs")) / file_name},
         ramondi::Game::SESSION_NAME, ramondi::local_day(ramondi::local_now()));
+  } catch (const std::exception&) {
+    text.clear();  // the page shows nothing to print for a reply it cannot use
+  }
+  return text.c_str();
+}
+
+extern "C" RAMONDI_EXPORT const char* ramondi_player_summary_html(int number) {
+  static std::string text;
+  try {
+    const std::string key(ramondi::Game::SESSION_NAME);
+    ramondi::PlayerRoster roster(key, ramondi::get_resource_path("session_logs"), std::nullopt,
+                                 ramondi::system_session_file_env());
+    roster.load();
+    const ramondi::Player* whose = roster.find(number);
+    const bool shared = whose && roster.listed().size() >= 2;
+    text = ramondi::summary_html_text(
+        ramondi::session_files(roster.logger_for(whose ? number : ramondi::FIRST_PLAYER)), key,
+        ramondi::local_day(ramondi::local_now()),
+        shared ? std::optional<std::string>(whose->name) : std::nullopt);
   } catch (const std::exception&) {
     text.clear();  // the page shows nothing to print for a reply it cannot use
   }

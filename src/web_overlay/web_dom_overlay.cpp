@@ -380,6 +380,7 @@ WebDomOverlay::WebDomOverlay(ChoiceGame& target, std::string_view bundle_key)
 void WebDomOverlay::wrapped_update() {
   _fit_play_area(game);
   const std::optional<std::string> action = bridge.consume_action();
+  took_action_ = action.has_value();
   if (action && players_action(game, players_dialog, *action)) {
     if (players_screen_action(*action)) {
       game.note_screen_change();

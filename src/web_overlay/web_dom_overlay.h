@@ -163,10 +163,13 @@ class WebDomOverlay : public FrameOverlay {
   // A fresh capture and the engine's own drawing unless the frame is still, then the payload and
   // the screen's description to the host page.
   void wrapped_draw() override;
-  bool page_current() const override { return page_current_; }
+  // False also after a frame that took an action of the page: the next frame looks for the
+  // page's next one, as the page may hand over two at once (a dialog closing as another opens).
+  bool page_current() const override { return page_current_ && !took_action_; }
 
  private:
   bool page_current_ = false;
+  bool took_action_ = false;
 };
 
 // Turns the play area to the host page's viewport: portrait while it is taller than wide. Without

@@ -70,12 +70,12 @@ async function openPlayers(page) {
   return dialog;
 }
 
-// Types `name` into the field (the focus is there once it is asked) and hands it over with
-// Enter; gives the question the dialog shows next, or null once it asks none.
+// Types `name` into the field, once it asks `question` (the focus is then there), and hands it
+// over with Enter.
 async function typeName(page, name, question) {
   const field = page.locator("#players input");
   await field.waitFor();
-  assert.equal(await page.locator("#players-ask").textContent(), question);
+  await waitForText(page, "#players-ask", question);
   assert.equal(await page.evaluate(() => document.activeElement.tagName), "INPUT",
     "the field has the focus, ready for typing");
   await field.fill("");
@@ -212,7 +212,8 @@ test("the last one listed stays; one taken off keeps their records and comes bac
     await backToMenu(page);
     await page.waitForFunction(() => document.querySelector("#player-name").hidden);
     assert.equal(await page.locator("#switch-player").isHidden(), true, "one listed: no chooser");
-    assert.equal(await download(page), SESSIONS, "the plain name again");
+    assert.deepEqual(await page.evaluate(() => window.ramondiPlayersDialog.state().files),
+      { folder: "", suffix: "" }, "the downloads' plain names again");
 
     await openPlayers(page);
     await dialog.getByRole("button", { name: "이순자 다시 넣기" }).click();

@@ -135,7 +135,7 @@ void ChoiceGame::_draw_frame() {
     case GameState::SETTINGS:
       _draw_settings(!IS_WEB_PLATFORM);
       break;
-    // The browser's players are none yet: none of their screens goes into its download.
+    // The browser's players' screens are the page's: none of them goes into its download.
     case GameState::CHOOSE_PLAYER:
       if constexpr (!IS_WEB_PLATFORM) {
         _draw_chooser();

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "player_data/player_roster.h"
 #include "presentation/summary_figures.h"
 #include "presentation/summary_page.h"
 #include "support/csv_reader.h"
@@ -44,6 +45,28 @@ TEST(SummaryExport, NoStoredFileGivesTheEmptyRecordsPage) {
   const std::string page = ramondi_summary_html();
   EXPECT_NE(page.find("아직 기록이 없습니다."), std::string::npos);
   EXPECT_NE(page.find("이 요약은 진단이 아닙니다."), std::string::npos);
+}
+
+TEST(SummaryExport, EachPlayersPageIsOfTheirOwnFilesAndNamesThem) {
+  const TempResourceBase base;
+  const std::string today = format_local_date_time(local_now());
+  const std::filesystem::path logs = base.prepare("session_logs/x").parent_path();
+  PlayerRoster roster("quarlo_65_temporal_order", logs, std::nullopt, system_session_file_env());
+  roster.load();
+  ASSERT_TRUE(roster.rename(FIRST_PLAYER, "김영희"));
+  bool kept = false;
+  ASSERT_EQ(roster.add("박철수", kept), 2);
+  write_file(logs / "players" / "2" / "quarlo_65_temporal_order_sessions.csv",
+             session_header() + session_row(today, 3, 1) + session_row(today, 5, 3));
+  const std::string second = ramondi_player_summary_html(2);
+  EXPECT_NE(second.find("박철수 님의 기록"), std::string::npos);
+  EXPECT_NE(second.find("1일에 걸쳐 2번, 모두 10분 하셨습니다."), std::string::npos);
+  const std::string first = ramondi_player_summary_html(FIRST_PLAYER);
+  EXPECT_NE(first.find("김영희 님의 기록"), std::string::npos);
+  EXPECT_NE(first.find("아직 기록이 없습니다."), std::string::npos) << "none of his sessions";
+  ASSERT_TRUE(roster.set_removed(2, true));
+  EXPECT_EQ(ramondi_player_summary_html(FIRST_PLAYER), std::string(ramondi_summary_html()))
+      << "alone on the list: the page of a copy nobody shares";
 }
 
 }  // namespace

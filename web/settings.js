@@ -56,8 +56,7 @@
     var players = window.ramondiPlayersDialog;
     if (players && players.label()) {
       var who = list.appendChild(element("button", "settings-switch settings-players"));
-      who.appendChild(element("span", "settings-name",
-                              (settings.toggles.length + 1) + "  " + players.label()));
+      who.appendChild(element("span", "settings-name", players.label()));
       who.type = "button";
       who.id = "settings-players";
       who.addEventListener("click", function () {
@@ -139,9 +138,9 @@
     });
   }
 
-  // While the dialog is open no key reaches the game; the keys 1 to 4 turn the switches, 5 opens
-  // who shares the copy, the arrows move between the switches and A reads the dialog again, as on
-  // the desktop's screen. On the menu S opens it.
+  // While the dialog is open no key reaches the game; the keys 1 to 4 turn the switches, the
+  // arrows move between them and A reads the dialog again, as on the desktop's screen. On the
+  // menu S opens it.
   window.ramondiDialog.keys(function () {
     return dialog;
   }, "KeyS", openSettings, function (event) {
@@ -154,10 +153,6 @@
       event.preventDefault();
       all[Number(event.key) - 1].focus({ preventScroll: true });
       toggle(Number(event.key) - 1);
-    } else if (event.key === String(all.length + 1) && !event.repeat &&
-               dialog.querySelector("#settings-players")) {
-      event.preventDefault();
-      dialog.querySelector("#settings-players").click();
     } else if (event.code === "KeyA" && !event.repeat && !event.ctrlKey && !event.metaKey &&
                !event.altKey) {
       event.preventDefault();

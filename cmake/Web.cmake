@@ -39,6 +39,9 @@ target_link_options(ramondi PRIVATE
   -sBINARYEN_EXTRA_PASSES=-Oz
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
+  # The page needs TextDecoder already (session_store.js): the program's own fallback would only
+  # weigh.
+  -sTEXTDECODER=2
   -sUSE_SDL=0
   -sALLOW_MEMORY_GROWTH=1
   # Five 1440 x 900 surfaces and the fonts fit without growing the heap during play.
@@ -57,9 +60,16 @@ target_link_options(ramondi PRIVATE
 # Node.js is there already: emcc runs on it.
 find_program(RAMONDI_NODE NAMES node nodejs REQUIRED)
 set(_ramondi_minify_tool "${CMAKE_CURRENT_SOURCE_DIR}/scripts/lib/web-minify.mjs")
+# Binaryen (emcc's own optimiser, from Debian) goes over the finished program once more, its size
+# passes repeated until they find nothing more to take out, which emcc's link does not ask for.
+find_program(RAMONDI_WASM_OPT wasm-opt REQUIRED)
 add_custom_command(TARGET ramondi POST_BUILD
   COMMAND "${CMAKE_COMMAND}" -E env NODE_PATH=/usr/share/nodejs
           "${RAMONDI_NODE}" "${_ramondi_minify_tool}" "$<TARGET_FILE:ramondi>"
+  COMMAND "${RAMONDI_WASM_OPT}" -Oz --converge --enable-exception-handling
+          --enable-bulk-memory --enable-sign-ext --enable-mutable-globals
+          --enable-nontrapping-float-to-int
+          "$<TARGET_FILE_DIR:ramondi>/ramondi.wasm" -o "$<TARGET_FILE_DIR:ramondi>/ramondi.wasm"
   VERBATIM)
 set_property(TARGET ramondi APPEND PROPERTY LINK_DEPENDS "${_ramondi_minify_tool}"
   ${CMAKE_CURRENT_SOURCE_DIR}/web/session_store.js
@@ -67,11 +77,12 @@ set_property(TARGET ramondi APPEND PROPERTY LINK_DEPENDS "${_ramondi_minify_tool
 
 # The host page. Its text is set in the font compiled into the program, which the program hands
 # the page once it has loaded, so the page shows every character the game can send.
-# The page's scripts are shortened as the program's are, their comments left in the sources.
+# The page's scripts are shortened as the program's are, and its style sheets too, their comments
+# left in the sources.
 set(_ramondi_page_outputs "")
 foreach(file IN LISTS RAMONDI_WEB_PAGE_FILES)
   set(_ramondi_shorten "")
-  if(file MATCHES "\\.js$")
+  if(file MATCHES "\\.(js|css)$")
     set(_ramondi_shorten COMMAND "${CMAKE_COMMAND}" -E env NODE_PATH=/usr/share/nodejs
                          "${RAMONDI_NODE}" "${_ramondi_minify_tool}" "${CMAKE_BINARY_DIR}/${file}")
   endif()

@@ -311,12 +311,12 @@
     byId("chooser-hint").textContent = state.chooserHint;
     var list = byId("chooser-players");
     list.replaceChildren();
-    (state.chooserPlayers || []).forEach(function (player) {
+    (state.chooserPlayers || []).forEach(function (label, index) {
       var button = list.appendChild(document.createElement("button"));
       button.type = "button";
-      button.className = "primary chooser-player player-name-text";
-      button.dataset.action = player.action;
-      button.textContent = String(player.label);
+      button.className = "primary";
+      button.dataset.action = "chooser_" + index;
+      button.textContent = String(label);
     });
     [["chooser-previous", state.chooserPrevious], ["chooser-next", state.chooserNext]]
       .forEach(function (page) {
@@ -487,7 +487,7 @@
     byId(file[0]).addEventListener("click", function () {
       // The one playing's file, from their folder, named after them while others share the copy.
       var whose = window.ramondiPlayersDialog && window.ramondiPlayersDialog.state();
-      var place = (whose && whose.files) || { folder: "", suffix: "" };
+      var place = whose || { folder: "", suffix: "" };
       var done = function (text) {
         download(text, file[1].replace(/\.csv$/, place.suffix + ".csv"), file[2]);
       };

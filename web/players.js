@@ -33,29 +33,29 @@
   }
 
   // The name's field, its question above it and the program's message under it.
-  function naming(card, ask) {
+  function naming(card) {
     var box = card.appendChild(element("form", "players-naming"));
     box.addEventListener("submit", function (event) {
       event.preventDefault();
       submit();
     });
-    box.appendChild(element("h3", "", ask.title)).id = "players-ask";
-    var label = box.appendChild(element("label", "players-label", ask.label));
+    box.appendChild(element("h3", "", players.asked)).id = "players-ask";
+    var label = box.appendChild(element("label", "players-label", players.label));
     var field = label.appendChild(element("input", "players-field"));
     field.type = "text";
     field.autocomplete = "off";
     field.spellcheck = false;
-    field.value = ask.text;
-    field.maxLength = ask.maxLength;
+    field.value = players.text;
+    field.maxLength = players.maxLength;
     field.setAttribute("aria-describedby", "players-message players-hint");
-    var message = box.appendChild(element("p", "players-message", ask.message));
+    var message = box.appendChild(element("p", "players-message", players.message));
     message.id = "players-message";
     message.setAttribute("role", "alert");
-    box.appendChild(element("p", "players-hint", ask.hint)).id = "players-hint";
+    box.appendChild(element("p", "players-hint", players.hint)).id = "players-hint";
     var buttons = box.appendChild(element("div", "players-buttons"));
-    var done = buttons.appendChild(element("button", "primary", ask.done));
+    var done = buttons.appendChild(element("button", "primary", players.done));
     done.type = "submit";
-    buttons.appendChild(button(ask.cancel, "secondary", function () {
+    buttons.appendChild(button(players.cancel, "secondary", function () {
       act("players_cancel");
     }));
     return field;
@@ -66,8 +66,8 @@
     players.players.forEach(function (player) {
       var item = items.appendChild(element("li", player.removed ? "players-removed" : ""));
       var name = item.appendChild(element("span", "players-name player-name-text", player.name));
-      if (player.mark) {
-        name.appendChild(element("span", "players-mark", " · " + player.mark));
+      if (player.removed) {
+        name.appendChild(element("span", "players-mark", " · " + players.removedMark));
       }
       var actions = item.appendChild(element("div", "players-actions"));
       var rename = actions.appendChild(button(players.rename, "secondary", function () {
@@ -96,8 +96,8 @@
     var note = card.appendChild(element("p", "players-note", players.note));
     note.setAttribute("role", "status");
     var field = null;
-    if (players.naming) {
-      field = naming(card, players.naming);
+    if (players.asked) {
+      field = naming(card);
     } else {
       card.appendChild(button(players.add, "primary", function () {
         act("players_add");
@@ -105,7 +105,7 @@
     }
     card.appendChild(button(players.close, "secondary players-close", closePlayers))
       .dataset.focus = "close";
-    var question = players.naming ? players.naming.title : null;
+    var question = players.asked || null;
     var again = focused && card.querySelector("[data-focus='" + focused + "']");
     if (field && (question !== asked || !again)) {
       field.focus({ preventScroll: true });
@@ -187,7 +187,7 @@
   }, null, openPlayers, function (event) {
     if (event.key === "Escape") {
       event.preventDefault();
-      if (players && players.naming) {
+      if (players && players.asked) {
         act("players_cancel");
       } else {
         closePlayers();

@@ -99,8 +99,8 @@
       return;
     }
     var row = card.appendChild(element("div", "records-pager records-players"));
-    [[players.records.previous, -1, "records-previous-player"],
-     [players.records.next, 1, "records-next-player"]].forEach(function (side) {
+    [[players.previous, -1, "records-previous-player"],
+     [players.next, 1, "records-next-player"]].forEach(function (side) {
       var button = row.appendChild(element("button", "secondary records-page-button", side[0]));
       button.type = "button";
       button.id = side[2];
@@ -308,7 +308,9 @@
   function fill(records) {
     var card = dialog.querySelector(".records-card");
     card.replaceChildren();
-    var title = card.appendChild(element("h2", "", records.whose || records.title));
+    // A player's name, in the system's font as the players dialog sets it.
+    var title = card.appendChild(element("h2", records.whose ? "player-name-text" : "",
+                                         records.whose || records.title));
     title.id = "records-title";
     playerPart(card, records);
     if (records.empty) {

@@ -55,10 +55,11 @@ WINDOWS_PACKAGES=(cmake make dpkg-dev g++-mingw-w64-x86-64-posix gcc-mingw-w64-x
   mingw-w64-x86-64-dev binutils-mingw-w64-x86-64 nsis zip python3-fonttools fonts-nanum
   librsvg2-bin icoutils)
 WINDOWS_TEST_PACKAGES=(wine wine64 xvfb xdotool icoutils)
-# The browser build (emscripten, with dpkg-source for the libraries' Debian sources and terser
-# for its JavaScript) and its end-to-end tests; Weston for the Wayland start.
+# The browser build (emscripten, with dpkg-source for the libraries' Debian sources, terser for
+# its JavaScript and binaryen's wasm-opt for its program) and its end-to-end tests; Weston for the
+# Wayland start.
 WEB_PACKAGES=(emscripten cmake make dpkg-dev python3 python3-fonttools fonts-nanum librsvg2-bin
-  node-terser)
+  node-terser binaryen)
 WEB_TEST_PACKAGES=(chromium)
 WAYLAND_PACKAGES=(weston xvfb xdotool)
 # The Debian package (scripts/linux): its Depends from dpkg-shlibdeps, and the checks of its

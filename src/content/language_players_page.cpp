@@ -1,6 +1,8 @@
-// The players' texts that the browser's page shows as well as the desktop's screens: the chooser,
-// the players dialog, the name's messages and the records of each player. The page's own words
-// for its buttons say no key, as its other buttons do.
+// font: desktop only. The players' texts that the browser's page shows as well as the desktop's
+// screens: the chooser, the players dialog, the name's messages and the records of each player.
+// The page sets them in the system's font, as it sets the names typed there, so the browser's
+// compiled-in font does without their characters. The page's own words for its buttons say no
+// key, as its other buttons do.
 #include "content/language.h"
 
 namespace ramondi {

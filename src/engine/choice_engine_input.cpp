@@ -211,9 +211,8 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
   // The browser's chooser is the page's buttons over the desktop's chooser, which keeps its keys;
   // its other players' screens are the page's dialogs.
-  const bool players_key = IS_WEB_PLATFORM
-                               ? state == GameState::CHOOSE_PLAYER && _chooser_key(key)
-                               : _players_screens_key(key);
+  const bool players_key = IS_WEB_PLATFORM ? state == GameState::CHOOSE_PLAYER && _chooser_key(key)
+                                           : _players_screens_key(key);
   if (players_key || _menu_key(key) || _records_key(key)) {
     return;
   }

@@ -1,5 +1,6 @@
 #include "web_overlay/players_page.h"
 
+#include <array>
 #include <charconv>
 #include <utility>
 
@@ -29,34 +30,28 @@ std::string_view problem_key(NameProblem problem) {
   }
 }
 
-JsonValue naming_json(const LanguageManager& lang, const std::optional<NameEntry>& naming) {
-  if (!naming) {
-    return nullptr;
-  }
-  constexpr std::string_view TITLES[] = {"name_first_title", "name_added_title",
-                                         "name_renamed_title"};
-  return JsonObject{
-      {"title", lang.get_text(TITLES[static_cast<int>(naming->purpose)])},
-      {"label", lang.get_text("name_field_label")},
-      {"text", naming->text},
-      {"maxLength", static_cast<int>(PLAYER_NAME_MAX_CHARS)},
-      {"message", naming->problem ? lang.get_text(problem_key(*naming->problem)) : std::string()},
-      {"hint", lang.get_text("name_hint_page")},
-      {"done", lang.get_text("name_done_page")},
-      {"cancel", lang.get_text("name_cancel_page")}};
-}
+// The dialog's fixed texts: the page's key, then the text's key in the language table.
+constexpr std::array<std::pair<std::string_view, std::string_view>, 15> PLAYERS_PAGE_WORDS{{
+    {"open", "players_title"},
+    {"title", "players_title"},
+    {"add", "players_add_page"},
+    {"rename", "players_rename_page"},
+    {"remove", "players_remove_page"},
+    {"putBack", "players_put_back_page"},
+    {"keptNote", "players_kept_note"},
+    {"removedMark", "players_removed_mark"},
+    {"close", "players_back"},
+    {"label", "name_field_label"},
+    {"hint", "name_hint_page"},
+    {"done", "name_done_page"},
+    {"cancel", "name_cancel_page"},
+    {"previous", "records_previous_player"},
+    {"next", "records_next_player"},
+}};
 
-// Where the one playing's files lie under the session directory, and what the downloads' names
-// end in: nothing of either while nobody else shares the copy.
-JsonObject files_json(const ChoiceGame& game) {
-  const PlayerTurns& turns = game.player_turns;
-  const std::string folder =
-      turns.current() == FIRST_PLAYER
-          ? std::string()
-          : player_dir(std::filesystem::path(), turns.current()).generic_string() + "/";
-  const std::string name = turns.current_name();
-  return {{"folder", folder}, {"suffix", name.empty() ? std::string() : "_" + name}};
-}
+// The questions of the name's field, by NamingFor.
+constexpr std::array<std::string_view, 3> NAMING_TITLES{"name_first_title", "name_added_title",
+                                                        "name_renamed_title"};
 
 void start_naming(PlayersDialog& dialog, NamingFor purpose, int number) {
   dialog.naming.emplace();
@@ -103,28 +98,33 @@ JsonObject players_json(const ChoiceGame& game, const PlayersDialog& dialog) {
   const PlayerTurns& turns = game.player_turns;
   JsonArray players;
   for (const Player& player : turns.roster().players()) {
-    players.emplace_back(JsonObject{
-        {"number", player.number},
-        {"name", player.name.empty() ? lang.get_text("players_unnamed") : player.name},
-        {"removed", player.removed},
-        {"mark", player.removed ? lang.get_text("players_removed_mark") : std::string()}});
+    players.emplace_back(
+        JsonObject{{"number", player.number},
+                   {"name", player.name.empty() ? lang.get_text("players_unnamed") : player.name},
+                   {"removed", player.removed}});
   }
-  return {{"shared", turns.shared()},
-          {"current", turns.current()},
-          {"open", lang.get_text("players_title")},
-          {"title", lang.get_text("players_title")},
-          {"players", std::move(players)},
-          {"add", lang.get_text("players_add_page")},
-          {"rename", lang.get_text("players_rename_page")},
-          {"remove", lang.get_text("players_remove_page")},
-          {"putBack", lang.get_text("players_put_back_page")},
-          {"keptNote", lang.get_text("players_kept_note")},
-          {"note", dialog.note.empty() ? std::string() : lang.get_text(dialog.note)},
-          {"close", lang.get_text("players_back")},
-          {"naming", naming_json(lang, dialog.naming)},
-          {"files", files_json(game)},
-          {"records", JsonObject{{"previous", lang.get_text("records_previous_player")},
-                                 {"next", lang.get_text("records_next_player")}}}};
+  const std::optional<NameEntry>& naming = dialog.naming;
+  const std::string name = turns.current_name();
+  const int current = turns.current();
+  JsonObject json{
+      {"shared", turns.shared()},
+      {"current", current},
+      {"players", std::move(players)},
+      {"note", dialog.note.empty() ? std::string() : lang.get_text(dialog.note)},
+      {"asked", naming ? lang.get_text(NAMING_TITLES[static_cast<std::size_t>(naming->purpose)])
+                       : std::string()},
+      {"text", naming ? naming->text : std::string()},
+      {"message",
+       naming && naming->problem ? lang.get_text(problem_key(*naming->problem)) : std::string()},
+      {"maxLength", static_cast<int>(PLAYER_NAME_MAX_CHARS)},
+      {"folder", current == FIRST_PLAYER
+                     ? std::string()
+                     : player_dir(std::filesystem::path(), current).generic_string() + "/"},
+      {"suffix", name.empty() ? std::string() : "_" + name}};
+  for (const auto& [key, text] : PLAYERS_PAGE_WORDS) {
+    json.push_back({std::string(key), lang.get_text(text)});
+  }
+  return json;
 }
 
 void add_players_payload(const ChoiceGame& game, JsonObject& payload) {
@@ -135,15 +135,10 @@ void add_players_payload(const ChoiceGame& game, JsonObject& payload) {
     payload.push_back({"switchLabel", lang.get_text("players_switch_page")});
   } else if (game.state == GameState::CHOOSE_PLAYER) {
     const ChooserView view = game._chooser_view();
-    JsonArray players;
-    for (std::size_t i = 0; i < view.names.size(); ++i) {
-      players.emplace_back(
-          JsonObject{{"action", "chooser_" + std::to_string(i)}, {"label", view.names[i]}});
-    }
     payload.push_back({"chooserVisible", true});
     payload.push_back({"chooserTitle", view.title});
     payload.push_back({"chooserHint", view.hint});
-    payload.push_back({"chooserPlayers", std::move(players)});
+    payload.push_back({"chooserPlayers", json_texts(view.names)});
     payload.push_back({"chooserPrevious", view.previous});
     payload.push_back({"chooserNext", view.next});
   }

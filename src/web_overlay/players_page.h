@@ -33,19 +33,20 @@ struct PlayersDialog {
   std::string note;
 };
 
-// Everything the page shows of the players beside the payload:
-// {"shared", "current", "open" (the settings dialog's button), "title", "players": [{"number",
-// "name", "removed", "mark"}], "add", "rename", "remove", "putBack", "keptNote", "note", "close",
-// "naming": {"title", "label", "text", "maxLength", "message", "hint", "done", "cancel"} or null,
-// "files":
-// {"folder", "suffix"} (where the one playing's files lie under the session directory, and what
-// their downloads' names end in), "records": {"previous", "next"}}.
+// Everything the page shows of the players beside the payload: {"shared", "current", "players":
+// [{"number", "name", "removed"}], "note" (what the last change did), "asked" (the name's
+// field's question; empty: no field), "text" and "message" (the name in the field and what is
+// wrong with it), "maxLength", "folder" and "suffix" (where the one playing's files lie under the
+// session directory, and what their downloads' names end in: empty while nobody else shares the
+// copy), then the dialog's fixed texts ("open", "title", "add", "rename", "remove", "putBack",
+// "keptNote", "removedMark", "close", "label", "hint", "done", "cancel", "previous", "next").
 JsonObject players_json(const ChoiceGame& game, const PlayersDialog& dialog);
 
 // The payload's keys of the players, only while others share the copy: on the menu "playerName"
 // ("김영희 님") and "switchLabel"; on the chooser, the desktop's chooser screen for the page:
-// "chooserVisible", "chooserTitle", "chooserHint", "chooserPlayers": [{"action", "label"}] (its
-// page, the one who played last first) and "chooserPrevious", "chooserNext" (empty: no page).
+// "chooserVisible", "chooserTitle", "chooserHint", "chooserPlayers" (the buttons' texts on its
+// page, the one who played last first; the i-th from 0 sends chooser_<i>) and "chooserPrevious",
+// "chooserNext" (empty: no such page).
 void add_players_payload(const ChoiceGame& game, JsonObject& payload);
 
 // Carries out one of the players' words above, in the state that accepts it (the dialog's over

@@ -115,6 +115,13 @@ JsonObject records_json_object(const std::vector<std::filesystem::path>& files,
   }
 }
 
+PlayerRoster page_roster() {
+  PlayerRoster roster(std::string(Game::SESSION_NAME), get_resource_path("session_logs"),
+                      std::nullopt, system_session_file_env());
+  roster.load();
+  return roster;
+}
+
 JsonObject player_records_json(const PlayerRoster& roster, int number, std::string_view game_key,
                                std::int64_t today) {
   const LanguageManager lang;
@@ -143,12 +150,9 @@ JsonObject player_records_json(const PlayerRoster& roster, int number, std::stri
 extern "C" RAMONDI_EXPORT const char* ramondi_player_records_json(int number) {
   static std::string text;
   try {
-    const std::string_view key = ramondi::Game::SESSION_NAME;
-    ramondi::PlayerRoster roster(std::string(key), ramondi::get_resource_path("session_logs"),
-                                 std::nullopt, ramondi::system_session_file_env());
-    roster.load();
-    text = ramondi::write_json(ramondi::player_records_json(
-        roster, number, key, ramondi::local_day(ramondi::local_now())));
+    text = ramondi::write_json(
+        ramondi::player_records_json(ramondi::page_roster(), number, ramondi::Game::SESSION_NAME,
+                                     ramondi::local_day(ramondi::local_now())));
   } catch (const std::exception&) {
     text = "{}";  // the page shows its own line for a reply it cannot use
   }
@@ -156,15 +160,6 @@ extern "C" RAMONDI_EXPORT const char* ramondi_player_records_json(int number) {
 }
 
 extern "C" RAMONDI_EXPORT const char* ramondi_records_json() {
-  static std::string text;
-  try {
-    const std::string file_name =
-        ramondi::side_file_name(ramondi::Game::SESSION_NAME, ramondi::SESSION_FILE_SUFFIX);
-    text = ramondi::records_json_text(
-        {std::filesystem::path(ramondi::get_resource_path("session_logs")) / file_name},
-        ramondi::Game::SESSION_NAME);
-  } catch (const std::exception&) {
-    text = "{}";  // the page shows its own line for a reply it cannot use
-  }
-  return text.c_str();
+  // The first player's files are the copy's own while nobody else shares it.
+  return ramondi_player_records_json(ramondi::FIRST_PLAYER);
 }

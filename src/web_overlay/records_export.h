@@ -26,6 +26,9 @@ JsonObject records_json_object(const std::vector<std::filesystem::path>& files,
 std::string records_json_text(const std::vector<std::filesystem::path>& files,
                               std::string_view game_key);
 
+// Who shares the browser's copy, as its stored session directory says.
+PlayerRoster page_roster();
+
 // The records of player `number` of the roster (an unknown number: the first player's). While
 // two or more are listed, after the records' keys: "player" (the number), "whose" ("기록 · 김영희
 // 님"), "overviewTitle" and "overview", a line for each listed player (records_overview.h) on
@@ -35,8 +38,8 @@ JsonObject player_records_json(const PlayerRoster& roster, int number, std::stri
 
 }  // namespace ramondi
 
-// For the host page: the records of the game's stored session file as JSON text in UTF-8, valid
-// until the next call.
+// For the host page: the records of the game's stored session file (the first player's) as JSON
+// text in UTF-8, valid until the next call.
 extern "C" const char* ramondi_records_json();
 
 // For the host page: the records of player `number` (player_records_json) as JSON text in

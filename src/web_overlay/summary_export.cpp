@@ -9,6 +9,7 @@
 #include "presentation/summary_figures.h"
 #include "presentation/summary_page.h"
 #include "session_log/session_records.h"
+#include "web_overlay/records_export.h"
 
 #ifdef __EMSCRIPTEN__
 #include <emscripten/emscripten.h>
@@ -32,27 +33,11 @@ std::string summary_html_text(const std::vector<std::filesystem::path>& files,
 
 }  // namespace ramondi
 
-extern "C" RAMONDI_EXPORT const char* ramondi_summary_html() {
-  static std::string text;
-  try {
-    const std::string file_name =
-        std::string(ramondi::Game::SESSION_NAME) + std::string(ramondi::SESSION_FILE_SUFFIX);
-    text = ramondi::summary_html_text(
-        {std::filesystem::path(ramondi::get_resource_path("session_logs")) / file_name},
-        ramondi::Game::SESSION_NAME, ramondi::local_day(ramondi::local_now()));
-  } catch (const std::exception&) {
-    text.clear();  // the page shows nothing to print for a reply it cannot use
-  }
-  return text.c_str();
-}
-
 extern "C" RAMONDI_EXPORT const char* ramondi_player_summary_html(int number) {
   static std::string text;
   try {
     const std::string key(ramondi::Game::SESSION_NAME);
-    ramondi::PlayerRoster roster(key, ramondi::get_resource_path("session_logs"), std::nullopt,
-                                 ramondi::system_session_file_env());
-    roster.load();
+    const ramondi::PlayerRoster roster = ramondi::page_roster();
     const ramondi::Player* whose = roster.find(number);
     const bool shared = whose && roster.listed().size() >= 2;
     text = ramondi::summary_html_text(
@@ -63,4 +48,9 @@ extern "C" RAMONDI_EXPORT const char* ramondi_player_summary_html(int number) {
     text.clear();  // the page shows nothing to print for a reply it cannot use
   }
   return text.c_str();
+}
+
+extern "C" RAMONDI_EXPORT const char* ramondi_summary_html() {
+  // The first player's files are the copy's own while nobody else shares it.
+  return ramondi_player_summary_html(ramondi::FIRST_PLAYER);
 }

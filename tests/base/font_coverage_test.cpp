@@ -52,10 +52,6 @@ std::vector<std::string_view> game_texts() {
   for (const Translation& translation : RECORDS_TEXTS) {
     texts.push_back(translation.text);
   }
-  // The players' texts that the browser's page shows too.
-  for (const Translation& translation : PLAYERS_PAGE_TEXTS) {
-    texts.push_back(translation.text);
-  }
   return texts;
 }
 

@@ -212,8 +212,10 @@ test("the last one listed stays; one taken off keeps their records and comes bac
     await backToMenu(page);
     await page.waitForFunction(() => document.querySelector("#player-name").hidden);
     assert.equal(await page.locator("#switch-player").isHidden(), true, "one listed: no chooser");
-    assert.deepEqual(await page.evaluate(() => window.ramondiPlayersDialog.state().files),
-      { folder: "", suffix: "" }, "the downloads' plain names again");
+    assert.deepEqual(await page.evaluate(() => {
+      const { folder, suffix } = window.ramondiPlayersDialog.state();
+      return { folder, suffix };
+    }), { folder: "", suffix: "" }, "the downloads' plain names again");
 
     await openPlayers(page);
     await dialog.getByRole("button", { name: "이순자 다시 넣기" }).click();

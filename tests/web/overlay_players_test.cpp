@@ -43,17 +43,10 @@ class OverlayPlayersTest : public OverlayTest {
     }
     return names;
   }
-  // A member of what the dialog was last handed; `inner` a member of that.
-  std::string shown(std::string_view key, std::string_view inner = {}) {
-    const JsonNode all = players();
-    const JsonNode& outer = member(all, key);
-    if (inner.empty()) {
-      return outer.text;
-    }
-    return outer.kind == JsonNode::Kind::null ? std::string() : member(outer, inner).text;
-  }
-  std::string asked() { return shown("naming", "title"); }
-  std::string message() { return shown("naming", "message"); }
+  // A text of what the dialog was last handed.
+  std::string shown(std::string_view key) { return member(players(), key).text; }
+  std::string asked() { return shown("asked"); }
+  std::string message() { return shown("message"); }
   // Two players on the list before the game starts, the second with high contrast on.
   void two_players() {
     PlayerRoster roster(GAME, dir.path(), std::nullopt, system_session_file_env());
@@ -104,12 +97,12 @@ TEST_F(OverlayPlayersTest, TheDialogAddsAndNamesByTheDesktopsRulesIntoItsFiles) 
             "quarlo_65_temporal_order player 1\nname=Park 2\nlisted=yes\n");
   frame();
   EXPECT_EQ(std::get<std::string>(at(payload(), "playerName").value), "김영희 님");
-  EXPECT_EQ(shown("files", "suffix"), "_김영희");
-  EXPECT_EQ(shown("files", "folder"), "") << "her files stay put";
+  EXPECT_EQ(shown("suffix"), "_김영희");
+  EXPECT_EQ(shown("folder"), "") << "her files stay put";
 
   press("players_rename_2");
   EXPECT_EQ(asked(), "새 이름을 적어 주세요");
-  EXPECT_EQ(shown("naming", "text"), "Park 2");
+  EXPECT_EQ(shown("text"), "Park 2");
   press("players_cancel");
   EXPECT_EQ(asked(), "");
   EXPECT_EQ(names(), (std::vector<std::string>{"김영희", "Park 2"}));
@@ -168,16 +161,15 @@ TEST_F(OverlayPlayersTest, TheChooserHandsThePlayerTheirOwnFilesAndSettingsAtOnc
   EXPECT_EQ(std::get<std::string>(at(chooser, "chooserTitle").value), "어느 분이 하시겠어요?");
   const JsonArray& buttons = std::get<JsonArray>(at(chooser, "chooserPlayers").value);
   ASSERT_EQ(buttons.size(), 2U);
-  EXPECT_EQ(std::get<std::string>(at(std::get<JsonObject>(buttons[1].value), "label").value),
-            "2  박철수");
+  EXPECT_EQ(std::get<std::string>(buttons[1].value), "2  박철수");
 
   press("chooser_1");
   ASSERT_EQ(game->state, GameState::MENU);
   EXPECT_EQ(game->player_turns.current(), 2);
   EXPECT_TRUE(game->player_settings.is_on(Setting::high_contrast)) << "his settings, at once";
   EXPECT_EQ(std::get<std::string>(at(payload(), "playerName").value), "박철수 님");
-  EXPECT_EQ(shown("files", "folder"), "players/2/");
-  EXPECT_EQ(shown("files", "suffix"), "_박철수");
+  EXPECT_EQ(shown("folder"), "players/2/");
+  EXPECT_EQ(shown("suffix"), "_박철수");
   press("start");
   play_level();
   press("menu");
@@ -187,10 +179,7 @@ TEST_F(OverlayPlayersTest, TheChooserHandsThePlayerTheirOwnFilesAndSettingsAtOnc
   press("players_switch");
   ASSERT_EQ(game->state, GameState::CHOOSE_PLAYER);
   EXPECT_EQ(std::get<std::string>(
-                at(std::get<JsonObject>(
-                       std::get<JsonArray>(at(payload(), "chooserPlayers").value).front().value),
-                   "label")
-                    .value),
+                std::get<JsonArray>(at(payload(), "chooserPlayers").value).front().value),
             "1  박철수")
       << "the one who played last first";
   press("chooser_keep");

@@ -24,9 +24,7 @@ const COMPRESSED = /\.(html|css|js|wasm|webmanifest|svg|md)$/;
 
 const hashes = {};
 for (const file of PAGE_FILES) {
-  // 64 bits of the hash tell one build's file from another's; the rest would only weigh.
-  hashes[file] = createHash("sha256").update(readFileSync(join(dir, file))).digest("hex")
-    .slice(0, 16);
+  hashes[file] = createHash("sha256").update(readFileSync(join(dir, file))).digest("hex");
 }
 const { version } = JSON.parse(readFileSync(join(dir, "manifest.webmanifest"), "utf8"));
 if (!/^[0-9]+\.[0-9]+\.[0-9]+$/.test(version ?? "")) {

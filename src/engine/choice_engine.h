@@ -134,8 +134,10 @@ class FrameOverlay {
   virtual ~FrameOverlay() = default;
   virtual void wrapped_update() = 0;
   virtual void wrapped_draw() = 0;
-  // Whether the page holds what the last frame handed it.
-  virtual bool page_current() const = 0;
+  // Whether the frames may stop until the next event: the page holds what the last frame handed
+  // it, and that frame took no action of the page (the page may queue two between frames, and a
+  // frame takes one).
+  virtual bool page_still() const = 0;
 };
 
 // A picture from assets/icons fitted into a square of max_size, from a process-wide cache that

@@ -376,7 +376,9 @@ WebDomOverlay::WebDomOverlay(ChoiceGame& target, std::string_view bundle_key)
 
 void WebDomOverlay::wrapped_update() {
   _fit_play_area(game);
-  _handle_action(game, bridge.consume_action(), bridge);
+  const std::optional<std::string> action = bridge.consume_action();
+  took_action_ = action.has_value();
+  _handle_action(game, action, bridge);
   game.engine_update();
 }
 

@@ -233,9 +233,9 @@ class ChoiceGame {
   PlayerSettings player_settings;
   bool settings_unsaved = false;
   int settings_focus_index = 0;
-  // The browser's settings dialog is open over the menu, as the page tells; read-aloud reads
-  // the dialog then, not the menu behind it.
-  bool settings_dialog_open = false;
+  // The browser's dialog open over the menu, as the page tells: SETTINGS or RECORDS. Read-aloud
+  // reads the dialog then, not the menu behind it.
+  std::optional<GameState> page_dialog;
   // The right option, marked during the feedback of a wrong answer while 정답 보여 주기 is on.
   std::optional<int> right_answer_shown;
   std::unique_ptr<Speech> speech;

@@ -92,9 +92,10 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
           options.log_dir.value_or(resource_base() / "session_logs"),
           options.log_dir ? options.fallback_dir : user_session_dir(session_env(options)),
           std::move(options.clock), session_env(options), options.steady_clock),
-      player_turns(std::string(settings.SESSION_NAME), session_logger.log_dir,
-                   session_logger.fallback_dir(), session_env(options), local_clock,
-                   options.steady_clock),
+      player_screens(PlayerTurns(std::string(settings.SESSION_NAME), session_logger.log_dir,
+                                 session_logger.fallback_dir(), session_env(options), local_clock,
+                                 options.steady_clock),
+                     metrics, language_manager),
       answer_log(session_logger, local_clock, std::move(options.steady_clock)),
       print_summary(session_logger, options.open_url),
       records_folder(std::move(options.open_url)),
@@ -122,11 +123,12 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
   }
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
   if constexpr (!IS_WEB_PLATFORM) {
-    player_turns.load();
-    if (player_turns.shared()) {
+    PlayerTurns& turns = player_screens.turns();
+    turns.load();
+    if (turns.shared()) {
       // The chooser shows in the settings of the one who played last.
-      session_logger = player_turns.logger();
-      _open_chooser();
+      session_logger = turns.logger();
+      _take_players_step(player_screens.open_chooser());
     }
   }
   // The window shows: a session that a killed program left behind becomes its row now.
@@ -146,6 +148,17 @@ bool ChoiceGame::_take_player_files(SessionLogger logger) {
   session_logger = std::move(logger);
   _read_player_files();
   return true;
+}
+
+void ChoiceGame::_take_players_step(const PlayersStep& step) {
+  PlayerTurns& turns = player_screens.turns();
+  // While the one playing has rows unsaved they go on playing, and the menu says so.
+  if (step.chosen && _take_player_files(turns.logger_of(*step.chosen))) {
+    turns.choose(*step.chosen);
+  }
+  if (step.state) {
+    state = *step.state;
+  }
 }
 
 void ChoiceGame::_read_player_files() {

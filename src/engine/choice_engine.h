@@ -22,6 +22,7 @@
 #include "engine/choice_engine_layout.h"
 #include "engine/feedback_pace.h"
 #include "engine/name_entry.h"
+#include "engine/player_screens.h"
 #include "engine/player_turns.h"
 #include "engine/print_summary.h"
 #include "engine/read_aloud.h"
@@ -195,15 +196,9 @@ class ChoiceGame {
   int study_index = 0;
   LocalClock local_clock;  // the logger's clock, for what "today" is
   SessionLogger session_logger;
-  // Who plays, when several people share the copy; the logger then holds that player's files.
-  PlayerTurns player_turns;
-  int chooser_focus_index = 0;
-  // The players screen: the player in the focus ring, its page and the line about what was
-  // done (a key of `language`; empty: the keys' hint); the name being typed or chosen.
-  int players_focus_index = 0;
-  int players_page = 0;
-  std::string players_note;
-  NameEntry name_entry;
+  // Who plays, when several people share the copy, and the screens about them; the logger then
+  // holds that player's files.
+  PlayerScreens player_screens;
   // Every answer's row, beside the session file.
   AnswerLog answer_log;
   bool session_active = false;
@@ -310,23 +305,11 @@ class ChoiceGame {
   // Reads the settings, the level to continue from and the records beside the logger's session
   // file, after turning each journal a killed program left there into its row.
   void _read_player_files();
-  // The chooser of who plays, from its first page, the one playing in the focus ring.
-  void _open_chooser();
-  // The chooser's keys: a player's number, the arrows, the pages, Space and Escape; false for
-  // a key it leaves to the table.
-  bool _chooser_key(SDL_Keycode key);
-  // A press on a player's button or a page button.
-  void _press_chooser(std::optional<PointerPos> pointer);
-  // The player at `index` on the chooser's page plays from now on, from the menu.
-  void _choose_player(int index);
-  void _chooser_page(int step);
-  ChooserView _chooser_view() const;
-  void _draw_chooser();
+  // Shows the screen `step` asks for, after taking the files of the player it chose.
+  void _take_players_step(const PlayersStep& step);
   // The keys of the chooser, the players screen and the name's screen, and those opening them
   // (P on the menu, 5 on the settings); false for a key they leave to the table.
   bool _players_screens_key(SDL_Keycode key);
-  // Text typed, or being composed, into a name (SDL_TEXTINPUT, SDL_TEXTEDITING).
-  void _name_text(const SDL_Event& event);
   // The records of the player before or after (after the last: everyone's, a line each).
   void _switch_records(int step);
   // A press on the buttons to the player before or after; false when it hit neither.
@@ -337,24 +320,6 @@ class ChoiceGame {
   std::optional<std::string> _records_player_name() const;
   // The answers files beside the session files shown, read into `records_answers`.
   void _read_records_answers();
-  // ---- The players screen (choice_engine_players.cpp) ----
-  void _open_players();
-  // Those the players screen lists on its page, in the list's order.
-  std::vector<Player> _players_on_page() const;
-  PlayersView _players_view() const;
-  void _players_key(SDL_Keycode key);
-  void _press_players(PointerPos pointer);
-  // 새로 추가하기: the first player is asked their name first, while they have none.
-  void _start_adding();
-  void _rename_focused();
-  void _remove_or_put_back_focused();
-  void _start_naming(NamingFor purpose, int number);
-  void _name_key(SDL_Keycode key);
-  void _press_name(PointerPos pointer);
-  // Takes the name typed or chosen, or says what is wrong with it.
-  void _accept_name();
-  void _leave_naming();
-  NameEntryView _name_view() const;
   // Keeps the level to continue from (none: the game was finished); a level below the one kept
   // changes nothing, so a game from level 1 again loses no way back. A place that refuses it
   // leaves the level kept for this run alone.
@@ -464,9 +429,6 @@ class ChoiceGame {
     ScreenIdentity screen;  // the screen it brought up
   };
   std::optional<ScreenChange> screen_change_;
-  // Whether the name's screen showed at the frame's start or its last key, so that the text SDL
-  // gives with the key that opened that screen is not typed into the name.
-  bool typing_name_ = false;
 
   SurfacePtr frame_surface_;  // the play-area frame while the window shows it scaled
   // The frame, scaled into the window when it is not drawn there, then shown.

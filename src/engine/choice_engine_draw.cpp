@@ -105,10 +105,10 @@ void ChoiceGame::_draw_frame() {
                                      {std::to_string(*continue_level)})
                          : language_manager.get_text("press_space");
       ui_renderer->menu_today_line = _today_line();
-      ui_renderer->menu_player_line =
-          player_turns.current_name().empty()
-              ? std::string()
-              : player_turns.current_name() + " " + language_manager.get_text("player_honorific");
+      ui_renderer->menu_player_line = player_screens.turns().current_name().empty()
+                                          ? std::string()
+                                          : player_screens.turns().current_name() + " " +
+                                                language_manager.get_text("player_honorific");
       ui_renderer->draw_menu();
       break;
     case GameState::PLAYING:
@@ -137,18 +137,10 @@ void ChoiceGame::_draw_frame() {
       break;
     // The browser's players are none yet: none of their screens goes into its download.
     case GameState::CHOOSE_PLAYER:
-      if constexpr (!IS_WEB_PLATFORM) {
-        _draw_chooser();
-      }
-      break;
     case GameState::PLAYERS:
-      if constexpr (!IS_WEB_PLATFORM) {
-        draw_players(*ui_renderer, _players_view(), players_focus_index);
-      }
-      break;
     case GameState::PLAYER_NAME:
       if constexpr (!IS_WEB_PLATFORM) {
-        draw_name_entry(*ui_renderer, _name_view());
+        player_screens.draw(*ui_renderer, state);
       }
       break;
   }

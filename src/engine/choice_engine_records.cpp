@@ -21,7 +21,7 @@ void ChoiceGame::_open_records() {
   });
   records = {};
   records_answers = {};
-  records_player = player_turns.current();
+  records_player = player_screens.turns().current();
   records_first_row = 0;
   print_summary.clear();
   records_folder.locate(records_files);
@@ -56,8 +56,8 @@ void ChoiceGame::_read_records_answers() {
 void ChoiceGame::_make_print_summary() {
   // Another player's page goes beside their own session file, so that each keeps theirs.
   std::optional<SessionLogger> theirs;
-  if (player_turns.shared() && records_player != player_turns.current()) {
-    theirs = player_turns.roster().logger_for(records_player);
+  if (player_screens.turns().shared() && records_player != player_screens.turns().current()) {
+    theirs = player_screens.turns().roster().logger_for(records_player);
   }
   print_summary.make(_records_files_shown(), local_day(local_clock()), language_manager,
                      _records_player_name(), theirs ? &*theirs : nullptr);
@@ -153,7 +153,7 @@ void ChoiceGame::_draw_records() {
     draw_records(*ui_renderer, view, records_by_kind);
     draw_records_summary(*ui_renderer, print_summary.line());
   }
-  if (player_turns.shared()) {
+  if (player_screens.turns().shared()) {
     for (const bool next : {false, true}) {
       const std::string text =
           lang.get_text(next ? "records_next_player" : "records_previous_player");

@@ -158,7 +158,7 @@ Lines chooser_words(const ChoiceGame& game) {
   if constexpr (IS_WEB_PLATFORM) {
     return {};
   }
-  const ChooserView view = game._chooser_view();
+  const ChooserView view = game.player_screens.chooser_view();
   Lines lines{view.title};
   lines.insert(lines.end(), view.names.begin(), view.names.end());
   return lines;
@@ -168,14 +168,14 @@ Lines players_words(const ChoiceGame& game) {
   if constexpr (IS_WEB_PLATFORM) {
     return {};
   }
-  return {game._players_view().title};
+  return {game.player_screens.players_view().title};
 }
 
 Lines name_words(const ChoiceGame& game) {
   if constexpr (IS_WEB_PLATFORM) {
     return {};
   }
-  return {game._name_view().title};
+  return {game.player_screens.name_view().title};
 }
 
 // What each state's screen says, in reading order.

@@ -126,7 +126,7 @@ TEST_F(RecordsPlayers, TheRecordsSayWhoseAndSwitchToEachPlayerThenToEveryonesLin
   EXPECT_EQ(game->state, GameState::RECORDS) << "a press on it does not leave";
   key(SDLK_ESCAPE);
   EXPECT_EQ(game->state, GameState::MENU);
-  EXPECT_EQ(game->player_turns.current(), FIRST_PLAYER) << "looking switches nobody";
+  EXPECT_EQ(game->player_screens.turns().current(), FIRST_PLAYER) << "looking switches nobody";
 }
 
 TEST_F(RecordsPlayers, ACopyNobodySharesHasNoSwitchingOnItsRecords) {
@@ -194,7 +194,7 @@ TEST_P(RecordsPlayersRows, ThePlayersRowLiesBelowTheSessionsClearOfTheTitlesRow)
   Game game(test_options(dir.path(), width, height));
   push_key(SDLK_2);  // the longest name
   run_frame(game, true);
-  ASSERT_EQ(game.player_turns.current(), 2);
+  ASSERT_EQ(game.player_screens.turns().current(), 2);
   game._open_records();
   run_frame(game);
   const Font& small = game.ui_renderer->font_small;

@@ -97,14 +97,12 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
                                  options.steady_clock),
                      metrics, language_manager),
       answer_log(session_logger, local_clock, std::move(options.steady_clock)),
-      print_summary(session_logger, options.open_url),
-      records_folder(std::move(options.open_url)),
-      records_loader(!IS_WEB_PLATFORM),
+      records({language_manager, metrics, session_logger, player_screens.turns(), local_clock},
+              {!IS_WEB_PLATFORM, std::move(options.open_url), options.records_wait}),
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
       sound(options.sound ? std::move(options.sound) : make_sdl_sound()),
       window_surface_(options.window_surface ? std::move(options.window_surface)
-                                             : SDL_GetWindowSurface),
-      records_wait_(options.records_wait) {
+                                             : SDL_GetWindowSurface) {
   if (!window) {
     throw sdl_failure("SDL_CreateWindow");
   }
@@ -165,10 +163,10 @@ void ChoiceGame::_read_player_files() {
   player_settings = read_player_settings(session_logger);
   settings_unsaved = false;
   _apply_settings();
-  records_files = session_files(session_logger);
+  records.take_files(session_files(session_logger));
   session_logger.recover_journals();
   continue_level = read_progress(session_logger, level_manager->get_total_levels());
-  _refresh_today();
+  records.refresh_today();
 }
 
 ChoiceGame::~ChoiceGame() = default;
@@ -280,7 +278,7 @@ bool ChoiceGame::waits_for_input() const {
   return feedback_timer == 0 && screen != nullptr && !redraw_needed &&
          !(state == GameState::FEEDBACK && feedback_pace.needs_frames(speech->speaking())) &&
          SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE &&
-         !(state == GameState::RECORDS && records_loader.reading()) &&
+         !(state == GameState::RECORDS && records.reading()) &&
          (!overlay || overlay->page_current());
 }
 
@@ -313,8 +311,8 @@ void ChoiceGame::engine_update() {
       _advance_after_feedback();
     }
   }
-  if (state == GameState::RECORDS) {
-    _take_records({});
+  if (state == GameState::RECORDS && records.take()) {
+    redraw_needed = true;
   }
   _read_aloud();
 }
@@ -329,7 +327,7 @@ ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
     choices |= settings_shown && player_settings.on[i] ? 1 << i : 0;
   }
   // The records' figures arriving after the reading line is a new screen to read.
-  choices |= state == GameState::RECORDS && records_loader.reading() ? 1 << SETTING_COUNT : 0;
+  choices |= state == GameState::RECORDS && records.reading() ? 1 << SETTING_COUNT : 0;
   ScreenIdentity screen = _screen_identity();
   std::get<GameState>(screen) = spoken_screen(*this);
   return {screen, settings_shown ? settings_focus_index : keyboard_focus_index, choices};
@@ -481,7 +479,7 @@ void ChoiceGame::_finish_session(std::string_view status) {
     // Answer rows refused before are tried again with the session's row, as its own are.
     answer_log.retry_unwritten();
     session_active = false;
-    _refresh_today();
+    records.refresh_today();
   }
 }
 

@@ -28,6 +28,7 @@
 #include "engine/read_aloud.h"
 #include "engine/records_folder.h"
 #include "engine/records_loader.h"
+#include "engine/records_shown.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
 #include "platform/sound.h"
@@ -205,20 +206,8 @@ class ChoiceGame {
   // The level (1 to the number of levels) a new game can continue from, as kept beside the
   // session file; the menu offers it from level 2 on.
   std::optional<int> continue_level;
-  // The session files the records screen reads: the logger's own and its fallback's.
-  std::vector<std::filesystem::path> records_files;
-  SessionRecords records;
-  AnswerRecords records_answers;  // the answers files, read with the session files
-  int records_first_row = 0;      // the newest session the records screen's page shows
-  bool records_by_kind = false;   // the chart's panel shows the answers' tables instead
-  PrintSummary print_summary;     // the records screen's printable page (Y)
-  RecordsFolder records_folder;   // the folder the records screen's rows come from (desktop)
-  RecordsLoader records_loader;   // reads them beside the frame loop (desktop)
-  // Whose records the screen shows while several share the copy; 0: everyone's, a line each.
-  int records_player = FIRST_PLAYER;
-  std::vector<std::string> records_overview;
-  // The latest days with answers in the session files, for the menu's line about today.
-  std::vector<DayShare> recent_days;
+  // The records screen and the menu's line about today.
+  RecordsShown records;
   std::vector<ContentBlock> _web_content_blocks;
   std::unique_ptr<FrameOverlay> overlay;
   // The settings screen's choices, read from the settings file at start; `settings_unsaved`
@@ -259,9 +248,6 @@ class ChoiceGame {
   // The menu's letter keys (I, R, C, N, S), which do nothing on any other screen; false for
   // every other key.
   bool _menu_key(SDL_Keycode key);
-  // The records screen's O (its folder) and Y (the printable summary), which do nothing on any
-  // other screen; false for every other key.
-  bool _records_key(SDL_Keycode key);
   // The table's "Space, Enter" column without a pointer position, its "press" column with one.
   void _press(std::optional<PointerPos> pointer);
   // Whether, after a frame, the frames to come would show the same screen until something comes
@@ -310,35 +296,12 @@ class ChoiceGame {
   // The keys of the chooser, the players screen and the name's screen, and those opening them
   // (P on the menu, 5 on the settings); false for a key they leave to the table.
   bool _players_screens_key(SDL_Keycode key);
-  // The records of the player before or after (after the last: everyone's, a line each).
-  void _switch_records(int step);
-  // A press on the buttons to the player before or after; false when it hit neither.
-  bool _records_player_press(PointerPos pointer);
-  // The session files of the player whose records are shown (everyone's lines: the one playing).
-  std::vector<std::filesystem::path> _records_files_shown() const;
-  // Whose records are shown, while several share the copy.
-  std::optional<std::string> _records_player_name() const;
-  // The answers files beside the session files shown, read into `records_answers`.
-  void _read_records_answers();
   // Keeps the level to continue from (none: the game was finished); a level below the one kept
   // changes nothing, so a game from level 1 again loses no way back. A place that refuses it
   // leaves the level kept for this run alone.
   void _keep_progress(std::optional<int> level);
   // Reads the session files afresh and shows what they hold, from the newest session on.
   void _open_records();
-  // Moves the records screen's page by `rows` sessions (below 0: toward the newest), within
-  // the list.
-  void _scroll_records(int rows);
-  // A press on the records screen's page buttons turns the page, one on its folder button opens
-  // the records folder, one on its summary button makes the printable summary; false when it hit
-  // none of them.
-  bool _records_page_press(PointerPos pointer);
-  // Makes the printable summary of the session files (Y on the records screen).
-  void _make_print_summary();
-  // Reads the latest days with answers afresh, for the menu.
-  void _refresh_today();
-  // The menu's line about today's answers; empty when there are none today.
-  std::string _today_line() const;
   // The desktop menu's continue button's text; empty when there is nothing to continue.
   std::string _continue_label() const;
   // Where the menu's buttons lie (menu_buttons); none in the browser build.
@@ -380,7 +343,6 @@ class ChoiceGame {
   // ---- Drawing ----
   void _draw_gameplay();
   void _draw_study_screen();
-  void _draw_records();
   // With the item that opens the players screen on the desktop.
   void _draw_settings(bool with_players);
   void _draw_fitted_text(Rect rect, const std::string& text);
@@ -413,9 +375,6 @@ class ChoiceGame {
   // The trial a screen shows, for the double-press rule: a new trial is a new screen.
   std::uint64_t trial_generation_ = 0;
   std::function<SDL_Surface*(SDL_Window*)> window_surface_;
-  std::chrono::milliseconds records_wait_;  // EngineOptions::records_wait
-  // The records' figures, once read, on the records screen.
-  void _take_records(std::chrono::milliseconds wait);
   int frames_without_surface_ = 0;  // in a row, while the window was shown
 
   // What a press can move on from. A press or host action that changes it opens the

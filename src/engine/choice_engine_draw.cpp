@@ -104,7 +104,7 @@ void ChoiceGame::_draw_frame() {
           can_continue() ? fill_text(language_manager.get_text("menu_continue_press"),
                                      {std::to_string(*continue_level)})
                          : language_manager.get_text("press_space");
-      ui_renderer->menu_today_line = _today_line();
+      ui_renderer->menu_today_line = records.today_line();
       ui_renderer->menu_player_line = player_screens.turns().current_name().empty()
                                           ? std::string()
                                           : player_screens.turns().current_name() + " " +
@@ -130,7 +130,7 @@ void ChoiceGame::_draw_frame() {
       ui_renderer->draw_license(license_scroll_offset);
       break;
     case GameState::RECORDS:
-      _draw_records();
+      records.draw(*ui_renderer, palette());
       break;
     case GameState::SETTINGS:
       _draw_settings(!IS_WEB_PLATFORM);

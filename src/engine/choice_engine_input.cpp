@@ -135,7 +135,7 @@ bool ChoiceGame::handle_events() {
         if (state == GameState::LICENSE) {
           _scroll_guide(-static_cast<long long>(e.wheel.y));
         } else if (state == GameState::RECORDS) {
-          _scroll_records(-e.wheel.y);
+          records.scroll(-e.wheel.y);
         }
         break;
       case SDL_WINDOWEVENT:
@@ -196,20 +196,11 @@ bool ChoiceGame::_menu_key(SDL_Keycode key) {
   }
 }
 
-bool ChoiceGame::_records_key(SDL_Keycode key) {
-  if (key != SDLK_o && key != SDLK_y) {
-    return false;
-  }
-  // Everyone's lines have no folder's line or summary of their own.
-  if (state == GameState::RECORDS && !IS_WEB_PLATFORM && records_player != 0) {
-    key == SDLK_o ? static_cast<void>(records_folder.open()) : _make_print_summary();
-  }
-  return true;
-}
-
 void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
-  if ((!IS_WEB_PLATFORM && _players_screens_key(key)) || _menu_key(key) || _records_key(key)) {
+  Speech* reader = player_settings.is_on(Setting::read_aloud) ? speech.get() : nullptr;
+  if ((!IS_WEB_PLATFORM && _players_screens_key(key)) || _menu_key(key) ||
+      (state == GameState::RECORDS && records.key(key, reader))) {
     return;
   }
   if (key == SDLK_a) {
@@ -229,13 +220,6 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
                state == GameState::GAME_COMPLETE) {
       _leave_game();
     }
-  } else if (state == GameState::RECORDS && key == SDLK_TAB) {
-    records_by_kind = !records_by_kind;
-  } else if (state == GameState::RECORDS && (key == SDLK_UP || key == SDLK_DOWN)) {
-    _scroll_records(key == SDLK_DOWN ? 1 : -1);
-  } else if (state == GameState::RECORDS && (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN)) {
-    _scroll_records(key == SDLK_PAGEDOWN ? RECORDS_LAYOUT.latest_rows
-                                         : -RECORDS_LAYOUT.latest_rows);
   } else if (state == GameState::LICENSE && guide_scroll_key(key)) {
     const int page = guide_page_lines(metrics, ui_renderer->font_small);
     switch (key) {
@@ -284,9 +268,6 @@ bool ChoiceGame::_players_screens_key(SDL_Keycode key) {
     _take_players_step(player_screens.open_players());
   } else if (key == SDLK_p && state == GameState::MENU && !IS_WEB_PLATFORM && shared) {
     _take_players_step(player_screens.open_chooser());
-  } else if ((key == SDLK_LEFT || key == SDLK_RIGHT) && state == GameState::RECORDS &&
-             !IS_WEB_PLATFORM && shared) {
-    _switch_records(key == SDLK_RIGHT ? 1 : -1);
   } else {
     return key == SDLK_p;
   }
@@ -347,7 +328,9 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
       _handle_key(SDLK_RETURN);
     }
   } else if (state == GameState::LICENSE || state == GameState::RECORDS) {
-    if (pointer && !(state == GameState::RECORDS && _records_page_press(*pointer))) {
+    Speech* reader = player_settings.is_on(Setting::read_aloud) ? speech.get() : nullptr;
+    if (pointer && !(state == GameState::RECORDS &&
+                     records.press(*pointer, ui_renderer->font_small, reader))) {
       state = GameState::MENU;
     }
   } else if (playing && level_study_active()) {

@@ -204,7 +204,7 @@ JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
                                       {std::to_string(*game.continue_level)})});
       payload.push_back({"newGameLabel", game.language_manager.get_text("new_game_button")});
     }
-    if (const std::string today = game._today_line(); !today.empty()) {
+    if (const std::string today = game.records.today_line(); !today.empty()) {
       payload.push_back({"todayLine", today});
     }
   }

@@ -278,8 +278,7 @@ bool ChoiceGame::waits_for_input() const {
   return feedback_timer == 0 && screen != nullptr && !redraw_needed &&
          !(state == GameState::FEEDBACK && feedback_pace.needs_frames(speech->speaking())) &&
          SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE &&
-         !(state == GameState::RECORDS && records.reading()) &&
-         (!overlay || overlay->page_still());
+         !(state == GameState::RECORDS && records.reading()) && (!overlay || overlay->page_still());
 }
 
 void ChoiceGame::update() {

@@ -431,6 +431,7 @@
       }
     });
     dialog.addEventListener("close", function () {
+      window.ramondiDialog.act("records_close");
       if (opener) {
         opener.focus({ preventScroll: true });
       }
@@ -457,6 +458,8 @@
     renderPage();
     if (!dialog.open) {
       dialog.showModal();
+      // With 읽어 주기 on, the program reads the records' title and totals rather than the menu.
+      window.ramondiDialog.act("records_open");
     }
     // The chart is drawn once the dialog shows and its width is known.
     var room = dialog.querySelector(".records-chart-room");
@@ -494,7 +497,8 @@
     });
   }
 
-  // While the records are open no key reaches the game; on the menu R opens them.
+  // While the records are open no key reaches the game but A, which reads them again; on the
+  // menu R opens them.
   window.ramondiDialog.keys(function () {
     return dialog;
   }, "KeyR", openRecords, function (event) {
@@ -510,6 +514,9 @@
       // As on the desktop: the records of the player before or after.
       event.preventDefault();
       switchPlayer(event.key === "ArrowRight" ? 1 : -1);
+    } else if (window.ramondiDialog.isSayAgain(event)) {
+      event.preventDefault();
+      window.ramondiDialog.act("say_again");
     }
   });
 })();

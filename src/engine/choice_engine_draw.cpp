@@ -104,11 +104,11 @@ void ChoiceGame::_draw_frame() {
           can_continue() ? fill_text(language_manager.get_text("menu_continue_press"),
                                      {std::to_string(*continue_level)})
                          : language_manager.get_text("press_space");
-      ui_renderer->menu_today_line = _today_line();
-      ui_renderer->menu_player_line =
-          player_turns.current_name().empty()
-              ? std::string()
-              : player_turns.current_name() + " " + language_manager.get_text("player_honorific");
+      ui_renderer->menu_today_line = records.today_line();
+      ui_renderer->menu_player_line = player_screens.turns().current_name().empty()
+                                          ? std::string()
+                                          : player_screens.turns().current_name() + " " +
+                                                language_manager.get_text("player_honorific");
       ui_renderer->draw_menu();
       break;
     case GameState::PLAYING:
@@ -130,25 +130,17 @@ void ChoiceGame::_draw_frame() {
       ui_renderer->draw_license(license_scroll_offset);
       break;
     case GameState::RECORDS:
-      _draw_records();
+      records.draw(*ui_renderer, palette());
       break;
     case GameState::SETTINGS:
       _draw_settings(!IS_WEB_PLATFORM);
       break;
     // The browser's players' screens are the page's: none of them goes into its download.
     case GameState::CHOOSE_PLAYER:
-      if constexpr (!IS_WEB_PLATFORM) {
-        _draw_chooser();
-      }
-      break;
     case GameState::PLAYERS:
-      if constexpr (!IS_WEB_PLATFORM) {
-        draw_players(*ui_renderer, _players_view(), players_focus_index);
-      }
-      break;
     case GameState::PLAYER_NAME:
       if constexpr (!IS_WEB_PLATFORM) {
-        draw_name_entry(*ui_renderer, _name_view());
+        player_screens.draw(*ui_renderer, state);
       }
       break;
   }

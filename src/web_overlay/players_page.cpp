@@ -60,7 +60,7 @@ void start_naming(PlayersDialog& dialog, NamingFor purpose, int number) {
 
 // The words of the dialog over the menu.
 void dialog_action(ChoiceGame& game, PlayersDialog& dialog, std::string_view action) {
-  PlayerRoster& roster = game.player_turns.roster();
+  PlayerRoster& roster = game.player_screens.turns().roster();
   if (action == "players_open") {
     roster.load();
     dialog = PlayersDialog{};
@@ -95,7 +95,7 @@ void dialog_action(ChoiceGame& game, PlayersDialog& dialog, std::string_view act
 
 JsonObject players_json(const ChoiceGame& game, const PlayersDialog& dialog) {
   const LanguageManager& lang = game.language_manager;
-  const PlayerTurns& turns = game.player_turns;
+  const PlayerTurns& turns = game.player_screens.turns();
   JsonArray players;
   for (const Player& player : turns.roster().players()) {
     players.emplace_back(
@@ -129,12 +129,12 @@ JsonObject players_json(const ChoiceGame& game, const PlayersDialog& dialog) {
 
 void add_players_payload(const ChoiceGame& game, JsonObject& payload) {
   const LanguageManager& lang = game.language_manager;
-  if (game.state == GameState::MENU && game.player_turns.shared()) {
-    payload.push_back(
-        {"playerName", game.player_turns.current_name() + " " + lang.get_text("player_honorific")});
+  if (game.state == GameState::MENU && game.player_screens.turns().shared()) {
+    payload.push_back({"playerName", game.player_screens.turns().current_name() + " " +
+                                         lang.get_text("player_honorific")});
     payload.push_back({"switchLabel", lang.get_text("players_switch_page")});
   } else if (game.state == GameState::CHOOSE_PLAYER) {
-    const ChooserView view = game._chooser_view();
+    const ChooserView view = game.player_screens.chooser_view();
     payload.push_back({"chooserVisible", true});
     payload.push_back({"chooserTitle", view.title});
     payload.push_back({"chooserHint", view.hint});
@@ -150,21 +150,21 @@ bool players_screen_action(std::string_view action) {
 
 bool players_action(ChoiceGame& game, PlayersDialog& dialog, std::string_view action) {
   if (action.starts_with("chooser_")) {
-    if (game.state == GameState::CHOOSE_PLAYER) {
-      const std::optional<int> index = number_after(action, "chooser_");
-      if (index && *index >= 0 && *index < CHOOSER_PAGE_SIZE) {
-        game._chooser_key(SDLK_1 + *index);
-      } else if (action == "chooser_next" || action == "chooser_previous") {
-        game._chooser_key(action == "chooser_next" ? SDLK_PAGEDOWN : SDLK_PAGEUP);
-      } else if (action == "chooser_keep") {
-        game._chooser_key(SDLK_ESCAPE);
-      }
+    // The chooser's buttons are its keys: a number, PageDown, PageUp, Escape.
+    const std::optional<int> index = number_after(action, "chooser_");
+    const SDL_Keycode key = index && *index >= 0 && *index < CHOOSER_PAGE_SIZE ? SDLK_1 + *index
+                            : action == "chooser_next"                         ? SDLK_PAGEDOWN
+                            : action == "chooser_previous"                     ? SDLK_PAGEUP
+                            : action == "chooser_keep"                         ? SDLK_ESCAPE
+                                                                               : SDLK_UNKNOWN;
+    if (game.state == GameState::CHOOSE_PLAYER && key != SDLK_UNKNOWN) {
+      game._take_players_step(game.player_screens.chooser_key(key));
     }
     return true;
   }
   if (action == "players_switch") {
-    if (game.state == GameState::MENU && game.player_turns.shared()) {
-      game._open_chooser();
+    if (game.state == GameState::MENU && game.player_screens.turns().shared()) {
+      game._take_players_step(game.player_screens.open_chooser());
     }
     return true;
   }

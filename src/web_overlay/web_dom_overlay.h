@@ -163,12 +163,12 @@ class WebDomOverlay : public FrameOverlay {
   // A fresh capture and the engine's own drawing unless the frame is still, then the payload and
   // the screen's description to the host page.
   void wrapped_draw() override;
-  // False also after a frame that took an action of the page: the next frame looks for the
-  // page's next one, as the page may hand over two at once (a dialog closing as another opens).
-  bool page_current() const override { return page_current_ && !took_action_; }
+  bool page_still() const override { return page_current_ && !took_action_; }
 
  private:
   bool page_current_ = false;
+  // This frame took an action, so the next one looks for another rather than the frames
+  // stopping with one still queued.
   bool took_action_ = false;
 };
 

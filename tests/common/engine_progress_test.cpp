@@ -139,7 +139,7 @@ TEST_F(ProgressTest, TheMenuSaysWhatWasAnsweredTodayAndNothingWithoutAnswers) {
                  session_row("2023-11-14T09:00:00", 0, 0, "stopped") +
                  session_row("2023-11-15T09:00:00", 5, 5));
   const auto game = program();
-  EXPECT_EQ(game->_today_line(), "")
+  EXPECT_EQ(game->records.today_line(), "")
       << "yesterday's answers, today's empty session, a row of a clock set ahead";
   key(*game, SDLK_SPACE);
   game->_advance_study();
@@ -147,7 +147,7 @@ TEST_F(ProgressTest, TheMenuSaysWhatWasAnsweredTodayAndNothingWithoutAnswers) {
   run_until_state_changes(*game);
   game->_handle_choice((correct_option(*game) + 1) % static_cast<int>(game->option_rects.size()));
   key(*game, SDLK_ESCAPE);
-  EXPECT_EQ(game->_today_line(), "오늘 2문제 · 맞힌 비율 50%");
+  EXPECT_EQ(game->records.today_line(), "오늘 2문제 · 맞힌 비율 50%");
 }
 
 TEST_F(ProgressTest, APressOnTheMenuContinuesAndTheNewGameButtonStartsLevelOne) {

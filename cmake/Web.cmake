@@ -40,8 +40,10 @@ target_link_options(ramondi PRIVATE
   -sMALLOC=emmalloc
   -sENVIRONMENT=web
   # The page needs TextDecoder already (session_store.js): the program's own fallback would only
-  # weigh.
+  # weigh. The page hands the program only these of Module's settings (host.js, offline.js,
+  # session_store.js); emcc leaves out its handling of the others.
   -sTEXTDECODER=2
+  "-sINCOMING_MODULE_JS_API=['canvas','instantiateWasm','preRun','print','printErr','onAbort','onRuntimeInitialized']"
   -sUSE_SDL=0
   -sALLOW_MEMORY_GROWTH=1
   # Five 1440 x 900 surfaces and the fonts fit without growing the heap during play.

@@ -1,8 +1,9 @@
 """Writes the characters the default font must keep, each once and in code point order: printable
 ASCII and every character of the sources and of the host page, line endings left out; with
 "all-hangul", every Hangul syllable too, for the names players type. Without it (the browser),
-a source whose first line says "font: desktop only" is left out (the players' texts, which the
-page sets in the system's font), and so are the lines that are comments from their start.
+a source whose first line says "font: desktop only" or "font: system fonts only" is left out (the
+players' texts and the printable summary's, which are set in the system's fonts), and so are the
+lines that are comments from their start.
 
 Usage: python3 font_characters.py SOURCE_DIR OUTPUT [all-hangul]
 
@@ -23,6 +24,11 @@ if all_hangul:
     characters.update(chr(code) for code in range(0xAC00, 0xD7A4))
 
 
+# A source whose first line says one of these holds no character the browser's font must show:
+# the desktop's alone, or set in the system's fonts wherever it shows (the printable summary).
+UNSHOWN_MARKS = ("font: desktop only", "font: system fonts only")
+
+
 def shown_part(source, text):
     """The text without the comments that no screen shows: the lines of C++ and JavaScript that
     are a comment from their start, and the comments of a style sheet."""
@@ -38,7 +44,7 @@ for source in sources:
     text = source.read_text(encoding="utf-8")
     if all_hangul:
         characters.update(text)
-    elif "font: desktop only" not in text.split("\n", 1)[0]:
+    elif not any(mark in text.split("\n", 1)[0] for mark in UNSHOWN_MARKS):
         characters.update(shown_part(source, text))
 text = "".join(sorted(characters - {"\n", "\r"})) + "\n"
 if not output.exists() or output.read_text(encoding="utf-8") != text:

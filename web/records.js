@@ -92,7 +92,7 @@
     }
   }
 
-  // Whose records these are, the buttons to the others' and a line for every player.
+  // The buttons to the others' records.
   function playerPart(card, records) {
     var players = sharing();
     if (!players || !records.whose) {
@@ -107,13 +107,6 @@
       button.addEventListener("click", function () {
         switchPlayer(side[1]);
       });
-    });
-    var box = card.appendChild(element("section", "records-box records-overview"));
-    box.appendChild(element("div", "records-header")).appendChild(
-      element("h3", "", records.overviewTitle));
-    var lines = box.appendChild(element("ul", "records-overview-lines"));
-    records.overview.forEach(function (line) {
-      lines.appendChild(element("li", "player-name-text", line));
     });
   }
 

@@ -31,7 +31,7 @@ struct Translation {
 // banner. The events of a day and the ordinals are the content's (content/levels.h).
 extern const std::array<Translation, 76> TRANSLATIONS;
 // The records screen's texts; "{}" marks where a number or a word goes, in order.
-extern const std::array<Translation, 65> RECORDS_TEXTS;
+extern const std::array<Translation, 66> RECORDS_TEXTS;
 // The texts of the desktop's players' screens alone (their keys, the plain words to choose a name
 // from); "{}" as above.
 extern const std::array<Translation, 14> PLAYERS_TEXTS;
@@ -39,7 +39,7 @@ extern const std::array<Translation, 14> PLAYERS_TEXTS;
 // records); "{}" as above.
 extern const std::array<Translation, 37> PLAYERS_PAGE_TEXTS;
 // The printable summary's texts and the lines about making it; "{}" as above.
-extern const std::array<Translation, 49> SUMMARY_TEXTS;
+extern const std::array<Translation, 48> SUMMARY_TEXTS;
 
 class LanguageManager {
  public:

@@ -25,7 +25,8 @@ if all_hangul:
 
 
 # A source whose first line says one of these holds no character the browser's font must show:
-# the desktop's alone, or set in the system's fonts wherever it shows (the printable summary).
+# the desktop's alone, or set in the system's fonts wherever it shows (the printable summary,
+# the console).
 UNSHOWN_MARKS = ("font: desktop only", "font: system fonts only")
 
 

@@ -92,7 +92,7 @@
     }
   }
 
-  // The buttons to the others' records.
+  // Whose records these are, the buttons to the others' and a line for every player.
   function playerPart(card, records) {
     var players = sharing();
     if (!players || !records.whose) {
@@ -107,6 +107,13 @@
       button.addEventListener("click", function () {
         switchPlayer(side[1]);
       });
+    });
+    var box = card.appendChild(element("section", "records-box records-overview"));
+    box.appendChild(element("div", "records-header")).appendChild(
+      element("h3", "", records.overviewTitle));
+    var lines = box.appendChild(element("ul", "records-overview-lines"));
+    records.overview.forEach(function (line) {
+      lines.appendChild(element("li", "player-name-text", line));
     });
   }
 

@@ -22,7 +22,7 @@ constexpr std::string_view LICENSE_TEXT =
     "특정 기관의 검사나 프로그램과는 관련이 없습니다.\n"
     "자세한 참고 연구는 함께 들어 있는 RESEARCH_BASIS.md 에 적어 두었습니다.\n";
 
-constexpr std::array<Translation, 76> TRANSLATIONS{{
+constexpr std::array<Translation, 75> TRANSLATIONS{{
     {"press_space", "화면을 눌러 시작하세요"},
     {"controls", GAME_SUBTITLE},
     {"level", "단계"},
@@ -49,7 +49,6 @@ constexpr std::array<Translation, 76> TRANSLATIONS{{
     {"title", GAME_TITLE},
     {"paper_hint", PAPER_HINT},
     {"license_text", LICENSE_TEXT},
-    {"platform_banner", "현재 플랫폼: "},
     // The summaries, each followed by " score / questions".
     {"level_score", "이번 단계 점수"},
     {"total_score", "전체 점수"},
@@ -246,6 +245,10 @@ std::string LanguageManager::get_text(std::string_view key) const {
   const auto page = std::find_if(PLAYERS_PAGE_TEXTS.begin(), PLAYERS_PAGE_TEXTS.end(), has_key);
   if (page != PLAYERS_PAGE_TEXTS.end()) {
     return std::string(page->text);
+  }
+  const auto console = std::find_if(CONSOLE_TEXTS.begin(), CONSOLE_TEXTS.end(), has_key);
+  if (console != CONSOLE_TEXTS.end()) {
+    return std::string(console->text);
   }
   const auto spoken = std::find_if(SPOKEN_TEXTS.begin(), SPOKEN_TEXTS.end(), has_key);
   return std::string(spoken == SPOKEN_TEXTS.end() ? key : spoken->text);

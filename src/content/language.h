@@ -29,7 +29,7 @@ struct Translation {
 
 // Every text the game shows, by key: its screens, summaries, dialogs, prompts and start-up
 // banner. The events of a day and the ordinals are the content's (content/levels.h).
-extern const std::array<Translation, 76> TRANSLATIONS;
+extern const std::array<Translation, 75> TRANSLATIONS;
 // The records screen's texts; "{}" marks where a number or a word goes, in order.
 extern const std::array<Translation, 66> RECORDS_TEXTS;
 // The texts of the desktop's players' screens alone (their keys, the plain words to choose a name
@@ -38,6 +38,8 @@ extern const std::array<Translation, 14> PLAYERS_TEXTS;
 // The players' texts of both builds (the chooser, the players' list, the name entry, everyone's
 // records); "{}" as above.
 extern const std::array<Translation, 37> PLAYERS_PAGE_TEXTS;
+// What the program writes to its console (the terminal, the browser's developer tools).
+extern const std::array<Translation, 1> CONSOLE_TEXTS;
 // The printable summary's texts and the lines about making it; "{}" as above.
 extern const std::array<Translation, 48> SUMMARY_TEXTS;
 

@@ -6,6 +6,7 @@
 #include "engine/game.h"
 #include "engine/player_turns.h"
 #include "platform/platform_utils.h"
+#include "presentation/records_overview.h"
 #include "session_log/side_file.h"
 
 #ifdef __EMSCRIPTEN__
@@ -121,16 +122,26 @@ PlayerRoster page_roster() {
   return roster;
 }
 
-JsonObject player_records_json(const PlayerRoster& roster, int number, std::string_view game_key) {
+JsonObject player_records_json(const PlayerRoster& roster, int number, std::string_view game_key,
+                               std::int64_t today) {
   const LanguageManager lang;
   const Player* whose = roster.find(number);
   JsonObject json = records_json_object(
       session_files(roster.logger_for(whose ? number : FIRST_PLAYER)), game_key);
-  if (roster.listed().size() >= 2 && whose) {
-    json.push_back({"player", number});
-    json.push_back({"whose", fill_text(lang.get_text("records_whose"),
-                                       {lang.get_text("records_title"), whose->name})});
+  if (roster.listed().size() < 2 || !whose) {
+    return json;
   }
+  JsonArray overview;
+  for (const Player& player : roster.listed()) {
+    const SessionRecords read =
+        read_session_records(session_files(roster.logger_for(player.number)), game_key);
+    overview.emplace_back(overview_line(player.name, player_overview(read, today), lang));
+  }
+  const std::string title = lang.get_text("records_title");
+  json.push_back({"player", number});
+  json.push_back({"whose", fill_text(lang.get_text("records_whose"), {title, whose->name})});
+  json.push_back({"overviewTitle", fill_text(lang.get_text("records_everyone"), {title})});
+  json.push_back({"overview", std::move(overview)});
   return json;
 }
 
@@ -140,7 +151,8 @@ extern "C" RAMONDI_EXPORT const char* ramondi_player_records_json(int number) {
   static std::string text;
   try {
     text = ramondi::write_json(
-        ramondi::player_records_json(ramondi::page_roster(), number, ramondi::Game::SESSION_NAME));
+        ramondi::player_records_json(ramondi::page_roster(), number, ramondi::Game::SESSION_NAME,
+                                     ramondi::local_day(ramondi::local_now())));
   } catch (const std::exception&) {
     text = "{}";  // the page shows its own line for a reply it cannot use
   }

@@ -2,6 +2,7 @@
 // handed over as one JSON text that the page only places, through an exported function.
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <string_view>
@@ -29,9 +30,11 @@ std::string records_json_text(const std::vector<std::filesystem::path>& files,
 PlayerRoster page_roster();
 
 // The records of player `number` of the roster (an unknown number: the first player's). While
-// two or more are listed, after the records' keys: "player" (the number) and "whose" ("기록 ·
-// 김영희 님"). With one player, the records alone, as a copy nobody shares has them.
-JsonObject player_records_json(const PlayerRoster& roster, int number, std::string_view game_key);
+// two or more are listed, after the records' keys: "player" (the number), "whose" ("기록 · 김영희
+// 님"), "overviewTitle" and "overview", a line for each listed player (records_overview.h) on
+// the seven days up to `today`. With one player, the records alone, as ramondi_records_json.
+JsonObject player_records_json(const PlayerRoster& roster, int number, std::string_view game_key,
+                               std::int64_t today);
 
 }  // namespace ramondi
 

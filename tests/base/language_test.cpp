@@ -34,7 +34,7 @@ TEST(LanguageManager, TheRecordsTextsAreTheirOwnTable) {
   EXPECT_EQ(language.get_text("records_title"), "기록");
 }
 
-TEST(LanguageManager, EveryPlayersTextHasOneKeyInEveryTable) {
+TEST(LanguageManager, EveryTextOfTheOtherTablesHasAKeyOfItsOwn) {
   const LanguageManager language;
   std::set<std::string_view> keys;
   for (const Translation& t : TRANSLATIONS) {
@@ -51,6 +51,10 @@ TEST(LanguageManager, EveryPlayersTextHasOneKeyInEveryTable) {
     EXPECT_EQ(language.get_text(t.key), t.text);
   }
   for (const Translation& t : PLAYERS_PAGE_TEXTS) {
+    EXPECT_TRUE(keys.insert(t.key).second) << "one key, one text: " << t.key;
+    EXPECT_EQ(language.get_text(t.key), t.text);
+  }
+  for (const Translation& t : CONSOLE_TEXTS) {
     EXPECT_TRUE(keys.insert(t.key).second) << "one key, one text: " << t.key;
     EXPECT_EQ(language.get_text(t.key), t.text);
   }

@@ -162,12 +162,16 @@ test("a second player added by name plays into files of their own, kept across a
     assert.equal(await download(page), "quarlo_65_temporal_order_sessions_박철수.csv");
     assert.equal(rowCount(await downloadSessions(page)), 2, "the header and 박철수's row");
 
-    // His records say whose they are; the button to the next shows 김영희's, who has none yet.
+    // His records say whose they are; the button beside them shows 김영희's, who has none yet.
     await page.click("#records-open");
     const records = page.locator("dialog#records");
     await records.waitFor();
     assert.equal(await records.locator("h2").textContent(), "기록 · 박철수 님");
     assert.equal(await records.locator(".records-sessions tbody tr").count(), 1);
+    const overview = await records.locator(".records-overview-lines li").allTextContents();
+    assert.equal(overview.length, 2);
+    assert.match(overview[0], /^박철수 님 · 마지막 .* · 최근 7일 1번, 4문제 · 맞힌 비율 /);
+    assert.equal(overview[1], "김영희 님 · 아직 하신 기록이 없습니다");
     await page.click("#records-next-player");
     await waitForText(page, "dialog#records h2", "기록 · 김영희 님");
     assert.equal(await records.locator(".records-sessions").count(), 0, "none of his rows");

@@ -208,18 +208,23 @@ TEST_F(OverlayPlayersTest, NobodyElseSharingTheCopyShowsNothingOfThePlayers) {
   EXPECT_FALSE(fs::exists(dir.path() / "players"));
 }
 
-TEST_F(OverlayPlayersTest, EachPlayersRecordsAreOfTheirOwnFilesAndSayWhose) {
+TEST_F(OverlayPlayersTest, EachPlayersRecordsSayWhoseTheyAreWithALineForEveryone) {
   two_players();
   write_file(dir.path() / "players" / "2" / SESSIONS,
              session_header() + session_row("2026-12-18T15:05:00", 4, 0, "completed", GAME, 125));
   PlayerRoster roster(GAME, dir.path(), std::nullopt, system_session_file_env());
   roster.load();
   const auto records = [&](int number) {
-    return read_json(write_json(player_records_json(roster, number, GAME))).value_or(JsonNode{});
+    return read_json(write_json(player_records_json(roster, number, GAME, 20805)))
+        .value_or(JsonNode{});
   };
   const JsonNode second = records(2);
   EXPECT_EQ(member(second, "whose").text, "기록 · 박철수 님");
   EXPECT_EQ(member(second, "rows").items.size(), 1U);
+  const JsonNode& overview = member(second, "overview");
+  ASSERT_EQ(overview.items.size(), 2U);
+  EXPECT_EQ(overview.items[0].text, "김영희 님 · 아직 하신 기록이 없습니다");
+  EXPECT_EQ(overview.items[1].text.rfind("박철수 님 · 마지막 12월 18일", 0), 0U);
   const JsonNode first = records(1);
   EXPECT_EQ(member(first, "whose").text, "기록 · 김영희 님");
   EXPECT_TRUE(member(first, "empty").boolean) << "none of his rows";

@@ -101,6 +101,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       records_loader(!IS_WEB_PLATFORM),
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
       sound(options.sound ? std::move(options.sound) : make_sdl_sound()),
+      settings_panel(language_manager, metrics, session_logger, *speech, state, !IS_WEB_PLATFORM),
       window_surface_(options.window_surface ? std::move(options.window_surface)
                                              : SDL_GetWindowSurface),
       records_wait_(options.records_wait) {
@@ -149,9 +150,7 @@ bool ChoiceGame::_take_player_files(SessionLogger logger) {
 }
 
 void ChoiceGame::_read_player_files() {
-  player_settings = read_player_settings(session_logger);
-  settings_unsaved = false;
-  _apply_settings();
+  settings_panel.read(*ui_renderer);
   records_files = session_files(session_logger);
   session_logger.recover_journals();
   continue_level = read_progress(session_logger, level_manager->get_total_levels());
@@ -313,17 +312,17 @@ ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
       state == GameState::SETTINGS || (IS_WEB_PLATFORM && state == GameState::MENU);
   int choices = 0;
   for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
-    choices |= settings_shown && player_settings.on[i] ? 1 << i : 0;
+    choices |= settings_shown && settings_panel.choices.on[i] ? 1 << i : 0;
   }
   // The records' figures arriving after the reading line is a new screen to read.
   choices |= state == GameState::RECORDS && records_loader.reading() ? 1 << SETTING_COUNT : 0;
   ScreenIdentity screen = _screen_identity();
   std::get<GameState>(screen) = spoken_screen(*this);
-  return {screen, settings_shown ? settings_focus_index : keyboard_focus_index, choices};
+  return {screen, settings_shown ? settings_panel.focus_index : keyboard_focus_index, choices};
 }
 
 void ChoiceGame::_read_aloud() {
-  if (!player_settings.is_on(Setting::read_aloud)) {
+  if (!settings_panel.is_on(Setting::read_aloud)) {
     read_aloud.forget();
     return;
   }
@@ -381,22 +380,22 @@ void ChoiceGame::_handle_choice(int option_index) {
   if (correct) {
     ++total_score;
     session_logger.increment("correct_actions");
-    _set_feedback("correct", palette().SUCCESS);
+    _set_feedback("correct", settings_panel.palette().SUCCESS);
   } else {
     session_logger.increment("wrong_actions");
-    _set_feedback("wrong", palette().ERROR);
-    if (player_settings.is_on(Setting::show_answer)) {
+    _set_feedback("wrong", settings_panel.palette().ERROR);
+    if (settings_panel.is_on(Setting::show_answer)) {
       right_answer_shown = trial.correct_index;
     }
   }
-  if (player_settings.is_on(Setting::sound)) {
+  if (settings_panel.is_on(Setting::sound)) {
     sound->play(correct ? Tone::right : Tone::wrong);
   }
   // A level counts as cleared once its last question is answered, whatever the answer.
   if (asked.question >= asked.total_questions) {
     session_logger.increment("levels_cleared");
   }
-  feedback_pace.start(player_settings.is_on(Setting::read_aloud), right_answer_shown.has_value(),
+  feedback_pace.start(settings_panel.is_on(Setting::read_aloud), right_answer_shown.has_value(),
                       feedback_timer);
   session_logger.set_metric("score", total_score);
   // The row before the journal, so a killed session's rows never outnumber its counters.
@@ -431,7 +430,7 @@ void ChoiceGame::_advance_after_feedback() {
                        " / " + std::to_string(info.total_questions),
                    fill_text(language_manager.get_text("level_progress"),
                              {std::to_string(info.level), std::to_string(total_levels)})};
-  if (player_settings.is_on(Setting::sound)) {
+  if (settings_panel.is_on(Setting::sound)) {
     sound->play(Tone::level_end);
   }
   if (level_manager->is_last_level()) {

@@ -27,6 +27,7 @@
 #include "engine/read_aloud.h"
 #include "engine/records_folder.h"
 #include "engine/records_loader.h"
+#include "engine/settings_panel.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
 #include "platform/sound.h"
@@ -226,18 +227,14 @@ class ChoiceGame {
   std::vector<DayShare> recent_days;
   std::vector<ContentBlock> _web_content_blocks;
   std::unique_ptr<FrameOverlay> overlay;
-  // The settings screen's choices, read from the settings file at start; `settings_unsaved`
-  // while the last change could not be written there.
-  PlayerSettings player_settings;
-  bool settings_unsaved = false;
-  int settings_focus_index = 0;
-  // The browser's settings dialog is open over the menu, as the page tells; read-aloud reads
-  // the dialog then, not the menu behind it.
-  bool settings_dialog_open = false;
   // The right option, marked during the feedback of a wrong answer while 정답 보여 주기 is on.
   std::optional<int> right_answer_shown;
   std::unique_ptr<Speech> speech;
   std::unique_ptr<Sound> sound;
+  // The player's settings, read from the settings file of the one who plays (SettingsPanel).
+  SettingsPanel settings_panel;
+  const PlayerSettings& player_settings = settings_panel.choices;      // TEMP until records merge
+  const Palette& palette() const { return settings_panel.palette(); }  // TEMP
   // The player closed the window (its close button, Alt+F4), rather than a signal ending the
   // game: unsaved rows then get their screen (UnsavedAtQuit) before the program ends.
   bool window_closed = false;
@@ -274,8 +271,6 @@ class ChoiceGame {
   // its surface, no redraw is asked for, no event waits and the overlay's page holds the frame.
   // The browser then stops its frames.
   bool waits_for_input() const;
-  // The press column's SETTINGS row: a toggle hit, the way back, or Space on the focused toggle.
-  void _press_settings(std::optional<PointerPos> pointer);
   // One frame's update and drawing, through the browser overlay when one is installed.
   void update();
   void draw();
@@ -382,23 +377,6 @@ class ChoiceGame {
   void _scroll_guide(long long lines);
   // Where the guide's scrolling ends on this play area: its last line at the area's bottom.
   int _guide_last_offset() const;
-  // The settings screen's way back.
-  Rect _settings_back_button() const;
-  void _open_settings();
-  // Turns one choice on or off, writes the settings file and takes the choice into use.
-  void _toggle_setting(Setting setting);
-  // The palette and the focus ring of the choices, for the engine's drawing and the renderer's.
-  void _apply_settings();
-  const Palette& palette() const {
-    return palette_for(player_settings.is_on(Setting::high_contrast));
-  }
-  // Whether the settings screen notes that read-aloud has no Korean voice here, or no speech
-  // service at all.
-  bool _no_korean_voice() const;
-  // That note's text; empty without one.
-  std::string _voice_note() const;
-  // The settings screen's texts as they stand.
-  SettingsView _settings_view() const;
   // What read-aloud says for the frame's screen (ReadAloud).
   void _read_aloud();
   // The moment read-aloud follows: the screen, the ring's place and the settings' states.
@@ -416,8 +394,6 @@ class ChoiceGame {
   void _draw_gameplay();
   void _draw_study_screen();
   void _draw_records();
-  // With the item that opens the players screen on the desktop.
-  void _draw_settings(bool with_players);
   void _draw_fitted_text(Rect rect, const std::string& text);
   void _draw_center_text(Rect rect, const std::string& text, const Font& font, int font_size,
                          int weight = TEXT_LAYOUT.weight);

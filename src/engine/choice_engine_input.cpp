@@ -188,7 +188,7 @@ bool ChoiceGame::_menu_key(SDL_Keycode key) {
       return true;
     case SDLK_s:
       if (menu && !IS_WEB_PLATFORM) {
-        _open_settings();
+        settings_panel.open();
       }
       return true;
     default:
@@ -209,17 +209,13 @@ bool ChoiceGame::_records_key(SDL_Keycode key) {
 
 void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
-  if ((!IS_WEB_PLATFORM && _players_screens_key(key)) || _menu_key(key) || _records_key(key)) {
+  if ((!IS_WEB_PLATFORM && _players_screens_key(key)) || _menu_key(key) || _records_key(key) ||
+      settings_panel.key(key, *ui_renderer)) {
     return;
   }
   if (key == SDLK_a) {
-    if (player_settings.is_on(Setting::read_aloud)) {
+    if (settings_panel.is_on(Setting::read_aloud)) {
       read_aloud.say_again([this] { return screen_words(*this); }, *speech);
-    }
-  } else if (key >= SDLK_1 && key < SDLK_1 + static_cast<int>(SETTING_COUNT)) {
-    if (state == GameState::SETTINGS) {
-      settings_focus_index = key - SDLK_1;
-      _toggle_setting(static_cast<Setting>(settings_focus_index));
     }
   } else if (key == SDLK_ESCAPE) {
     if (state == GameState::LICENSE || state == GameState::RECORDS ||
@@ -261,12 +257,6 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
   } else if (is_arrow(key)) {
     if (playing && !study_phase && !level_study_active()) {
       keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
-    } else if (state == GameState::SETTINGS) {
-      std::vector<Rect> items = settings_toggle_rects(metrics);
-      if constexpr (!IS_WEB_PLATFORM) {
-        items.push_back(settings_players_rect(metrics));
-      }
-      settings_focus_index = move_rect_focus(items, settings_focus_index, key);
     }
   } else if (key == SDLK_SPACE || key == SDLK_RETURN) {
     _press(std::nullopt);
@@ -284,7 +274,7 @@ bool ChoiceGame::_players_screens_key(SDL_Keycode key) {
   } else if (state == GameState::PLAYER_NAME) {
     _name_key(key);
   } else if (key == SDLK_5 && state == GameState::SETTINGS && !IS_WEB_PLATFORM) {
-    settings_focus_index = static_cast<int>(SETTING_COUNT);
+    settings_panel.focus_index = static_cast<int>(SETTING_COUNT);
     _open_players();
   } else if (key == SDLK_p && state == GameState::MENU && !IS_WEB_PLATFORM &&
              player_turns.shared()) {
@@ -338,7 +328,9 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
   } else if (state == GameState::FEEDBACK) {
     _press_feedback();
   } else if (state == GameState::SETTINGS) {
-    _press_settings(pointer);
+    if (settings_panel.press(pointer, *ui_renderer)) {
+      _open_players();
+    }
   } else if (state == GameState::CHOOSE_PLAYER) {
     if constexpr (!IS_WEB_PLATFORM) {
       _press_chooser(pointer);
@@ -375,33 +367,6 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
     _go_next_level();
   } else if (state == GameState::GAME_COMPLETE) {
     state = GameState::MENU;
-  }
-}
-
-void ChoiceGame::_press_settings(std::optional<PointerPos> pointer) {
-  const bool players_item =
-      !IS_WEB_PLATFORM && (pointer ? settings_players_rect(metrics).contains(pointer->x, pointer->y)
-                                   : settings_focus_index == static_cast<int>(SETTING_COUNT));
-  if (players_item) {
-    settings_focus_index = static_cast<int>(SETTING_COUNT);
-    _open_players();
-    return;
-  }
-  if (!pointer) {
-    _toggle_setting(static_cast<Setting>(settings_focus_index));
-    return;
-  }
-  if (_settings_back_button().contains(pointer->x, pointer->y)) {
-    state = GameState::MENU;
-    return;
-  }
-  const std::vector<Rect> toggles = settings_toggle_rects(metrics);
-  for (std::size_t i = 0; i < toggles.size(); ++i) {
-    if (toggles[i].contains(pointer->x, pointer->y)) {
-      settings_focus_index = static_cast<int>(i);
-      _toggle_setting(static_cast<Setting>(i));
-      return;
-    }
   }
 }
 

@@ -258,8 +258,7 @@ JsonArray guide_lines_json(const ChoiceGame& game) {
 
 JsonObject settings_json(const ChoiceGame& game) {
   const LanguageManager& lang = game.language_manager;
-  const SettingsView view =
-      make_settings_view(game.player_settings, lang, game._voice_note(), game.settings_unsaved);
+  const SettingsView view = game.settings_panel.view();
   JsonArray toggles;
   for (std::size_t i = 0; i < view.toggles.size(); ++i) {
     const SettingsToggleView& toggle = view.toggles[i];
@@ -270,9 +269,9 @@ JsonObject settings_json(const ChoiceGame& game) {
                                     {"note", toggle.note}});
   }
   return {{"title", view.title},
-          {"highContrast", game.player_settings.is_on(Setting::high_contrast)},
+          {"highContrast", game.settings_panel.is_on(Setting::high_contrast)},
           {"toggles", std::move(toggles)},
-          {"notice", game.settings_unsaved ? view.hint : std::string()},
+          {"notice", game.settings_panel.unsaved() ? view.hint : std::string()},
           {"close", lang.get_text("to_menu")}};
 }
 
@@ -391,7 +390,8 @@ void WebDomOverlay::wrapped_draw() {
   if (!host) {
     return;
   }
-  const auto settings = std::tuple{game.player_settings, game.settings_unsaved, game._voice_note()};
+  const SettingsPanel& panel = game.settings_panel;
+  const auto settings = std::tuple{panel.choices, panel.unsaved(), panel.voice_note()};
   if (_published_settings != settings) {
     _published_settings = settings;
     try {
@@ -481,13 +481,13 @@ bool settings_dialog_action(ChoiceGame& game, std::string_view action) {
   for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
     if (action == "setting_" + std::to_string(i + 1)) {
       if (game.state == GameState::MENU) {
-        game._toggle_setting(static_cast<Setting>(i));
+        game.settings_panel.toggle(static_cast<Setting>(i), *game.ui_renderer);
       }
       return true;
     }
   }
   if (action == "settings_open" || action == "settings_close") {
-    game.settings_dialog_open = action == "settings_open" && game.state == GameState::MENU;
+    game.settings_panel.dialog_open = action == "settings_open" && game.state == GameState::MENU;
   } else if (action == "say_again") {
     game._handle_key(SDLK_a);
   } else {

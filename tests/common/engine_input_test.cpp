@@ -80,7 +80,7 @@ class DispatchTest : public ::testing::Test {
         game->_open_records();
         return;
       case Where::settings:
-        game->_open_settings();
+        game->settings_panel.open();
         return;
       case Where::level_study:
         game->_start_new_game();

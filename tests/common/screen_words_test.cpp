@@ -56,13 +56,13 @@ TEST(ScreenWords, EachScreenIsReadInReadingOrderInTheBuildsOwnWords) {
        {"기록", "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 나옵니다."},
        {}},
       {"settings",
-       [](Game& g) { g._open_settings(); },
+       [](Game& g) { g.settings_panel.open(); },
        {"설정", "1 고대비 화면, 꺼짐", "2 소리, 꺼짐", "3 읽어 주기, 꺼짐",
         "4 정답 보여 주기, 꺼짐"},
        // the browser's switches have no number keys to name
        {"설정", "고대비 화면, 꺼짐", "소리, 꺼짐", "읽어 주기, 꺼짐", "정답 보여 주기, 꺼짐"}},
       {"the browser's settings dialog over the menu",
-       [](Game& g) { g.settings_dialog_open = true; },
+       [](Game& g) { g.settings_panel.dialog_open = true; },
        // the desktop has no such dialog: its menu is read
        {"라몬디", "화면을 눌러 시작하세요"},
        {"설정", "고대비 화면, 꺼짐", "소리, 꺼짐", "읽어 주기, 꺼짐", "정답 보여 주기, 꺼짐"}},

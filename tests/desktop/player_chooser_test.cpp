@@ -75,7 +75,8 @@ TEST_F(PlayerChooser, TheChooserOpensInTheLastPlayersSettingsAndTheChosenPlaysIn
   ASSERT_NO_FATAL_FAILURE(make_three());
   const auto game = program();
   ASSERT_EQ(game->state, GameState::CHOOSE_PLAYER);
-  EXPECT_TRUE(game->player_settings.is_on(Setting::high_contrast)) << "the one who played last";
+  EXPECT_TRUE(game->settings_panel.choices.is_on(Setting::high_contrast))
+      << "the one who played last";
   EXPECT_EQ(game->_chooser_view().title, "어느 분이 하시겠어요?");
   EXPECT_EQ(game->_chooser_view().names,
             (std::vector<std::string>{"1  이순자", "2  김영희", "3  박철수"}));
@@ -83,7 +84,7 @@ TEST_F(PlayerChooser, TheChooserOpensInTheLastPlayersSettingsAndTheChosenPlaysIn
 
   key(*game, SDLK_3);
   ASSERT_EQ(game->state, GameState::MENU);
-  EXPECT_FALSE(game->player_settings.is_on(Setting::high_contrast)) << "박철수's own";
+  EXPECT_FALSE(game->settings_panel.choices.is_on(Setting::high_contrast)) << "박철수's own";
   run_frame(*game);
   EXPECT_EQ(game->ui_renderer->menu_player_line, "박철수 님");
   play_one_answer_and_leave(*game);

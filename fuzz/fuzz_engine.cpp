@@ -129,7 +129,8 @@ struct Harness {
     g.study_screens.clear();
     g.study_index = 0;
     g._web_content_blocks.clear();
-    g.continue_level.reset();  // its file went with the session directory
+    g.continuing.read(
+        g.level_manager->get_total_levels());  // its file went with the session directory
     g.recent_days.clear();
     g.records_first_row = 0;
   }

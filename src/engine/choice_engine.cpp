@@ -96,6 +96,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
                    session_logger.fallback_dir(), session_env(options), local_clock,
                    options.steady_clock),
       answer_log(session_logger, local_clock, std::move(options.steady_clock)),
+      continuing(session_logger),
       print_summary(session_logger, options.open_url),
       records_folder(std::move(options.open_url)),
       records_loader(!IS_WEB_PLATFORM),
@@ -153,7 +154,7 @@ void ChoiceGame::_read_player_files() {
   settings_panel.read(*ui_renderer);
   records_files = session_files(session_logger);
   session_logger.recover_journals();
-  continue_level = read_progress(session_logger, level_manager->get_total_levels());
+  continuing.read(level_manager->get_total_levels());
   _refresh_today();
 }
 
@@ -435,11 +436,11 @@ void ChoiceGame::_advance_after_feedback() {
   }
   if (level_manager->is_last_level()) {
     state = GameState::GAME_COMPLETE;
-    _keep_progress(std::nullopt);
+    continuing.keep(std::nullopt);
     _finish_session("completed");
   } else {
     state = GameState::LEVEL_COMPLETE;
-    _keep_progress(std::min(info.level + 1, total_levels));
+    continuing.keep(std::min(info.level + 1, total_levels));
   }
 }
 
@@ -480,27 +481,10 @@ void ChoiceGame::_leave_game() {
   state = GameState::MENU;
 }
 
-bool ChoiceGame::can_continue() const {
-  return continue_level && *continue_level >= 2;
-}
-
 void ChoiceGame::_continue_game() {
   total_score = 0;
   total_trials = 0;
-  start_level(*continue_level - 1);
-}
-
-void ChoiceGame::_keep_progress(std::optional<int> level) {
-  if (level && continue_level && *level <= *continue_level) {
-    return;
-  }
-  continue_level = level;
-  try {
-    write_progress(session_logger, level);
-  } catch (const std::exception&) {
-    // Only the way back to this level is lost, and only once the program ends; the game and
-    // its rows go on.
-  }
+  start_level(continuing.start_index());
 }
 
 // ---- Layout --------------------------------------------------------------------------------

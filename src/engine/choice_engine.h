@@ -20,6 +20,7 @@
 #include "content/content_contract.h"
 #include "content/language.h"
 #include "engine/choice_engine_layout.h"
+#include "engine/continuing.h"
 #include "engine/feedback_pace.h"
 #include "engine/name_entry.h"
 #include "engine/player_turns.h"
@@ -208,9 +209,10 @@ class ChoiceGame {
   // Every answer's row, beside the session file.
   AnswerLog answer_log;
   bool session_active = false;
-  // The level (1 to the number of levels) a new game can continue from, as kept beside the
-  // session file; the menu offers it from level 2 on.
-  std::optional<int> continue_level;
+  // The level a new game can continue from, kept beside the session file (Continuing).
+  Continuing continuing;
+  const std::optional<int>& continue_level = continuing.level();  // TEMP
+  bool can_continue() const { return continuing.offered(); }      // TEMP
   // The session files the records screen reads: the logger's own and its fallback's.
   std::vector<std::filesystem::path> records_files;
   SessionRecords records;
@@ -293,9 +295,8 @@ class ChoiceGame {
   // Leaves a question, its feedback or a summary for the menu, closing the session as
   // "stopped" when it is still open.
   void _leave_game();
-  // Whether the menu offers to continue: a kept level of 2 or more.
-  bool can_continue() const;
-  // A new game from the kept level's study screen, both totals at 0.
+  // A new game from the kept level's study screen, both totals at 0; only while continuing
+  // offers one.
   void _continue_game();
   // Takes the files of `logger`, idle, as those of the one who plays from now on: the rows go
   // there, and the settings, the level to continue from and the records are read from there.
@@ -350,10 +351,6 @@ class ChoiceGame {
   void _accept_name();
   void _leave_naming();
   NameEntryView _name_view() const;
-  // Keeps the level to continue from (none: the game was finished); a level below the one kept
-  // changes nothing, so a game from level 1 again loses no way back. A place that refuses it
-  // leaves the level kept for this run alone.
-  void _keep_progress(std::optional<int> level);
   // Reads the session files afresh and shows what they hold, from the newest session on.
   void _open_records();
   // Moves the records screen's page by `rows` sessions (below 0: toward the newest), within

@@ -101,9 +101,9 @@ void ChoiceGame::_draw_frame() {
     case GameState::MENU:
       ui_renderer->menu_continue_label = _continue_label();
       ui_renderer->menu_start_line =
-          can_continue() ? fill_text(language_manager.get_text("menu_continue_press"),
-                                     {std::to_string(*continue_level)})
-                         : language_manager.get_text("press_space");
+          continuing.offered() ? fill_text(language_manager.get_text("menu_continue_press"),
+                                           {std::to_string(*continuing.level())})
+                               : language_manager.get_text("press_space");
       ui_renderer->menu_today_line = _today_line();
       ui_renderer->menu_player_line =
           player_turns.current_name().empty()

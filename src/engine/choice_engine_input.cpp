@@ -182,7 +182,7 @@ bool ChoiceGame::_menu_key(SDL_Keycode key) {
       return true;
     case SDLK_c:
     case SDLK_n:
-      if (menu && can_continue()) {
+      if (menu && continuing.offered()) {
         key == SDLK_c ? _continue_game() : _start_new_game();
       }
       return true;
@@ -320,7 +320,7 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
         return;
       }
     }
-    if (can_continue()) {
+    if (continuing.offered()) {
       _continue_game();
     } else {
       _start_new_game();

@@ -29,7 +29,8 @@ std::string spoken_score(const ChoiceGame& game, std::string_view label_key, int
 }
 
 Lines menu_words(const ChoiceGame& game) {
-  const std::string level = game.can_continue() ? std::to_string(*game.continue_level) : "";
+  const std::string level =
+      game.continuing.offered() ? std::to_string(*game.continuing.level()) : "";
   if constexpr (IS_WEB_PLATFORM) {
     return {game.language_manager.get_title(),
             level.empty() ? text(game, "web_menu_start")

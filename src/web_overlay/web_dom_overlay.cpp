@@ -198,10 +198,10 @@ JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
   };
   // The menu's continue button and today's line, only while they have something to say.
   if (state == GameState::MENU) {
-    if (game.can_continue()) {
+    if (game.continuing.offered()) {
       payload.push_back(
           {"continueLabel", fill_text(game.language_manager.get_text("continue_button"),
-                                      {std::to_string(*game.continue_level)})});
+                                      {std::to_string(*game.continuing.level())})});
       payload.push_back({"newGameLabel", game.language_manager.get_text("new_game_button")});
     }
     if (const std::string today = game._today_line(); !today.empty()) {
@@ -516,7 +516,7 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
       std::find_if(ACTION_RULES.begin(), ACTION_RULES.end(),
                    [&](const ActionRule& r) { return accepts(r, *action, game.state); });
   if (rule == ACTION_RULES.end() ||
-      (rule->effect == ActionEffect::CONTINUE && !game.can_continue())) {
+      (rule->effect == ActionEffect::CONTINUE && !game.continuing.offered())) {
     return;
   }
   switch (rule->effect) {

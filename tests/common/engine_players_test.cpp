@@ -56,13 +56,13 @@ TEST_F(EnginePlayers, EachPlayersRowsSettingsAndLevelComeFromAndGoToTheirOwnFold
     key(game, SDLK_ESCAPE);  // the desktop's chooser, which keeps the one who played last
   }
   EXPECT_FALSE(game.settings_panel.choices.is_on(Setting::high_contrast)) << "the first player's";
-  EXPECT_FALSE(game.can_continue());
+  EXPECT_FALSE(game.continuing.offered());
 
   game._take_player_files(roster.logger_for(2, game.local_clock));
   EXPECT_TRUE(game.settings_panel.choices.is_on(Setting::high_contrast));
   EXPECT_TRUE(game.settings_panel.choices.is_on(Setting::show_answer));
   EXPECT_EQ(&game.settings_panel.palette(), &palette_for(true)) << "applied at once";
-  EXPECT_EQ(game.continue_level, 5);
+  EXPECT_EQ(game.continuing.level(), 5);
   key(game, SDLK_c);
   ASSERT_NO_FATAL_FAILURE(play_level(game));
   key(game, SDLK_ESCAPE);
@@ -75,7 +75,7 @@ TEST_F(EnginePlayers, EachPlayersRowsSettingsAndLevelComeFromAndGoToTheirOwnFold
   game._take_player_files(roster.logger_for(FIRST_PLAYER, game.local_clock));
   EXPECT_FALSE(game.settings_panel.choices.is_on(Setting::high_contrast));
   EXPECT_EQ(&game.settings_panel.palette(), &palette_for(false));
-  EXPECT_FALSE(game.can_continue());
+  EXPECT_FALSE(game.continuing.offered());
   key(game, SDLK_SPACE);
   ASSERT_NO_FATAL_FAILURE(play_level(game));
   key(game, SDLK_ESCAPE);

@@ -217,7 +217,7 @@ TEST_F(PlayerChooser, ThePlayerChosenContinuesFromTheirLevelAndTheMenusButtonsLi
     ASSERT_NE(his, names.end());
     key(*game, SDLK_1 + static_cast<int>(his - names.begin()));
     ASSERT_EQ(game->state, GameState::MENU);
-    ASSERT_EQ(game->continue_level, 3);
+    ASSERT_EQ(game->continuing.level(), 3);
     const auto buttons = game->_menu_buttons();
     std::vector<SDL_Keycode> keys;
     for (std::size_t i = 0; i < buttons.size(); ++i) {

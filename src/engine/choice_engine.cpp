@@ -97,6 +97,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
                    options.steady_clock),
       answer_log(session_logger, local_clock, std::move(options.steady_clock)),
       continuing(session_logger),
+      menu_buttons(metrics, language_manager, continuing, player_turns, !IS_WEB_PLATFORM),
       print_summary(session_logger, options.open_url),
       records_folder(std::move(options.open_url)),
       records_loader(!IS_WEB_PLATFORM),

@@ -22,6 +22,7 @@
 #include "engine/choice_engine_layout.h"
 #include "engine/continuing.h"
 #include "engine/feedback_pace.h"
+#include "engine/menu_buttons.h"
 #include "engine/name_entry.h"
 #include "engine/player_turns.h"
 #include "engine/print_summary.h"
@@ -213,6 +214,8 @@ class ChoiceGame {
   Continuing continuing;
   const std::optional<int>& continue_level = continuing.level();  // TEMP
   bool can_continue() const { return continuing.offered(); }      // TEMP
+  // The desktop menu's buttons and the lines around them (MenuButtons).
+  MenuButtons menu_buttons;
   // The session files the records screen reads: the logger's own and its fallback's.
   std::vector<std::filesystem::path> records_files;
   SessionRecords records;
@@ -260,9 +263,6 @@ class ChoiceGame {
   void toggle_full_screen();
   // One key-down, by key code alone; repeats are filtered before.
   void _handle_key(SDL_Keycode key);
-  // The menu's letter keys (I, R, C, N, S), which do nothing on any other screen; false for
-  // every other key.
-  bool _menu_key(SDL_Keycode key);
   // The records screen's O (its folder) and Y (the printable summary), which do nothing on any
   // other screen; false for every other key.
   bool _records_key(SDL_Keycode key);
@@ -368,8 +368,6 @@ class ChoiceGame {
   std::string _today_line() const;
   // The desktop menu's continue button's text; empty when there is nothing to continue.
   std::string _continue_label() const;
-  // Where the menu's buttons lie (menu_buttons); none in the browser build.
-  std::vector<MenuButtonPlace> _menu_buttons() const;
   // Scrolls the guide by `lines` (down when positive), kept between its first and last offsets.
   void _scroll_guide(long long lines);
   // Where the guide's scrolling ends on this play area: its last line at the area's bottom.

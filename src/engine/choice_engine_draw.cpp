@@ -99,16 +99,7 @@ void ChoiceGame::_draw_frame() {
   fill_surface(screen, settings_panel.palette().BACKGROUND);
   switch (state) {
     case GameState::MENU:
-      ui_renderer->menu_continue_label = _continue_label();
-      ui_renderer->menu_start_line =
-          continuing.offered() ? fill_text(language_manager.get_text("menu_continue_press"),
-                                           {std::to_string(*continuing.level())})
-                               : language_manager.get_text("press_space");
-      ui_renderer->menu_today_line = _today_line();
-      ui_renderer->menu_player_line =
-          player_turns.current_name().empty()
-              ? std::string()
-              : player_turns.current_name() + " " + language_manager.get_text("player_honorific");
+      menu_buttons.set_lines(*ui_renderer, _today_line());
       ui_renderer->draw_menu();
       break;
     case GameState::PLAYING:

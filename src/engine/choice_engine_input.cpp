@@ -52,6 +52,7 @@
 // screen shown is dropped before the table is consulted: a double click on a study screen would
 // otherwise answer a question never seen. Keys are never dropped.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/choice_engine.h"
@@ -74,6 +75,44 @@ bool guide_scroll_key(SDL_Keycode key) {
 
 bool is_full_screen_key(const SDL_Keysym& key) {
   return key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT) != 0);
+}
+
+// The menu's letter keys and what each does there; on every other screen they do nothing, and
+// no later row of the table sees them.
+struct MenuKey {
+  SDL_Keycode key;
+  bool desktop_only;  // the browser's host page opens these in dialogs of its own
+  void (*act)(ChoiceGame& game);
+};
+constexpr std::array<MenuKey, 5> MENU_KEYS{{
+    {SDLK_i, false, [](ChoiceGame& game) { game.state = GameState::LICENSE; }},
+    {SDLK_r, true, [](ChoiceGame& game) { game._open_records(); }},
+    {SDLK_c, false,
+     [](ChoiceGame& game) {
+       if (game.continuing.offered()) {
+         game._continue_game();
+       }
+     }},
+    {SDLK_n, false,
+     [](ChoiceGame& game) {
+       if (game.continuing.offered()) {
+         game._start_new_game();
+       }
+     }},
+    {SDLK_s, true, [](ChoiceGame& game) { game.settings_panel.open(); }},
+}};
+
+// False for every key but the menu's letters.
+bool menu_key(ChoiceGame& game, SDL_Keycode key) {
+  const auto found = std::find_if(MENU_KEYS.begin(), MENU_KEYS.end(),
+                                  [key](const MenuKey& entry) { return entry.key == key; });
+  if (found == MENU_KEYS.end()) {
+    return false;
+  }
+  if (game.state == GameState::MENU && !(IS_WEB_PLATFORM && found->desktop_only)) {
+    found->act(game);
+  }
+  return true;
 }
 
 }  // namespace
@@ -167,35 +206,6 @@ void ChoiceGame::note_screen_change() {
   screen_change_ = ScreenChange{clock.now(), _screen_identity()};
 }
 
-bool ChoiceGame::_menu_key(SDL_Keycode key) {
-  const bool menu = state == GameState::MENU;
-  switch (key) {
-    case SDLK_i:
-      if (menu) {
-        state = GameState::LICENSE;
-      }
-      return true;
-    case SDLK_r:
-      if (menu && !IS_WEB_PLATFORM) {
-        _open_records();
-      }
-      return true;
-    case SDLK_c:
-    case SDLK_n:
-      if (menu && continuing.offered()) {
-        key == SDLK_c ? _continue_game() : _start_new_game();
-      }
-      return true;
-    case SDLK_s:
-      if (menu && !IS_WEB_PLATFORM) {
-        settings_panel.open();
-      }
-      return true;
-    default:
-      return false;
-  }
-}
-
 bool ChoiceGame::_records_key(SDL_Keycode key) {
   if (key != SDLK_o && key != SDLK_y) {
     return false;
@@ -209,8 +219,8 @@ bool ChoiceGame::_records_key(SDL_Keycode key) {
 
 void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
-  if ((!IS_WEB_PLATFORM && _players_screens_key(key)) || _menu_key(key) || _records_key(key) ||
-      settings_panel.key(key, *ui_renderer)) {
+  if ((!IS_WEB_PLATFORM && _players_screens_key(key)) || menu_key(*this, key) ||
+      _records_key(key) || settings_panel.key(key, *ui_renderer)) {
     return;
   }
   if (key == SDLK_a) {
@@ -298,14 +308,6 @@ int ChoiceGame::_guide_last_offset() const {
   return guide_last_offset(metrics, ui_renderer->font_small, static_cast<int>(lines.size()));
 }
 
-std::vector<MenuButtonPlace> ChoiceGame::_menu_buttons() const {
-  if constexpr (IS_WEB_PLATFORM) {
-    return {};  // the host page draws the menu and its buttons
-  }
-  return menu_buttons(metrics, ui_renderer->font_small, language_manager, _continue_label(),
-                      player_turns.shared());
-}
-
 void ChoiceGame::_pointer_pressed(PointerPos pointer_pos) {
   _press(pointer_pos);
 }
@@ -313,12 +315,9 @@ void ChoiceGame::_pointer_pressed(PointerPos pointer_pos) {
 void ChoiceGame::_press(std::optional<PointerPos> pointer) {
   const bool playing = state == GameState::PLAYING;
   if (state == GameState::MENU) {
-    for (const MenuButtonPlace& button :
-         pointer ? _menu_buttons() : std::vector<MenuButtonPlace>()) {
-      if (button.rect.contains(pointer->x, pointer->y)) {
-        _handle_key(button.key);
-        return;
-      }
+    if (const auto key = pointer ? menu_buttons.key_at(*pointer, *ui_renderer) : std::nullopt) {
+      _handle_key(*key);
+      return;
     }
     if (continuing.offered()) {
       _continue_game();

@@ -163,7 +163,7 @@ TEST_F(ProgressTest, APressOnTheMenuContinuesAndTheNewGameButtonStartsLevelOne) 
   for (const auto& c : cases) {
     const auto game = program();
     run_frame(*game);
-    const std::vector<MenuButtonPlace> buttons = game->_menu_buttons();
+    const std::vector<MenuButtonPlace> buttons = game->menu_buttons.places(*game->ui_renderer);
     ASSERT_EQ(buttons.size(), 5u);
     ASSERT_EQ(buttons[0].key, SDLK_c) << "the continue button heads the column";
     EXPECT_EQ(buttons[0].text, "C: 이어서 하기 (12단계부터)");

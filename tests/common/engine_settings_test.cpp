@@ -127,7 +127,7 @@ TEST_F(SettingsTest, ArrowsSpaceAndPressesWorkAsOnTheQuestionScreen) {
   run_frame(*game, false);
   EXPECT_EQ(game->state, GameState::MENU) << "the way back's button";
   if constexpr (!IS_WEB_PLATFORM) {
-    const std::vector<MenuButtonPlace> buttons = game->_menu_buttons();
+    const std::vector<MenuButtonPlace> buttons = game->menu_buttons.places(*game->ui_renderer);
     const auto button = std::find_if(buttons.begin(), buttons.end(),
                                      [](const MenuButtonPlace& b) { return b.key == SDLK_s; });
     ASSERT_NE(button, buttons.end());

@@ -62,7 +62,7 @@ TEST_F(PlayerChooser, ACopyNobodySharesOpensOnTheMenuWithNothingNew) {
   EXPECT_EQ(game->state, GameState::MENU);
   key(*game, SDLK_p);
   EXPECT_EQ(game->state, GameState::MENU);
-  for (const MenuButtonPlace& button : game->_menu_buttons()) {
+  for (const MenuButtonPlace& button : game->menu_buttons.places(*game->ui_renderer)) {
     EXPECT_NE(button.key, SDLK_p);
   }
   run_frame(*game);
@@ -92,7 +92,7 @@ TEST_F(PlayerChooser, TheChooserOpensInTheLastPlayersSettingsAndTheChosenPlaysIn
   EXPECT_FALSE(fs::exists(dir.path() / SESSIONS));
 
   // The menu's button, then a press on the first player's button.
-  const auto buttons = game->_menu_buttons();
+  const auto buttons = game->menu_buttons.places(*game->ui_renderer);
   const auto to_chooser = std::find_if(buttons.begin(), buttons.end(),
                                        [](const MenuButtonPlace& b) { return b.key == SDLK_p; });
   ASSERT_NE(to_chooser, buttons.end());
@@ -218,7 +218,7 @@ TEST_F(PlayerChooser, ThePlayerChosenContinuesFromTheirLevelAndTheMenusButtonsLi
     key(*game, SDLK_1 + static_cast<int>(his - names.begin()));
     ASSERT_EQ(game->state, GameState::MENU);
     ASSERT_EQ(game->continuing.level(), 3);
-    const auto buttons = game->_menu_buttons();
+    const auto buttons = game->menu_buttons.places(*game->ui_renderer);
     std::vector<SDL_Keycode> keys;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       keys.push_back(buttons[i].key);

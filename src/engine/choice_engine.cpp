@@ -27,6 +27,19 @@ std::runtime_error sdl_failure(std::string_view what) {
   return std::runtime_error(message);
 }
 
+// Hidden until it fits the display: shown at once, a busy machine would show it unfitted, under
+// a task bar, for a second or more.
+WindowPtr make_window(std::string_view caption, const ScreenMetrics& metrics) {
+  WindowPtr window(
+      SDL_CreateWindow(std::string(caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT,
+                       IS_WEB_PLATFORM ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+  if (!window) {
+    throw sdl_failure("SDL_CreateWindow");
+  }
+  return window;
+}
+
 SessionFileEnv& session_env(const EngineOptions& options) {
   return options.session_file_env ? *options.session_file_env : system_session_file_env();
 }
@@ -79,11 +92,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
           IS_WEB_PLATFORM || options.copies_name == ""
               ? CopyNumber()
               : CopyNumber(options.copies_name.value_or(std::string(settings.SESSION_NAME)))),
-      // Hidden until it fits the display: shown at once, a busy machine would show it unfitted,
-      // under a task bar, for a second or more.
-      window(SDL_CreateWindow(std::string(settings.CAPTION).c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT,
-                              IS_WEB_PLATFORM ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN)),
+      window(make_window(settings.CAPTION, metrics)),
       clock(std::move(options.frame_clock)),
       level_manager(std::move(options.content)),
       local_clock(options.clock),
@@ -107,9 +116,6 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       window_surface_(options.window_surface ? std::move(options.window_surface)
                                              : SDL_GetWindowSurface),
       records_wait_(options.records_wait) {
-  if (!window) {
-    throw sdl_failure("SDL_CreateWindow");
-  }
   if (!level_manager) {
     throw std::invalid_argument("ChoiceGame needs a content module");
   }

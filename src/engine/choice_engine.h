@@ -255,6 +255,8 @@ class ChoiceGame {
   void run();
   // Handles every queued event; false once a quit event was handled.
   bool handle_events();
+  // One event of the frame other than quit; `now` is the frame's time of every press.
+  void _handle_event(const SDL_Event& event, std::uint64_t now);
   void _pointer_pressed(PointerPos pointer_pos);
   // The host page changed the screen: pointer presses of the next DOUBLE_PRESS_MS are dropped
   // while that screen shows.

@@ -127,70 +127,74 @@ bool ChoiceGame::handle_events() {
   // Presses are scaled by the window surface's current size, which a resize has replaced.
   _refresh_screen();
   const std::uint64_t now = clock.now();  // the time of every press of this frame
-
   for (const SDL_Event& e : events) {
-    switch (e.type) {
-      case SDL_QUIT:
-        _finish_session("stopped");
-        return false;
-      case SDL_KEYDOWN:
-        if (e.key.repeat != 0) {
-          break;
-        }
-        // The text of the key that opened the name's screen is not part of the name.
-        typing_name_ = state == GameState::PLAYER_NAME;
-        if (!IS_WEB_PLATFORM && is_full_screen_key(e.key.keysym)) {
-          toggle_full_screen();
-        } else {
-          _handle_key(e.key.keysym.sym);
-        }
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        // SDL repeats every touch as a mouse press; the finger event alone counts, or one tap
-        // on the study screen would also answer the question it brings up.
-        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) {
-          break;
-        }
-        [[fallthrough]];
-      case SDL_FINGERDOWN:
-        if (const std::optional<PointerPos> pos = get_touch_pos(e, window_surface)) {
-          if (_press_too_soon(now)) {
-            break;
-          }
-          const auto before = _screen_identity();
-          _pointer_pressed(to_play_area(frame_placement, *pos));
-          if (_screen_identity() != before) {
-            screen_change_ = ScreenChange{now, _screen_identity()};
-          }
-        }
-        break;
-      case SDL_TEXTINPUT:
-      case SDL_TEXTEDITING:
-        if constexpr (!IS_WEB_PLATFORM) {
-          _name_text(e);
-        }
-        break;
-      case SDL_MOUSEWHEEL:
-        if (state == GameState::LICENSE) {
-          _scroll_guide(-static_cast<long long>(e.wheel.y));
-        } else if (state == GameState::RECORDS) {
-          _scroll_records(-e.wheel.y);
-        }
-        break;
-      case SDL_WINDOWEVENT:
-        // SDL follows a close with the quit event; a signal sends that alone.
-        window_closed = window_closed || e.window.event == SDL_WINDOWEVENT_CLOSE;
-        // Shown, exposed, resized: the window may no longer hold the last frame.
-        redraw_needed = true;
-        if constexpr (!IS_WEB_PLATFORM) {
-          _fit_window();
-        }
-        break;
-      default:
-        break;
+    if (e.type == SDL_QUIT) {
+      _finish_session("stopped");
+      return false;
     }
+    _handle_event(e, now);
   }
   return true;
+}
+
+void ChoiceGame::_handle_event(const SDL_Event& e, std::uint64_t now) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (e.key.repeat != 0) {
+        break;
+      }
+      // The text of the key that opened the name's screen is not part of the name.
+      typing_name_ = state == GameState::PLAYER_NAME;
+      if (!IS_WEB_PLATFORM && is_full_screen_key(e.key.keysym)) {
+        toggle_full_screen();
+      } else {
+        _handle_key(e.key.keysym.sym);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // SDL repeats every touch as a mouse press; the finger event alone counts, or one tap
+      // on the study screen would also answer the question it brings up.
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) {
+        break;
+      }
+      [[fallthrough]];
+    case SDL_FINGERDOWN:
+      if (const std::optional<PointerPos> pos = get_touch_pos(e, window_surface)) {
+        if (_press_too_soon(now)) {
+          break;
+        }
+        const auto before = _screen_identity();
+        _pointer_pressed(to_play_area(frame_placement, *pos));
+        if (_screen_identity() != before) {
+          screen_change_ = ScreenChange{now, _screen_identity()};
+        }
+      }
+      break;
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+      if constexpr (!IS_WEB_PLATFORM) {
+        _name_text(e);
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      if (state == GameState::LICENSE) {
+        _scroll_guide(-static_cast<long long>(e.wheel.y));
+      } else if (state == GameState::RECORDS) {
+        _scroll_records(-e.wheel.y);
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      // SDL follows a close with the quit event; a signal sends that alone.
+      window_closed = window_closed || e.window.event == SDL_WINDOWEVENT_CLOSE;
+      // Shown, exposed, resized: the window may no longer hold the last frame.
+      redraw_needed = true;
+      if constexpr (!IS_WEB_PLATFORM) {
+        _fit_window();
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 ChoiceGame::ScreenIdentity ChoiceGame::_screen_identity() const {

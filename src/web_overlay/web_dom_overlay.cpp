@@ -146,22 +146,44 @@ JsonObject content_block_json(const ContentBlock& block) {
   return object;
 }
 
+namespace {
+
+// The engine draws its dialog in every frame of these states; the fallback covers a frame
+// without a capture.
+std::optional<ModalRecord> payload_dialog(GameState state, const OverlayCapture& capture) {
+  if (capture.modal) {
+    return capture.modal;
+  }
+  if (state == GameState::LICENSE) {
+    return _capture_license();
+  }
+  if (state == GameState::GAME_COMPLETE) {
+    return _capture_game_complete();
+  }
+  if (state == GameState::LEVEL_COMPLETE) {
+    return _capture_level_complete();
+  }
+  return std::nullopt;
+}
+
+// The menu's continue button and today's line, only while they have something to say.
+void add_menu_lines(JsonObject& payload, const ChoiceGame& game) {
+  if (game.continuing.offered()) {
+    payload.push_back({"continueLabel", fill_text(game.language_manager.get_text("continue_button"),
+                                                  {std::to_string(*game.continuing.level())})});
+    payload.push_back({"newGameLabel", game.language_manager.get_text("new_game_button")});
+  }
+  if (const std::string today = game._today_line(); !today.empty()) {
+    payload.push_back({"todayLine", today});
+  }
+}
+
+}  // namespace
+
 JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture) {
   const GameState state = game.state;
   const bool active = is_active(state);
-
-  // The engine draws its dialog in every frame of these states; the fallback covers a frame
-  // without a capture.
-  std::optional<ModalRecord> dialog = capture.modal;
-  if (!dialog) {
-    if (state == GameState::LICENSE) {
-      dialog = _capture_license();
-    } else if (state == GameState::GAME_COMPLETE) {
-      dialog = _capture_game_complete();
-    } else if (state == GameState::LEVEL_COMPLETE) {
-      dialog = _capture_level_complete();
-    }
-  }
+  const std::optional<ModalRecord> dialog = payload_dialog(state, capture);
   const bool has_dialog = dialog.has_value();
   const ModalRecord modal = dialog.value_or(ModalRecord{});
   const HudRecord hud = capture.hud.value_or(HudRecord{});
@@ -196,17 +218,8 @@ JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
       {"secondaryAction", modal.secondaryAction},
       {"secondaryLabel", modal.secondaryLabel},
   };
-  // The menu's continue button and today's line, only while they have something to say.
   if (state == GameState::MENU) {
-    if (game.continuing.offered()) {
-      payload.push_back(
-          {"continueLabel", fill_text(game.language_manager.get_text("continue_button"),
-                                      {std::to_string(*game.continuing.level())})});
-      payload.push_back({"newGameLabel", game.language_manager.get_text("new_game_button")});
-    }
-    if (const std::string today = game._today_line(); !today.empty()) {
-      payload.push_back({"todayLine", today});
-    }
+    add_menu_lines(payload, game);
   }
   return payload;
 }

@@ -16,6 +16,20 @@ window.ramondiDialog = {
     return node;
   },
 
+  // Hands the program one of its action words (a switch, a dialog opened or closed, A inside a
+  // dialog); nothing before the program is there.
+  act: function (word) {
+    if (window.Module && Module.ramondiAction) {
+      Module.ramondiAction(word);
+    }
+  },
+
+  // A inside a dialog, which reads it again while 읽어 주기 is on, as on the desktop's screens.
+  isSayAgain: function (event) {
+    return event.code === "KeyA" && !event.repeat && !event.ctrlKey && !event.metaKey &&
+      !event.altKey;
+  },
+
   // Ahead of the game's own handlers: while the dialog that `current()` gives is open, every key
   // goes to `onKey(event)` and none to the game (nor its text input); on the menu, with no
   // dialog of the page open, the key of `code` (no modifier, no repeat) calls `open()`.

@@ -364,6 +364,7 @@
       }
     });
     dialog.addEventListener("close", function () {
+      window.ramondiDialog.act("records_close");
       if (opener) {
         opener.focus({ preventScroll: true });
       }
@@ -384,6 +385,8 @@
     renderPage();
     if (!dialog.open) {
       dialog.showModal();
+      // With 읽어 주기 on, the program reads the records' title and totals rather than the menu.
+      window.ramondiDialog.act("records_open");
     }
     // The chart is drawn once the dialog shows and its width is known.
     var room = dialog.querySelector(".records-chart-room");
@@ -419,7 +422,8 @@
     opener.addEventListener("click", openRecords);
   }
 
-  // While the records are open no key reaches the game; on the menu R opens them.
+  // While the records are open no key reaches the game but A, which reads them again; on the
+  // menu R opens them.
   window.ramondiDialog.keys(function () {
     return dialog;
   }, "KeyR", openRecords, function (event) {
@@ -429,6 +433,9 @@
     } else if (event.key === "PageDown" || event.key === "PageUp") {
       event.preventDefault();
       turnPage(event.key === "PageDown" ? PAGE_ROWS : -PAGE_ROWS);
+    } else if (window.ramondiDialog.isSayAgain(event)) {
+      event.preventDefault();
+      window.ramondiDialog.act("say_again");
     }
   });
 })();

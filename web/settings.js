@@ -15,11 +15,7 @@
     return dialog ? Array.prototype.slice.call(dialog.querySelectorAll("[role=switch]")) : [];
   }
 
-  function act(word) {
-    if (window.Module && Module.ramondiAction) {
-      Module.ramondiAction(word);
-    }
-  }
+  var act = window.ramondiDialog.act;
 
   function toggle(index) {
     var item = settings && settings.toggles[index];
@@ -139,8 +135,7 @@
       event.preventDefault();
       all[Number(event.key) - 1].focus({ preventScroll: true });
       toggle(Number(event.key) - 1);
-    } else if (event.code === "KeyA" && !event.repeat && !event.ctrlKey && !event.metaKey &&
-               !event.altKey) {
+    } else if (window.ramondiDialog.isSayAgain(event)) {
       event.preventDefault();
       act("say_again");
     } else if ((event.key === "ArrowDown" || event.key === "ArrowUp") && all.length > 0) {

@@ -275,7 +275,7 @@ bool ChoiceGame::waits_for_input() const {
          !(state == GameState::FEEDBACK && feedback_pace.needs_frames(speech->speaking())) &&
          SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE &&
          !(state == GameState::RECORDS && records_loader.reading()) &&
-         (!overlay || overlay->page_current());
+         (!overlay || overlay->page_still());
 }
 
 void ChoiceGame::update() {

@@ -137,8 +137,10 @@ class FrameOverlay {
   virtual ~FrameOverlay() = default;
   virtual void wrapped_update() = 0;
   virtual void wrapped_draw() = 0;
-  // Whether the page holds what the last frame handed it.
-  virtual bool page_current() const = 0;
+  // Whether the frames may stop until the next event: the page holds what the last frame handed
+  // it, and that frame took no action of the page (the page may queue two between frames, and a
+  // frame takes one).
+  virtual bool page_still() const = 0;
 };
 
 // A picture from assets/icons fitted into a square of max_size, from a process-wide cache that
@@ -232,6 +234,9 @@ class ChoiceGame {
   std::vector<DayShare> recent_days;
   std::vector<ContentBlock> _web_content_blocks;
   std::unique_ptr<FrameOverlay> overlay;
+  // The browser's dialog open over the menu, as the page tells: SETTINGS or RECORDS. Read-aloud
+  // reads the dialog then, not the menu behind it.
+  std::optional<GameState> page_dialog;
   // The right option, marked during the feedback of a wrong answer while 정답 보여 주기 is on.
   std::optional<int> right_answer_shown;
   std::unique_ptr<Speech> speech;

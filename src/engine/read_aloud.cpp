@@ -211,9 +211,8 @@ std::string spoken_option(const ChoiceGame& game, int index) {
 }
 
 GameState spoken_screen(const ChoiceGame& game) {
-  return IS_WEB_PLATFORM && game.state == GameState::MENU && game.settings_panel.dialog_open
-             ? GameState::SETTINGS
-             : game.state;
+  return IS_WEB_PLATFORM && game.state == GameState::MENU && game.page_dialog ? *game.page_dialog
+                                                                              : game.state;
 }
 
 ScreenWords screen_words(const ChoiceGame& game) {

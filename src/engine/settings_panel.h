@@ -29,9 +29,6 @@ class SettingsPanel {
   PlayerSettings choices;
   // The toggle in the focus ring; SETTING_COUNT: the desktop's item that opens the players.
   int focus_index = 0;
-  // The browser's settings dialog is open over the menu, as the page tells; read-aloud reads
-  // the dialog then, not the menu behind it.
-  bool dialog_open = false;
 
   bool is_on(Setting setting) const { return choices.is_on(setting); }
   // Whether the last change could not be written to the settings file.

@@ -11,7 +11,6 @@ namespace ramondi {
 namespace {
 
 constexpr std::size_t COLUMN_COUNT = std::size(ANSWER_COLUMNS);
-constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 enum Column : std::size_t {
   GAME,
@@ -161,32 +160,20 @@ bool parse_row(const Fields& fields, Tally& tally, Row& row) {
 
 // The game's rows in one file's text, wherever they stand; every other line is counted.
 void collect_rows(std::string_view text, std::string_view game_key, Tally& tally) {
-  if (text.substr(0, UTF8_BOM.size()) == UTF8_BOM) {
-    text.remove_prefix(UTF8_BOM.size());
-  }
-  Fields fields;
-  std::size_t count = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t start = pos;
-    const Record record = next_record(text, pos, fields, count);
-    if (record == Record::fields && count == 1 && fields[0].empty()) {
-      continue;
-    }
-    if (record != Record::damaged && is_header(fields, count)) {
-      continue;
-    }
-    Row row;
-    if (record == Record::fields && count == COLUMN_COUNT && fields[GAME] == game_key &&
-        parse_row(fields, tally, row)) {
-      tally.add(row);
-      continue;
-    }
-    tally.last_levels = nullptr;
-    ++tally.records.figures.skipped_rows;
-    const std::size_t line_end = text.find('\n', start);
-    pos = std::min(pos, line_end == std::string_view::npos ? text.size() : line_end + 1);
-  }
+  for_each_row<COLUMN_COUNT>(
+      text, is_header,
+      [&](const Fields& fields) {
+        Row row;
+        if (fields[GAME] != game_key || !parse_row(fields, tally, row)) {
+          return false;
+        }
+        tally.add(row);
+        return true;
+      },
+      [&] {
+        tally.last_levels = nullptr;
+        ++tally.records.figures.skipped_rows;
+      });
   // The cached views point into this text.
   tally.last_levels = nullptr;
   tally.last_started_text = {};

@@ -16,7 +16,6 @@ namespace ramondi {
 namespace {
 
 constexpr std::size_t COLUMN_COUNT = std::size(SESSION_COLUMNS);
-constexpr std::string_view UTF8_BOM = "\xEF\xBB\xBF";
 
 enum Column : std::size_t {
   GAME,
@@ -122,36 +121,19 @@ struct Tally {
   }
 };
 
-// The rows of the game in one file's text, wherever they stand: under the header, under none
-// (the header lost), after junk, or under another header. Every other line is counted.
+// The rows of the game in one file's text, wherever they stand. Every other line is counted.
 void collect_rows(std::string_view text, std::string_view game_key, Tally& tally) {
-  if (text.substr(0, UTF8_BOM.size()) == UTF8_BOM) {
-    text.remove_prefix(UTF8_BOM.size());
-  }
-  Fields fields;
-  std::size_t count = 0;
-  std::size_t pos = 0;
-  while (pos < text.size()) {
-    const std::size_t start = pos;
-    const Record record = next_record(text, pos, fields, count);
-    if (record == Record::fields && count == 1 && fields[0].empty()) {
-      continue;  // a blank line
-    }
-    if (record != Record::damaged && is_header(fields, count)) {
-      continue;  // the file's own header, or the same seen again further on
-    }
-    RecordedSession row;
-    if (record == Record::fields && count == COLUMN_COUNT && fields[GAME] == game_key &&
-        parse_row(fields, row)) {
-      tally.add(row);
-      continue;
-    }
-    ++tally.skipped;
-    // Junk whose quote opened a field over several lines would hide the rows in them: the
-    // next line is read afresh.
-    const std::size_t line_end = text.find('\n', start);
-    pos = std::min(pos, line_end == std::string_view::npos ? text.size() : line_end + 1);
-  }
+  for_each_row<COLUMN_COUNT>(
+      text, is_header,
+      [&](const Fields& fields) {
+        RecordedSession row;
+        if (fields[GAME] != game_key || !parse_row(fields, row)) {
+          return false;
+        }
+        tally.add(row);
+        return true;
+      },
+      [&] { ++tally.skipped; });
 }
 
 // Whether the line is the header, a CR at its end and a byte order mark at its start allowed.

@@ -388,7 +388,9 @@ WebDomOverlay::WebDomOverlay(ChoiceGame& target, std::string_view bundle_key)
 
 void WebDomOverlay::wrapped_update() {
   _fit_play_area(game);
-  _handle_action(game, bridge.consume_action(), bridge);
+  const std::optional<std::string> action = bridge.consume_action();
+  took_action_ = action.has_value();
+  _handle_action(game, action, bridge);
   game.engine_update();
 }
 
@@ -487,10 +489,11 @@ constexpr std::array<ActionRule, 5> ACTION_RULES{{
     {"guide", {"menu"}, ActionEffect::GUIDE},
 }};
 
-// The page's settings dialog over the menu: its switches, its opening and closing (read-aloud
-// reads it while it is open), and A inside it, which the dialog keeps from the game. The menu
-// stays the screen and the focus stays in the dialog. False for every other word.
-bool settings_dialog_action(ChoiceGame& game, std::string_view action) {
+// The page's settings and records dialogs over the menu: the switches, their opening and closing
+// (read-aloud reads a dialog while it is open: the records by the file the dialog shows), and A
+// inside them, which a dialog keeps from the game. The menu stays the screen and the focus stays
+// in the dialog. False for every other word.
+bool page_dialog_action(ChoiceGame& game, std::string_view action) {
   for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
     if (action == "setting_" + std::to_string(i + 1)) {
       if (game.state == GameState::MENU) {
@@ -499,8 +502,14 @@ bool settings_dialog_action(ChoiceGame& game, std::string_view action) {
       return true;
     }
   }
-  if (action == "settings_open" || action == "settings_close") {
-    game.settings_panel.dialog_open = action == "settings_open" && game.state == GameState::MENU;
+  const bool menu = game.state == GameState::MENU;
+  if (action == "settings_open") {
+    game.page_dialog = menu ? std::optional(GameState::SETTINGS) : std::nullopt;
+  } else if (action == "records_open") {
+    game.records = read_session_records(game.records_files, game.session_logger.game_key);
+    game.page_dialog = menu ? std::optional(GameState::RECORDS) : std::nullopt;
+  } else if (action == "settings_close" || action == "records_close") {
+    game.page_dialog.reset();
   } else if (action == "say_again") {
     game._handle_key(SDLK_a);
   } else {
@@ -522,7 +531,7 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
   if (!action) {
     return;
   }
-  if (settings_dialog_action(game, *action)) {
+  if (page_dialog_action(game, *action)) {
     return;
   }
   const auto rule =

@@ -159,10 +159,13 @@ class WebDomOverlay : public FrameOverlay {
   // A fresh capture and the engine's own drawing unless the frame is still, then the payload and
   // the screen's description to the host page.
   void wrapped_draw() override;
-  bool page_current() const override { return page_current_; }
+  bool page_still() const override { return page_current_ && !took_action_; }
 
  private:
   bool page_current_ = false;
+  // This frame took an action, so the next one looks for another rather than the frames
+  // stopping with one still queued.
+  bool took_action_ = false;
 };
 
 // Turns the play area to the host page's viewport: portrait while it is taller than wide. Without

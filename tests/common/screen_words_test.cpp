@@ -61,7 +61,7 @@ TEST(ScreenWords, EachScreenIsReadInReadingOrderInTheBuildsOwnWords) {
        // the browser's switches have no number keys to name
        {"설정", "고대비 화면, 꺼짐", "소리, 꺼짐", "읽어 주기, 꺼짐", "정답 보여 주기, 꺼짐"}},
       {"the browser's settings dialog over the menu",
-       [](Game& g) { g.settings_panel.dialog_open = true; },
+       [](Game& g) { g.page_dialog = GameState::SETTINGS; },
        // the desktop has no such dialog: its menu is read
        {"라몬디", "화면을 눌러 시작하세요"},
        {"설정", "고대비 화면, 꺼짐", "소리, 꺼짐", "읽어 주기, 꺼짐", "정답 보여 주기, 꺼짐"}},

@@ -8,6 +8,8 @@ import {
   isQuestion,
   nextPayload,
   openGame,
+  playLevelByKeyboard,
+  settle,
   sharedBrowser,
   startGame,
   test,
@@ -281,6 +283,59 @@ test("read-aloud says the settings dialog as it opens and on A, in the dialog's 
     await screenSaid(page, "버튼을 누르면");
     assert.deepEqual(await said(() => page.click("#settings-open")), await shown());
   });
+
+// The records dialog's first lines as it shows them: its title, then its totals, or the line
+// that stands for them while there are none.
+const recordsShown = (page) => page.evaluate(() => {
+  const dialog = document.querySelector("dialog#records");
+  const first = dialog.querySelector(".records-totals") || dialog.querySelector(".records-notice");
+  return [dialog.querySelector("#records-title").innerText, first.innerText];
+});
+
+test("read-aloud says the records dialog's title and totals as it opens and on A, and closing " +
+  "it cuts them off for the menu", async (t) => {
+  const { context, page } = await openGame(browser(), { init: stubSpeech, initArg: ["ko-KR"] });
+  t.after(() => context.close());
+  await openSettings(page);
+  await pressSwitch(page, 3, true);
+  await page.keyboard.press("Escape");
+  await screenSaid(page, "버튼을 누르면");
+  const dialog = page.locator("dialog#records");
+  const spokenFrom = async (act) => {
+    await page.evaluate(() => {
+      window.__spoken = [];
+    });
+    await act();
+  };
+  const ways = [
+    ["R, before any game", async () => {
+      await page.locator("#canvas").focus();
+      await page.keyboard.press("r");
+    }],
+    ["its button, after a level", async () => {
+      const summary = await playLevelByKeyboard(page);
+      await page.keyboard.press("Escape");
+      await nextPayload(page, summary.index, (state) => state.menuVisible && state.todayLine);
+      await settle(page);
+      await page.click("#records-open");
+    }],
+  ];
+  for (const [way, open] of ways) {
+    await spokenFrom(open);
+    await page.waitForSelector("dialog#records[open]");
+    const shown = await recordsShown(page);
+    assert.deepEqual(await screenSaid(page, shown[1]), shown, `${way}: the title and totals`);
+    await spokenFrom(() => page.keyboard.press("a"));
+    assert.deepEqual(await screenSaid(page, shown[1]), shown, `${way}: A reads them again`);
+    assert.equal(await dialog.isVisible(), true, `${way}: A leaves the dialog open`);
+
+    await spokenFrom(() => page.keyboard.press("Escape"));
+    const menu = await screenSaid(page, "버튼을 누르면");
+    assert.equal(await page.evaluate(() => window.__spoken[0].text), "<cancel>",
+      `${way}: closing cuts off what is still being said`);
+    assert.equal(menu[0], "라몬디", `${way}: closed, the menu is read`);
+  }
+});
 
 test("without a Korean voice the dialog says so beside read-aloud", async (t) => {
   const { context, page } = await openGame(browser(), { init: stubSpeech, initArg: ["en-US"] });

@@ -182,5 +182,22 @@ TEST_F(OverlayPageTest, TheFramesWaitForInputOnlyOnceThePageHoldsTheScreen) {
       << host.states.back();
 }
 
+// The page may hand over several words between two frames (a dialog opened and shut at once,
+// then the guide button); one is taken a frame, and the frames stop only once none is left, so
+// the last word does not wait for some later event, nor every later one lag behind it.
+TEST_F(OverlayPageTest, TheFramesStopOnlyOnceThePageHasNoActionLeft) {
+  make();
+  frame();
+  host.actions = {std::string("records_open"), std::string("records_close"), std::string("guide")};
+  int frames = 0;
+  do {
+    frame();
+    ++frames;
+  } while (!game->waits_for_input() && frames < 10);
+  EXPECT_EQ(game->state, GameState::LICENSE) << "the guide, opened";
+  EXPECT_TRUE(host.actions.empty());
+  EXPECT_EQ(frames, 4) << "a frame a word, and one that finds none";
+}
+
 }  // namespace
 }  // namespace ramondi::testing

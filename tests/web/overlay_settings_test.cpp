@@ -78,7 +78,7 @@ TEST_F(OverlaySettingsTest, SwitchesTurnOnlyOnTheMenuAndReadAloudNotesAMissingVo
 // With 읽어 주기 on, the page's settings dialog is read whole as it opens (turning 읽어 주기 on
 // inside it too), cutting off what was still being said; a switch says itself alone, A reads
 // the dialog again, and closing it reads the menu. With 읽어 주기 off, opening it says nothing.
-TEST_F(OverlaySettingsTest, TheSettingsDialogIsReadWholeAsItOpensAndOnA) {
+TEST_F(OverlaySettingsTest, TheSettingsAndRecordsDialogsAreReadWholeAsTheyOpenAndOnA) {
   make();
   auto& speech = dynamic_cast<RecordingSpeech&>(*game->speech);
   const std::string stop(STOPPED);
@@ -88,6 +88,8 @@ TEST_F(OverlaySettingsTest, TheSettingsDialogIsReadWholeAsItOpensAndOnA) {
       stop, "설정", "고대비 화면, 켜짐", "소리, 꺼짐", "읽어 주기, 켜짐", "정답 보여 주기, 꺼짐"};
   const std::vector<std::string> menu{stop, "라몬디",
                                       "시작하기 버튼을 누르면 1단계부터 시작합니다."};
+  const std::vector<std::string> records{
+      stop, "기록", "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 나옵니다."};
   const struct {
     const char* action;
     std::vector<std::string> said;
@@ -99,6 +101,9 @@ TEST_F(OverlaySettingsTest, TheSettingsDialogIsReadWholeAsItOpensAndOnA) {
       {"setting_1", {stop, "고대비 화면, 켜짐"}},
       {"say_again", again},
       {"settings_close", menu},
+      {"records_open", records},
+      {"say_again", records},
+      {"records_close", menu},
   };
   for (const auto& step : steps) {
     speech.said.clear();

@@ -117,9 +117,13 @@ void BM_RecordsFirstFrame(benchmark::State& state) {
   options.log_dir = std::filesystem::temp_directory_path() / "ramondi-bench-logs";
   options.window_room = nullptr;
   Game game(std::move(options));
-  open_records(game.language_manager, game.records, game.records_answers);
+  RecordsRead read;
+  open_records(game.language_manager, read.records, read.answers);
+  game.records.show(std::move(read));
   game.state = GameState::RECORDS;
-  game.records_by_kind = state.range(0) == 1;
+  if (state.range(0) == 1) {
+    game.records.key(SDLK_TAB, nullptr);  // the chart's panel turned to the answers' tables
+  }
   for (auto _ : state) {
     game.redraw_needed = true;
     game.engine_draw();
@@ -172,7 +176,7 @@ void BM_FrameAfterR(benchmark::State& state) {
     frame();
     const double first = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
     state.SetIterationTime(first / 1000);
-    while (game.records_loader.reading()) {
+    while (game.records.loader().reading()) {
       frame();
     }
     const double shown = std::chrono::duration<double, std::milli>(Clock::now() - pressed).count();
@@ -186,8 +190,8 @@ void BM_FrameAfterR(benchmark::State& state) {
   state.counters["within_budget"] = slowest_first_ms <= budget_ms ? 1 : 0;
   state.counters["shown_ms"] = shown_ms / static_cast<double>(state.iterations());
   state.counters["slowest_shown_ms"] = slowest_shown_ms;
-  state.counters["sessions"] = static_cast<double>(game.records.totals.sessions);
-  state.counters["answers_read"] = static_cast<double>(game.records_answers.figures.answers);
+  state.counters["sessions"] = static_cast<double>(game.records.sessions().totals.sessions);
+  state.counters["answers_read"] = static_cast<double>(game.records.answers().figures.answers);
 }
 BENCHMARK(BM_FrameAfterR)->UseManualTime()->Unit(benchmark::kMillisecond);
 

@@ -131,8 +131,8 @@ struct Harness {
     g._web_content_blocks.clear();
     g.continuing.read(
         g.level_manager->get_total_levels());  // its file went with the session directory
-    g.recent_days.clear();
-    g.records_first_row = 0;
+    g.records.refresh_today();                 // the session files went with the session directory
+    g.records.scroll(-g.records.first_row());
   }
 };
 

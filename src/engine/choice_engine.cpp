@@ -101,21 +101,20 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
           options.log_dir.value_or(resource_base() / "session_logs"),
           options.log_dir ? options.fallback_dir : user_session_dir(session_env(options)),
           std::move(options.clock), session_env(options), options.steady_clock),
-      player_turns(std::string(settings.SESSION_NAME), session_logger.log_dir,
-                   session_logger.fallback_dir(), session_env(options), local_clock,
-                   options.steady_clock),
+      player_screens(PlayerTurns(std::string(settings.SESSION_NAME), session_logger.log_dir,
+                                 session_logger.fallback_dir(), session_env(options), local_clock,
+                                 options.steady_clock),
+                     metrics, language_manager),
       answer_log(session_logger, local_clock, std::move(options.steady_clock)),
       continuing(session_logger),
-      menu_buttons(metrics, language_manager, continuing, player_turns, !IS_WEB_PLATFORM),
-      print_summary(session_logger, options.open_url),
-      records_folder(std::move(options.open_url)),
-      records_loader(!IS_WEB_PLATFORM),
+      menu_buttons(metrics, language_manager, continuing, player_screens.turns(), !IS_WEB_PLATFORM),
+      records({language_manager, metrics, session_logger, player_screens.turns(), local_clock},
+              {!IS_WEB_PLATFORM, std::move(options.open_url), options.records_wait}),
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
       sound(options.sound ? std::move(options.sound) : make_sdl_sound()),
       settings_panel(language_manager, metrics, session_logger, *speech, state, !IS_WEB_PLATFORM),
       window_surface_(options.window_surface ? std::move(options.window_surface)
-                                             : SDL_GetWindowSurface),
-      records_wait_(options.records_wait) {
+                                             : SDL_GetWindowSurface) {
   if (!level_manager) {
     throw std::invalid_argument("ChoiceGame needs a content module");
   }
@@ -131,11 +130,12 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
   }
   ui_renderer = std::make_unique<UIRenderer>(screen, language_manager, metrics);
   if constexpr (!IS_WEB_PLATFORM) {
-    player_turns.load();
-    if (player_turns.shared()) {
+    PlayerTurns& turns = player_screens.turns();
+    turns.load();
+    if (turns.shared()) {
       // The chooser shows in the settings of the one who played last.
-      session_logger = player_turns.logger();
-      _open_chooser();
+      session_logger = turns.logger();
+      _take_players_step(player_screens.open_chooser());
     }
   }
   // The window shows: a session that a killed program left behind becomes its row now.
@@ -157,12 +157,23 @@ bool ChoiceGame::_take_player_files(SessionLogger logger) {
   return true;
 }
 
+void ChoiceGame::_take_players_step(const PlayersStep& step) {
+  PlayerTurns& turns = player_screens.turns();
+  // While the one playing has rows unsaved they go on playing, and the menu says so.
+  if (step.chosen && _take_player_files(turns.logger_of(*step.chosen))) {
+    turns.choose(*step.chosen);
+  }
+  if (step.state) {
+    state = *step.state;
+  }
+}
+
 void ChoiceGame::_read_player_files() {
   settings_panel.read(*ui_renderer);
-  records_files = session_files(session_logger);
+  records.take_files(session_files(session_logger));
   session_logger.recover_journals();
   continuing.read(level_manager->get_total_levels());
-  _refresh_today();
+  records.refresh_today();
 }
 
 ChoiceGame::~ChoiceGame() = default;
@@ -274,8 +285,7 @@ bool ChoiceGame::waits_for_input() const {
   return feedback_timer == 0 && screen != nullptr && !redraw_needed &&
          !(state == GameState::FEEDBACK && feedback_pace.needs_frames(speech->speaking())) &&
          SDL_HasEvents(SDL_FIRSTEVENT, SDL_LASTEVENT) == SDL_FALSE &&
-         !(state == GameState::RECORDS && records_loader.reading()) &&
-         (!overlay || overlay->page_still());
+         !(state == GameState::RECORDS && records.reading()) && (!overlay || overlay->page_still());
 }
 
 void ChoiceGame::update() {
@@ -307,8 +317,8 @@ void ChoiceGame::engine_update() {
       _advance_after_feedback();
     }
   }
-  if (state == GameState::RECORDS) {
-    _take_records({});
+  if (state == GameState::RECORDS && records.take()) {
+    redraw_needed = true;
   }
   _read_aloud();
 }
@@ -323,7 +333,7 @@ ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
     choices |= settings_shown && settings_panel.choices.on[i] ? 1 << i : 0;
   }
   // The records' figures arriving after the reading line is a new screen to read.
-  choices |= state == GameState::RECORDS && records_loader.reading() ? 1 << SETTING_COUNT : 0;
+  choices |= state == GameState::RECORDS && records.reading() ? 1 << SETTING_COUNT : 0;
   ScreenIdentity screen = _screen_identity();
   std::get<GameState>(screen) = spoken_screen(*this);
   return {screen, settings_shown ? settings_panel.focus_index : keyboard_focus_index, choices};
@@ -475,7 +485,7 @@ void ChoiceGame::_finish_session(std::string_view status) {
     // Answer rows refused before are tried again with the session's row, as its own are.
     answer_log.retry_unwritten();
     session_active = false;
-    _refresh_today();
+    records.refresh_today();
   }
 }
 
@@ -486,6 +496,13 @@ void ChoiceGame::_leave_game() {
   feedback_text.clear();
   right_answer_shown.reset();
   state = GameState::MENU;
+}
+
+void ChoiceGame::_open_records() {
+  state = GameState::RECORDS;
+  if (records.open()) {
+    redraw_needed = true;
+  }
 }
 
 void ChoiceGame::_continue_game() {

@@ -23,12 +23,9 @@
 #include "engine/continuing.h"
 #include "engine/feedback_pace.h"
 #include "engine/menu_buttons.h"
-#include "engine/name_entry.h"
-#include "engine/player_turns.h"
-#include "engine/print_summary.h"
+#include "engine/player_screens.h"
 #include "engine/read_aloud.h"
-#include "engine/records_folder.h"
-#include "engine/records_loader.h"
+#include "engine/records_shown.h"
 #include "engine/settings_panel.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
@@ -39,8 +36,6 @@
 #include "player_data/progress_file.h"
 #include "presentation/draw.h"
 #include "presentation/frame_fit.h"
-#include "presentation/player_chooser.h"
-#include "presentation/players_screen.h"
 #include "presentation/records_overview.h"
 #include "presentation/settings_screen.h"
 #include "presentation/ui.h"
@@ -200,38 +195,18 @@ class ChoiceGame {
   int study_index = 0;
   LocalClock local_clock;  // the logger's clock, for what "today" is
   SessionLogger session_logger;
-  // Who plays, when several people share the copy; the logger then holds that player's files.
-  PlayerTurns player_turns;
-  int chooser_focus_index = 0;
-  // The players screen: the player in the focus ring, its page and the line about what was
-  // done (a key of `language`; empty: the keys' hint); the name being typed or chosen.
-  int players_focus_index = 0;
-  int players_page = 0;
-  std::string players_note;
-  NameEntry name_entry;
+  // Who plays, when several people share the copy, and the screens about them; the logger then
+  // holds that player's files.
+  PlayerScreens player_screens;
   // Every answer's row, beside the session file.
   AnswerLog answer_log;
   bool session_active = false;
   // The level a new game can continue from, kept beside the session file (Continuing).
   Continuing continuing;
-  const std::optional<int>& continue_level = continuing.level();  // TEMP
-  bool can_continue() const { return continuing.offered(); }      // TEMP
   // The desktop menu's buttons and the lines around them (MenuButtons).
   MenuButtons menu_buttons;
-  // The session files the records screen reads: the logger's own and its fallback's.
-  std::vector<std::filesystem::path> records_files;
-  SessionRecords records;
-  AnswerRecords records_answers;  // the answers files, read with the session files
-  int records_first_row = 0;      // the newest session the records screen's page shows
-  bool records_by_kind = false;   // the chart's panel shows the answers' tables instead
-  PrintSummary print_summary;     // the records screen's printable page (Y)
-  RecordsFolder records_folder;   // the folder the records screen's rows come from (desktop)
-  RecordsLoader records_loader;   // reads them beside the frame loop (desktop)
-  // Whose records the screen shows while several share the copy; 0: everyone's, a line each.
-  int records_player = FIRST_PLAYER;
-  std::vector<std::string> records_overview;
-  // The latest days with answers in the session files, for the menu's line about today.
-  std::vector<DayShare> recent_days;
+  // The records screen and the menu's line about today.
+  RecordsShown records;
   std::vector<ContentBlock> _web_content_blocks;
   std::unique_ptr<FrameOverlay> overlay;
   // The browser's dialog open over the menu, as the page tells: SETTINGS or RECORDS. Read-aloud
@@ -243,8 +218,6 @@ class ChoiceGame {
   std::unique_ptr<Sound> sound;
   // The player's settings, read from the settings file of the one who plays (SettingsPanel).
   SettingsPanel settings_panel;
-  const PlayerSettings& player_settings = settings_panel.choices;      // TEMP until records merge
-  const Palette& palette() const { return settings_panel.palette(); }  // TEMP
   // The player closed the window (its close button, Alt+F4), rather than a signal ending the
   // game: unsaved rows then get their screen (UnsavedAtQuit) before the program ends.
   bool window_closed = false;
@@ -270,9 +243,6 @@ class ChoiceGame {
   void toggle_full_screen();
   // One key-down, by key code alone; repeats are filtered before.
   void _handle_key(SDL_Keycode key);
-  // The records screen's O (its folder) and Y (the printable summary), which do nothing on any
-  // other screen; false for every other key.
-  bool _records_key(SDL_Keycode key);
   // The table's "Space, Enter" column without a pointer position, its "press" column with one.
   void _press(std::optional<PointerPos> pointer);
   // Whether, after a frame, the frames to come would show the same screen until something comes
@@ -313,68 +283,13 @@ class ChoiceGame {
   // Reads the settings, the level to continue from and the records beside the logger's session
   // file, after turning each journal a killed program left there into its row.
   void _read_player_files();
-  // The chooser of who plays, from its first page, the one playing in the focus ring.
-  void _open_chooser();
-  // The chooser's keys: a player's number, the arrows, the pages, Space and Escape; false for
-  // a key it leaves to the table.
-  bool _chooser_key(SDL_Keycode key);
-  // A press on a player's button or a page button.
-  void _press_chooser(std::optional<PointerPos> pointer);
-  // The player at `index` on the chooser's page plays from now on, from the menu.
-  void _choose_player(int index);
-  void _chooser_page(int step);
-  ChooserView _chooser_view() const;
-  void _draw_chooser();
+  // Shows the screen `step` asks for, after taking the files of the player it chose.
+  void _take_players_step(const PlayersStep& step);
   // The keys of the chooser, the players screen and the name's screen, and those opening them
   // (P on the menu, 5 on the settings); false for a key they leave to the table.
   bool _players_screens_key(SDL_Keycode key);
-  // Text typed, or being composed, into a name (SDL_TEXTINPUT, SDL_TEXTEDITING).
-  void _name_text(const SDL_Event& event);
-  // The records of the player before or after (after the last: everyone's, a line each).
-  void _switch_records(int step);
-  // A press on the buttons to the player before or after; false when it hit neither.
-  bool _records_player_press(PointerPos pointer);
-  // The session files of the player whose records are shown (everyone's lines: the one playing).
-  std::vector<std::filesystem::path> _records_files_shown() const;
-  // Whose records are shown, while several share the copy.
-  std::optional<std::string> _records_player_name() const;
-  // The answers files beside the session files shown, read into `records_answers`.
-  void _read_records_answers();
-  // ---- The players screen (choice_engine_players.cpp) ----
-  void _open_players();
-  // Those the players screen lists on its page, in the list's order.
-  std::vector<Player> _players_on_page() const;
-  PlayersView _players_view() const;
-  void _players_key(SDL_Keycode key);
-  void _press_players(PointerPos pointer);
-  // 새로 추가하기: the first player is asked their name first, while they have none.
-  void _start_adding();
-  void _rename_focused();
-  void _remove_or_put_back_focused();
-  void _start_naming(NamingFor purpose, int number);
-  void _name_key(SDL_Keycode key);
-  void _press_name(PointerPos pointer);
-  // Takes the name typed or chosen, or says what is wrong with it.
-  void _accept_name();
-  void _leave_naming();
-  NameEntryView _name_view() const;
   // Reads the session files afresh and shows what they hold, from the newest session on.
   void _open_records();
-  // Moves the records screen's page by `rows` sessions (below 0: toward the newest), within
-  // the list.
-  void _scroll_records(int rows);
-  // A press on the records screen's page buttons turns the page, one on its folder button opens
-  // the records folder, one on its summary button makes the printable summary; false when it hit
-  // none of them.
-  bool _records_page_press(PointerPos pointer);
-  // Makes the printable summary of the session files (Y on the records screen).
-  void _make_print_summary();
-  // Reads the latest days with answers afresh, for the menu.
-  void _refresh_today();
-  // The menu's line about today's answers; empty when there are none today.
-  std::string _today_line() const;
-  // The desktop menu's continue button's text; empty when there is nothing to continue.
-  std::string _continue_label() const;
   // Scrolls the guide by `lines` (down when positive), kept between its first and last offsets.
   void _scroll_guide(long long lines);
   // Where the guide's scrolling ends on this play area: its last line at the area's bottom.
@@ -395,7 +310,6 @@ class ChoiceGame {
   // ---- Drawing ----
   void _draw_gameplay();
   void _draw_study_screen();
-  void _draw_records();
   void _draw_fitted_text(Rect rect, const std::string& text);
   void _draw_center_text(Rect rect, const std::string& text, const Font& font, int font_size,
                          int weight = TEXT_LAYOUT.weight);
@@ -426,9 +340,6 @@ class ChoiceGame {
   // The trial a screen shows, for the double-press rule: a new trial is a new screen.
   std::uint64_t trial_generation_ = 0;
   std::function<SDL_Surface*(SDL_Window*)> window_surface_;
-  std::chrono::milliseconds records_wait_;  // EngineOptions::records_wait
-  // The records' figures, once read, on the records screen.
-  void _take_records(std::chrono::milliseconds wait);
   int frames_without_surface_ = 0;  // in a row, while the window was shown
 
   // What a press can move on from. A press or host action that changes it opens the
@@ -442,9 +353,6 @@ class ChoiceGame {
     ScreenIdentity screen;  // the screen it brought up
   };
   std::optional<ScreenChange> screen_change_;
-  // Whether the name's screen showed at the frame's start or its last key, so that the text SDL
-  // gives with the key that opened that screen is not typed into the name.
-  bool typing_name_ = false;
 
   SurfacePtr frame_surface_;  // the play-area frame while the window shows it scaled
   // The frame, scaled into the window when it is not drawn there, then shown.

@@ -99,7 +99,7 @@ void ChoiceGame::_draw_frame() {
   fill_surface(screen, settings_panel.palette().BACKGROUND);
   switch (state) {
     case GameState::MENU:
-      menu_buttons.set_lines(*ui_renderer, _today_line());
+      menu_buttons.set_lines(*ui_renderer, records.today_line());
       ui_renderer->draw_menu();
       break;
     case GameState::PLAYING:
@@ -121,25 +121,17 @@ void ChoiceGame::_draw_frame() {
       ui_renderer->draw_license(license_scroll_offset);
       break;
     case GameState::RECORDS:
-      _draw_records();
+      records.draw(*ui_renderer, settings_panel.palette());
       break;
     case GameState::SETTINGS:
       settings_panel.draw(*ui_renderer);
       break;
     // The browser's players are none yet: none of their screens goes into its download.
     case GameState::CHOOSE_PLAYER:
-      if constexpr (!IS_WEB_PLATFORM) {
-        _draw_chooser();
-      }
-      break;
     case GameState::PLAYERS:
-      if constexpr (!IS_WEB_PLATFORM) {
-        draw_players(*ui_renderer, _players_view(), players_focus_index);
-      }
-      break;
     case GameState::PLAYER_NAME:
       if constexpr (!IS_WEB_PLATFORM) {
-        draw_name_entry(*ui_renderer, _name_view());
+        player_screens.draw(*ui_renderer, state);
       }
       break;
   }

@@ -123,7 +123,7 @@ bool ChoiceGame::handle_events() {
   while (SDL_PollEvent(&event) != 0) {
     events.push_back(event);
   }
-  typing_name_ = state == GameState::PLAYER_NAME;
+  player_screens.note_typing(state);
   // Presses are scaled by the window surface's current size, which a resize has replaced.
   _refresh_screen();
   const std::uint64_t now = clock.now();  // the time of every press of this frame
@@ -144,7 +144,7 @@ void ChoiceGame::_handle_event(const SDL_Event& e, std::uint64_t now) {
         break;
       }
       // The text of the key that opened the name's screen is not part of the name.
-      typing_name_ = state == GameState::PLAYER_NAME;
+      player_screens.note_typing(state);
       if (!IS_WEB_PLATFORM && is_full_screen_key(e.key.keysym)) {
         toggle_full_screen();
       } else {
@@ -173,14 +173,14 @@ void ChoiceGame::_handle_event(const SDL_Event& e, std::uint64_t now) {
     case SDL_TEXTINPUT:
     case SDL_TEXTEDITING:
       if constexpr (!IS_WEB_PLATFORM) {
-        _name_text(e);
+        player_screens.text(e, state);
       }
       break;
     case SDL_MOUSEWHEEL:
       if (state == GameState::LICENSE) {
         _scroll_guide(-static_cast<long long>(e.wheel.y));
       } else if (state == GameState::RECORDS) {
-        _scroll_records(-e.wheel.y);
+        records.scroll(-e.wheel.y);
       }
       break;
     case SDL_WINDOWEVENT:
@@ -210,21 +210,12 @@ void ChoiceGame::note_screen_change() {
   screen_change_ = ScreenChange{clock.now(), _screen_identity()};
 }
 
-bool ChoiceGame::_records_key(SDL_Keycode key) {
-  if (key != SDLK_o && key != SDLK_y) {
-    return false;
-  }
-  // Everyone's lines have no folder's line or summary of their own.
-  if (state == GameState::RECORDS && !IS_WEB_PLATFORM && records_player != 0) {
-    key == SDLK_o ? static_cast<void>(records_folder.open()) : _make_print_summary();
-  }
-  return true;
-}
-
 void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
+  Speech* reader = settings_panel.is_on(Setting::read_aloud) ? speech.get() : nullptr;
   if ((!IS_WEB_PLATFORM && _players_screens_key(key)) || menu_key(*this, key) ||
-      _records_key(key) || settings_panel.key(key, *ui_renderer)) {
+      (state == GameState::RECORDS && records.key(key, reader)) ||
+      settings_panel.key(key, *ui_renderer)) {
     return;
   }
   if (key == SDLK_a) {
@@ -239,13 +230,6 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
                state == GameState::GAME_COMPLETE) {
       _leave_game();
     }
-  } else if (state == GameState::RECORDS && key == SDLK_TAB) {
-    records_by_kind = !records_by_kind;
-  } else if (state == GameState::RECORDS && (key == SDLK_UP || key == SDLK_DOWN)) {
-    _scroll_records(key == SDLK_DOWN ? 1 : -1);
-  } else if (state == GameState::RECORDS && (key == SDLK_PAGEUP || key == SDLK_PAGEDOWN)) {
-    _scroll_records(key == SDLK_PAGEDOWN ? RECORDS_LAYOUT.latest_rows
-                                         : -RECORDS_LAYOUT.latest_rows);
   } else if (state == GameState::LICENSE && guide_scroll_key(key)) {
     const int page = guide_page_lines(metrics, ui_renderer->font_small);
     switch (key) {
@@ -278,24 +262,16 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
 }
 
 bool ChoiceGame::_players_screens_key(SDL_Keycode key) {
-  if (key == SDLK_a && (state == GameState::CHOOSE_PLAYER || state == GameState::PLAYERS)) {
-    return false;  // read again, as on every screen; on the name's screen A is a letter
-  }
-  if (state == GameState::CHOOSE_PLAYER) {
-    _chooser_key(key);
-  } else if (state == GameState::PLAYERS) {
-    _players_key(key);
-  } else if (state == GameState::PLAYER_NAME) {
-    _name_key(key);
+  const bool shared = player_screens.turns().shared();
+  if (const std::optional<PlayersStep> step = player_screens.key(state, key)) {
+    _take_players_step(*step);
+  } else if (state == GameState::CHOOSE_PLAYER || state == GameState::PLAYERS) {
+    return false;  // A: read again, as on every screen
   } else if (key == SDLK_5 && state == GameState::SETTINGS && !IS_WEB_PLATFORM) {
     settings_panel.focus_index = static_cast<int>(SETTING_COUNT);
-    _open_players();
-  } else if (key == SDLK_p && state == GameState::MENU && !IS_WEB_PLATFORM &&
-             player_turns.shared()) {
-    _open_chooser();
-  } else if ((key == SDLK_LEFT || key == SDLK_RIGHT) && state == GameState::RECORDS &&
-             !IS_WEB_PLATFORM && player_turns.shared()) {
-    _switch_records(key == SDLK_RIGHT ? 1 : -1);
+    _take_players_step(player_screens.open_players());
+  } else if (key == SDLK_p && state == GameState::MENU && !IS_WEB_PLATFORM && shared) {
+    _take_players_step(player_screens.open_chooser());
   } else {
     return key == SDLK_p;
   }
@@ -332,22 +308,24 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
     _press_feedback();
   } else if (state == GameState::SETTINGS) {
     if (settings_panel.press(pointer, *ui_renderer)) {
-      _open_players();
+      _take_players_step(player_screens.open_players());
     }
   } else if (state == GameState::CHOOSE_PLAYER) {
     if constexpr (!IS_WEB_PLATFORM) {
-      _press_chooser(pointer);
+      _take_players_step(player_screens.press(state, pointer, ui_renderer->font_small));
     }
   } else if (state == GameState::PLAYERS || state == GameState::PLAYER_NAME) {
     if (IS_WEB_PLATFORM) {
       // The browser has none of the players' screens.
     } else if (pointer) {
-      state == GameState::PLAYERS ? _press_players(*pointer) : _press_name(*pointer);
+      _take_players_step(player_screens.press(state, pointer, ui_renderer->font_small));
     } else {
       _handle_key(SDLK_RETURN);
     }
   } else if (state == GameState::LICENSE || state == GameState::RECORDS) {
-    if (pointer && !(state == GameState::RECORDS && _records_page_press(*pointer))) {
+    Speech* reader = settings_panel.is_on(Setting::read_aloud) ? speech.get() : nullptr;
+    if (pointer && !(state == GameState::RECORDS &&
+                     records.press(*pointer, ui_renderer->font_small, reader))) {
       state = GameState::MENU;
     }
   } else if (playing && level_study_active()) {

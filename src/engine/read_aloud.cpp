@@ -117,17 +117,17 @@ Lines guide_words(const ChoiceGame& game) {
 }
 
 Lines records_words(const ChoiceGame& game) {
-  if (game.records_loader.reading()) {
+  if (game.records.reading()) {
     return {text(game, "records_title"), text(game, "records_reading")};
   }
-  const RecordsView view = make_records_view(game.records, game.language_manager);
-  if (game.records_player == 0) {
+  const RecordsView view = make_records_view(game.records.sessions(), game.language_manager);
+  if (game.records.player() == 0) {
     // Everyone's lines, a player each.
     Lines lines{fill_text(text(game, "records_everyone"), {view.title})};
-    lines.insert(lines.end(), game.records_overview.begin(), game.records_overview.end());
+    lines.insert(lines.end(), game.records.overview().begin(), game.records.overview().end());
     return lines;
   }
-  if (const std::optional<std::string> name = game._records_player_name()) {
+  if (const std::optional<std::string> name = game.records.player_name()) {
     return {fill_text(text(game, "records_whose"), {view.title, *name}),
             view.empty ? view.notice : view.totals};
   }
@@ -159,7 +159,7 @@ Lines chooser_words(const ChoiceGame& game) {
   if constexpr (IS_WEB_PLATFORM) {
     return {};
   }
-  const ChooserView view = game._chooser_view();
+  const ChooserView view = game.player_screens.chooser_view();
   Lines lines{view.title};
   lines.insert(lines.end(), view.names.begin(), view.names.end());
   return lines;
@@ -169,14 +169,14 @@ Lines players_words(const ChoiceGame& game) {
   if constexpr (IS_WEB_PLATFORM) {
     return {};
   }
-  return {game._players_view().title};
+  return {game.player_screens.players_view().title};
 }
 
 Lines name_words(const ChoiceGame& game) {
   if constexpr (IS_WEB_PLATFORM) {
     return {};
   }
-  return {game._name_view().title};
+  return {game.player_screens.name_view().title};
 }
 
 // What each state's screen says, in reading order.

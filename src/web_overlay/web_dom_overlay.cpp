@@ -173,7 +173,7 @@ void add_menu_lines(JsonObject& payload, const ChoiceGame& game) {
                                                   {std::to_string(*game.continuing.level())})});
     payload.push_back({"newGameLabel", game.language_manager.get_text("new_game_button")});
   }
-  if (const std::string today = game._today_line(); !today.empty()) {
+  if (const std::string today = game.records.today_line(); !today.empty()) {
     payload.push_back({"todayLine", today});
   }
 }
@@ -506,7 +506,7 @@ bool page_dialog_action(ChoiceGame& game, std::string_view action) {
   if (action == "settings_open") {
     game.page_dialog = menu ? std::optional(GameState::SETTINGS) : std::nullopt;
   } else if (action == "records_open") {
-    game.records = read_session_records(game.records_files, game.session_logger.game_key);
+    game.records.open();
     game.page_dialog = menu ? std::optional(GameState::RECORDS) : std::nullopt;
   } else if (action == "settings_close" || action == "records_close") {
     game.page_dialog.reset();

@@ -61,7 +61,7 @@ TEST_F(ProgressTest, ALevelFinishedIsContinuedByTheNextProgramFromTheNextLevel) 
   {
     const auto second = program();
     ASSERT_EQ(second->continuing.level(), 2);
-    EXPECT_EQ(second->_continue_label(), "C: 이어서 하기 (2단계부터)");
+    EXPECT_EQ(second->continuing.label(second->language_manager), "C: 이어서 하기 (2단계부터)");
     key(*second, SDLK_c);
     ASSERT_EQ(second->state, GameState::PLAYING);
     EXPECT_TRUE(second->level_study_active()) << "at the level's study screen";
@@ -116,7 +116,7 @@ TEST_F(ProgressTest, ADamagedOrUnwritableProgressFileNeverStopsTheGame) {
     write_file(dir.path() / PROGRESS, text);
     const auto game = program();
     EXPECT_FALSE(game->continuing.offered()) << text;
-    EXPECT_EQ(game->_continue_label(), "") << text;
+    EXPECT_EQ(game->continuing.label(game->language_manager), "") << text;
     key(*game, SDLK_c);
     EXPECT_EQ(game->state, GameState::MENU) << text;
   }
@@ -139,7 +139,7 @@ TEST_F(ProgressTest, TheMenuSaysWhatWasAnsweredTodayAndNothingWithoutAnswers) {
                  session_row("2023-11-14T09:00:00", 0, 0, "stopped") +
                  session_row("2023-11-15T09:00:00", 5, 5));
   const auto game = program();
-  EXPECT_EQ(game->_today_line(), "")
+  EXPECT_EQ(game->records.today_line(), "")
       << "yesterday's answers, today's empty session, a row of a clock set ahead";
   key(*game, SDLK_SPACE);
   game->_advance_study();
@@ -147,7 +147,7 @@ TEST_F(ProgressTest, TheMenuSaysWhatWasAnsweredTodayAndNothingWithoutAnswers) {
   run_until_state_changes(*game);
   game->_handle_choice((correct_option(*game) + 1) % static_cast<int>(game->option_rects.size()));
   key(*game, SDLK_ESCAPE);
-  EXPECT_EQ(game->_today_line(), "오늘 2문제 · 맞힌 비율 50%");
+  EXPECT_EQ(game->records.today_line(), "오늘 2문제 · 맞힌 비율 50%");
 }
 
 TEST_F(ProgressTest, APressOnTheMenuContinuesAndTheNewGameButtonStartsLevelOne) {

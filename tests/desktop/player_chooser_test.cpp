@@ -77,8 +77,8 @@ TEST_F(PlayerChooser, TheChooserOpensInTheLastPlayersSettingsAndTheChosenPlaysIn
   ASSERT_EQ(game->state, GameState::CHOOSE_PLAYER);
   EXPECT_TRUE(game->settings_panel.choices.is_on(Setting::high_contrast))
       << "the one who played last";
-  EXPECT_EQ(game->_chooser_view().title, "어느 분이 하시겠어요?");
-  EXPECT_EQ(game->_chooser_view().names,
+  EXPECT_EQ(game->player_screens.chooser_view().title, "어느 분이 하시겠어요?");
+  EXPECT_EQ(game->player_screens.chooser_view().names,
             (std::vector<std::string>{"1  이순자", "2  김영희", "3  박철수"}));
   run_frame(*game);
 
@@ -99,7 +99,8 @@ TEST_F(PlayerChooser, TheChooserOpensInTheLastPlayersSettingsAndTheChosenPlaysIn
   EXPECT_EQ(to_chooser->text, "P: 다른 분으로 바꾸기");
   press(*game, to_chooser->rect);
   ASSERT_EQ(game->state, GameState::CHOOSE_PLAYER);
-  EXPECT_EQ(game->_chooser_view().names[0], "1  박철수") << "the one who played last first";
+  EXPECT_EQ(game->player_screens.chooser_view().names[0], "1  박철수")
+      << "the one who played last first";
   const std::vector<Rect> rects = chooser_button_rects(game->metrics, 3);
   press(*game, rects[2]);
   ASSERT_EQ(game->state, GameState::MENU);
@@ -118,7 +119,7 @@ TEST_F(PlayerChooser, TheChooserOpensInTheLastPlayersSettingsAndTheChosenPlaysIn
   key(*game, SDLK_p);
   key(*game, SDLK_ESCAPE);
   EXPECT_EQ(game->state, GameState::MENU);
-  EXPECT_EQ(game->player_turns.current(), 2);
+  EXPECT_EQ(game->player_screens.turns().current(), 2);
 }
 
 TEST_F(PlayerChooser, WithReadAloudOnForTheOneWhoPlayedLastTheChooserReadsTheNames) {
@@ -144,11 +145,11 @@ TEST_F(PlayerChooser, RowsStillUnsavedKeepTheirPlayerUntilTheyAreSaved) {
   key(*game, SDLK_p);
   key(*game, SDLK_2);
   EXPECT_EQ(game->state, GameState::MENU);
-  EXPECT_EQ(game->player_turns.current(), 3) << "the row belongs in 이순자's file";
+  EXPECT_EQ(game->player_screens.turns().current(), 3) << "the row belongs in 이순자's file";
   fs::remove(third);
   key(*game, SDLK_p);
   key(*game, SDLK_2);
-  EXPECT_EQ(game->player_turns.current(), FIRST_PLAYER);
+  EXPECT_EQ(game->player_screens.turns().current(), FIRST_PLAYER);
   EXPECT_EQ(session_lines(third).size(), 2U) << "written before the switch";
 }
 
@@ -163,11 +164,11 @@ TEST_F(PlayerChooser, EachAnswerGoesBesideTheFileOfTheOneWhoPlaysAndStaysTheirsU
   EXPECT_TRUE(game->session_logger.unwritten_rows.empty()) << "the session's row is kept";
   key(*game, SDLK_p);
   key(*game, SDLK_2);
-  EXPECT_EQ(game->player_turns.current(), 3) << "the answer belongs in 이순자's file";
+  EXPECT_EQ(game->player_screens.turns().current(), 3) << "the answer belongs in 이순자's file";
   fs::remove(third);
   key(*game, SDLK_p);
   key(*game, SDLK_2);
-  ASSERT_EQ(game->player_turns.current(), FIRST_PLAYER);
+  ASSERT_EQ(game->player_screens.turns().current(), FIRST_PLAYER);
   EXPECT_EQ(session_lines(third).size(), 2U) << "written before the switch";
 
   play_one_answer_and_leave(*game);  // 김영희's
@@ -211,7 +212,7 @@ TEST_F(PlayerChooser, ThePlayerChosenContinuesFromTheirLevelAndTheMenusButtonsLi
              "quarlo_65_temporal_order progress 1\ncontinue_level=3\n");
   for (const auto& [width, height] : {std::pair{1440, 900}, std::pair{1100, 740}}) {
     const auto game = program(width, height);
-    const std::vector<std::string> names = game->_chooser_view().names;
+    const std::vector<std::string> names = game->player_screens.chooser_view().names;
     const auto his = std::find_if(names.begin(), names.end(),
                                   [](const std::string& name) { return name.ends_with("박철수"); });
     ASSERT_NE(his, names.end());
@@ -252,9 +253,9 @@ TEST_F(PlayerChooser, EightAPageWithPagesBeyond) {
   }
   const auto game = program();
   ASSERT_EQ(game->state, GameState::CHOOSE_PLAYER);
-  EXPECT_EQ(game->_chooser_view().names.size(), 8U);
-  EXPECT_EQ(game->_chooser_view().previous, "");
-  EXPECT_EQ(game->_chooser_view().next, "다음 쪽");
+  EXPECT_EQ(game->player_screens.chooser_view().names.size(), 8U);
+  EXPECT_EQ(game->player_screens.chooser_view().previous, "");
+  EXPECT_EQ(game->player_screens.chooser_view().next, "다음 쪽");
   const std::vector<Rect> rects = chooser_button_rects(game->metrics, 8);
   for (std::size_t i = 0; i < rects.size(); ++i) {
     EXPECT_GE(rects[i].x, 0);
@@ -269,12 +270,13 @@ TEST_F(PlayerChooser, EightAPageWithPagesBeyond) {
     }
   }
   key(*game, SDLK_PAGEDOWN);
-  EXPECT_EQ(game->_chooser_view().names, (std::vector<std::string>{"1  분 9", "2  분 10"}));
-  EXPECT_EQ(game->_chooser_view().previous, "이전 쪽");
+  EXPECT_EQ(game->player_screens.chooser_view().names,
+            (std::vector<std::string>{"1  분 9", "2  분 10"}));
+  EXPECT_EQ(game->player_screens.chooser_view().previous, "이전 쪽");
   key(*game, SDLK_3);
   EXPECT_EQ(game->state, GameState::CHOOSE_PLAYER) << "no third on this page";
   press(*game, chooser_page_rect(game->metrics, game->ui_renderer->font_small, "이전 쪽", false));
-  EXPECT_EQ(game->_chooser_view().names.size(), 8U);
+  EXPECT_EQ(game->player_screens.chooser_view().names.size(), 8U);
   key(*game, SDLK_8);
   ASSERT_EQ(game->state, GameState::MENU);
   run_frame(*game);

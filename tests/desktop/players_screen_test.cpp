@@ -43,7 +43,7 @@ class PlayersScreen : public ::testing::Test {
     for (const char* step : steps) {
       push_event(text_event(SDL_TEXTEDITING, step));
       run_frame(*game);
-      EXPECT_EQ(game->_name_view().composition, step) << "shown while composed";
+      EXPECT_EQ(game->player_screens.name_view().composition, step) << "shown while composed";
     }
     push_event(text_event(SDL_TEXTEDITING, ""));
     push_event(text_event(SDL_TEXTINPUT, committed));
@@ -54,7 +54,7 @@ class PlayersScreen : public ::testing::Test {
     key(SDLK_5);
     ASSERT_EQ(game->state, GameState::PLAYERS);
   }
-  std::vector<std::string> names() const { return game->_players_view().names; }
+  std::vector<std::string> names() const { return game->player_screens.players_view().names; }
 
   TempDir dir;
   std::unique_ptr<Game> game;
@@ -65,15 +65,16 @@ TEST_F(PlayersScreen, AddingTheSecondAsksTheFirstsNameFirstAndTheMenuThenOffersT
   EXPECT_EQ(names(), std::vector<std::string>{"1  지금까지 하신 분"});
   typed_key(SDLK_n, "n");
   ASSERT_EQ(game->state, GameState::PLAYER_NAME);
-  EXPECT_EQ(game->_name_view().title, "지금까지 하신 분의 이름을 먼저 적어 주세요");
-  EXPECT_EQ(game->_name_view().text, "") << "the key that opened the screen types nothing";
+  EXPECT_EQ(game->player_screens.name_view().title, "지금까지 하신 분의 이름을 먼저 적어 주세요");
+  EXPECT_EQ(game->player_screens.name_view().text, "")
+      << "the key that opened the screen types nothing";
   compose({"ㄱ", "기", "김"}, "김");
   compose({"ㅇ", "여", "영"}, "영");
   compose({"ㅎ", "희"}, "희");
-  EXPECT_EQ(game->_name_view().text, "김영희");
+  EXPECT_EQ(game->player_screens.name_view().text, "김영희");
   key(SDLK_RETURN);
   ASSERT_EQ(game->state, GameState::PLAYER_NAME);
-  EXPECT_EQ(game->_name_view().title, "새로 오신 분의 이름을 적어 주세요");
+  EXPECT_EQ(game->player_screens.name_view().title, "새로 오신 분의 이름을 적어 주세요");
   typed_key(SDLK_b, "B");
   typed_key(SDLK_o, "o");
   typed_key(SDLK_b, "b");
@@ -108,7 +109,7 @@ TEST_F(PlayersScreen, ABlankOrUsedNameIsRefusedWithItsLineAndNothingIsAdded) {
       {{"a"}, "같은 이름이 이미 있습니다. 다른 이름을 적어 주세요."},
   };
   for (const auto& c : cases) {
-    while (!game->_name_view().text.empty()) {
+    while (!game->player_screens.name_view().text.empty()) {
       key(SDLK_BACKSPACE);
     }
     for (const char* text : c.typed) {
@@ -116,13 +117,14 @@ TEST_F(PlayersScreen, ABlankOrUsedNameIsRefusedWithItsLineAndNothingIsAdded) {
     }
     key(SDLK_RETURN);
     EXPECT_EQ(game->state, GameState::PLAYER_NAME) << c.message;
-    EXPECT_EQ(game->_name_view().message, c.message);
+    EXPECT_EQ(game->player_screens.name_view().message, c.message);
   }
   key(SDLK_BACKSPACE);
   // SDL hands a long text over in pieces of at most 31 bytes.
   typed_key(SDLK_UNKNOWN, "가나다라마바사");
   typed_key(SDLK_UNKNOWN, "아자차카타파하");
-  EXPECT_EQ(game->_name_view().text, "가나다라마바사아자차카타") << "twelve characters at most";
+  EXPECT_EQ(game->player_screens.name_view().text, "가나다라마바사아자차카타")
+      << "twelve characters at most";
   key(SDLK_ESCAPE);
   EXPECT_EQ(game->state, GameState::PLAYERS);
   EXPECT_EQ(names(), std::vector<std::string>{"1  a"});
@@ -132,8 +134,8 @@ TEST_F(PlayersScreen, WithoutAKeyboardANameIsChosenFromPlainWords) {
   ASSERT_NO_FATAL_FAILURE(open_players());
   key(SDLK_n);
   key(SDLK_TAB);
-  EXPECT_EQ(game->_name_view().words.size(), 8U);
-  EXPECT_EQ(game->_name_view().words[0], "1  해바라기");
+  EXPECT_EQ(game->player_screens.name_view().words.size(), 8U);
+  EXPECT_EQ(game->player_screens.name_view().words[0], "1  해바라기");
   const std::vector<Rect> words = players_name_rects(game->metrics, 8);
   game->_pointer_pressed({words[1].centerx(), words[1].centery()});
   ASSERT_EQ(game->state, GameState::PLAYER_NAME) << "the new one's name is asked next";
@@ -159,28 +161,29 @@ TEST_F(PlayersScreen, ARemovedPlayerKeepsTheirFilesAndComesBackAndTheLastListedS
   key(SDLK_2);
   key(SDLK_d);
   EXPECT_EQ(names()[1], "2  소나무 · 목록에서 뺌");
-  EXPECT_EQ(game->_players_view().note, "목록에서 뺐습니다. 기록은 지우지 않고 그대로 둡니다.");
-  EXPECT_EQ(game->_players_view().actions[2], "D: 다시 넣기");
+  EXPECT_EQ(game->player_screens.players_view().note,
+            "목록에서 뺐습니다. 기록은 지우지 않고 그대로 둡니다.");
+  EXPECT_EQ(game->player_screens.players_view().actions[2], "D: 다시 넣기");
   EXPECT_EQ(read_file(dir.path() / "players" / "2" / "quarlo_65_temporal_order_sessions.csv"),
             "rows");
   key(SDLK_1);
   key(SDLK_d);
   key(SDLK_3);
   key(SDLK_d);
-  EXPECT_EQ(game->_players_view().note, "마지막 한 분은 목록에서 뺄 수 없습니다.");
+  EXPECT_EQ(game->player_screens.players_view().note, "마지막 한 분은 목록에서 뺄 수 없습니다.");
   EXPECT_EQ(names()[2], "3  참새");
   key(SDLK_2);
   key(SDLK_d);
   EXPECT_EQ(names()[1], "2  소나무");
-  EXPECT_EQ(game->_players_view().note, "목록에 다시 넣었습니다.");
+  EXPECT_EQ(game->player_screens.players_view().note, "목록에 다시 넣었습니다.");
 
   // 이름 바꾸기, through the button.
-  const PlayersView view = game->_players_view();
+  const PlayersView view = game->player_screens.players_view();
   const std::vector<Rect> actions = players_button_row(game->metrics, game->ui_renderer->font_small,
                                                        view.actions, PLAYERS_LAYOUT.actions_dy);
   game->_pointer_pressed({actions[1].centerx(), actions[1].centery()});
   ASSERT_EQ(game->state, GameState::PLAYER_NAME);
-  EXPECT_EQ(game->_name_view().text, "소나무");
+  EXPECT_EQ(game->player_screens.name_view().text, "소나무");
   key(SDLK_BACKSPACE);
   key(SDLK_RETURN);
   EXPECT_EQ(names()[1], "2  소나");

@@ -64,7 +64,7 @@ struct SummaryGame {
 TEST(PrintSummary, YWritesTheDaysPageBesideTheSessionFileAndOpensIt) {
   SummaryGame s;
   ASSERT_EQ(s.game->state, GameState::RECORDS);
-  EXPECT_EQ(s.game->print_summary.line(), "");
+  EXPECT_EQ(s.game->records.print_summary().line(), "");
   push_key(SDLK_y);
   run_frame(*s.game);
   EXPECT_EQ(s.game->state, GameState::RECORDS) << "the records stay on the screen";
@@ -74,7 +74,7 @@ TEST(PrintSummary, YWritesTheDaysPageBesideTheSessionFileAndOpensIt) {
   EXPECT_EQ(page.rfind("<!doctype html>", 0), 0u);
   EXPECT_NE(page.find("1일에 걸쳐 2번, 모두 10분 하셨습니다."), std::string::npos);
   EXPECT_NE(page.find("전체 맞힌 비율: 75% (12문제 중 9문제)"), std::string::npos);
-  EXPECT_EQ(s.game->print_summary.line(),
+  EXPECT_EQ(s.game->records.print_summary().line(),
             "인쇄용 요약을 열었습니다. 그 화면에서 인쇄하시면 됩니다.\n저장한 곳: " +
                 s.dir.path().string() + "\n" + s.page_path().filename().string());
 
@@ -94,7 +94,7 @@ TEST(PrintSummary, YWritesTheDaysPageBesideTheSessionFileAndOpensIt) {
   run_frame(*s.game);
   push_key(SDLK_r);
   run_frame(*s.game);
-  EXPECT_EQ(s.game->print_summary.line(), "");
+  EXPECT_EQ(s.game->records.print_summary().line(), "");
 }
 
 TEST(PrintSummary, ItsButtonDoesWhatYDoes) {
@@ -117,7 +117,7 @@ TEST(PrintSummary, APageTheSystemDoesNotOpenIsStillSavedAndTheScreenSaysWhere) {
   push_key(SDLK_y);
   run_frame(*s.game);
   EXPECT_TRUE(std::filesystem::exists(s.page_path()));
-  EXPECT_EQ(s.game->print_summary.line(),
+  EXPECT_EQ(s.game->records.print_summary().line(),
             "인쇄용 요약을 저장했지만 열지 못했습니다.\n저장한 곳: " + s.dir.path().string() +
                 "\n" + s.page_path().filename().string());
 }
@@ -128,7 +128,7 @@ TEST(PrintSummary, AFullDiskGetsACalmLineAndTheGameGoesOn) {
   s.env.faulty_dir = s.dir.path();
   push_key(SDLK_y);
   EXPECT_NO_THROW(run_frame(*s.game));
-  EXPECT_EQ(s.game->print_summary.line(),
+  EXPECT_EQ(s.game->records.print_summary().line(),
             "인쇄용 요약을 저장하지 못했습니다. 잠시 뒤에 다시 해 주세요.");
   EXPECT_TRUE(s.opener.opened.empty()) << "nothing half written is opened";
   EXPECT_FALSE(std::filesystem::exists(s.page_path()));

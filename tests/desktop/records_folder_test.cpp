@@ -57,7 +57,7 @@ TEST(RecordsFolderOnTheScreen, TheScreenNamesTheFolderAndOAndItsButtonOpenIt) {
 
   game._open_records();
   run_frame(game);
-  EXPECT_EQ(game.records_folder.folder(), fs::absolute(folder));
+  EXPECT_EQ(game.records.folder().folder(), fs::absolute(folder));
   const RecordsBoxes boxes = records_boxes(game.metrics, game.ui_renderer->font_small);
   EXPECT_TRUE(has_ink(game.screen, boxes.folder, COLORS.BACKGROUND)) << "the folder's line";
   EXPECT_TRUE(has_color(game.screen, boxes.folder_button, COLORS.WHITE)) << "its button";
@@ -128,13 +128,13 @@ TEST(RecordsFolderOnTheScreen, AFolderTheSystemWouldNotOpenIsSaidOnTheScreen) {
   SDL_BlitSurface(game.screen, nullptr, before.get(), nullptr);
   push_key(SDLK_o);
   run_frame(game);
-  EXPECT_TRUE(game.records_folder.failed());
+  EXPECT_TRUE(game.records.folder().failed());
   const auto changed = first_difference(before.get(), game.screen);
   ASSERT_TRUE(changed.has_value()) << "the line says the folder could not be opened";
   EXPECT_TRUE(boxes.folder.contains(changed->first, changed->second));
   game.state = GameState::MENU;
   game._open_records();
-  EXPECT_FALSE(game.records_folder.failed()) << "opened again, the screen starts afresh";
+  EXPECT_FALSE(game.records.folder().failed()) << "opened again, the screen starts afresh";
   drain_events();
 }
 

@@ -105,35 +105,35 @@ TEST_F(RecordsPlayers, TheRecordsSayWhoseAndSwitchToEachPlayerThenToEveryonesLin
   key(SDLK_1);  // 김영희, who played last
   key(SDLK_r);
   ASSERT_EQ(game->state, GameState::RECORDS);
-  EXPECT_EQ(game->records.latest.size(), 1U);
+  EXPECT_EQ(game->records.sessions().latest.size(), 1U);
   key(SDLK_RIGHT);
-  EXPECT_EQ(game->records_player, 2);
-  EXPECT_EQ(game->records.latest.size(), 2U) << "박철수's own rows";
+  EXPECT_EQ(game->records.player(), 2);
+  EXPECT_EQ(game->records.sessions().latest.size(), 2U) << "박철수's own rows";
   key(SDLK_RIGHT);
-  EXPECT_EQ(game->records_player, 0);
-  ASSERT_EQ(game->records_overview.size(), 2U);
-  EXPECT_TRUE(game->records_overview[0].starts_with("김영희 님 · 마지막 11월 14일"))
-      << game->records_overview[0];
-  EXPECT_TRUE(game->records_overview[1].starts_with("박철수 님 · 마지막 11월 13일"))
-      << game->records_overview[1];
+  EXPECT_EQ(game->records.player(), 0);
+  ASSERT_EQ(game->records.overview().size(), 2U);
+  EXPECT_TRUE(game->records.overview()[0].starts_with("김영희 님 · 마지막 11월 14일"))
+      << game->records.overview()[0];
+  EXPECT_TRUE(game->records.overview()[1].starts_with("박철수 님 · 마지막 11월 13일"))
+      << game->records.overview()[1];
   key(SDLK_RIGHT);
-  EXPECT_EQ(game->records_player, 1) << "round to the first again";
+  EXPECT_EQ(game->records.player(), 1) << "round to the first again";
   const std::string previous = game->language_manager.get_text("records_previous_player");
   const Rect button =
       records_player_rect(game->metrics, game->ui_renderer->font_small, previous, false);
   game->_pointer_pressed({button.centerx(), button.centery()});
-  EXPECT_EQ(game->records_player, 0) << "the button before";
+  EXPECT_EQ(game->records.player(), 0) << "the button before";
   EXPECT_EQ(game->state, GameState::RECORDS) << "a press on it does not leave";
   key(SDLK_ESCAPE);
   EXPECT_EQ(game->state, GameState::MENU);
-  EXPECT_EQ(game->player_turns.current(), FIRST_PLAYER) << "looking switches nobody";
+  EXPECT_EQ(game->player_screens.turns().current(), FIRST_PLAYER) << "looking switches nobody";
 }
 
 TEST_F(RecordsPlayers, ACopyNobodySharesHasNoSwitchingOnItsRecords) {
   game = std::make_unique<Game>(test_options(dir.path()));
   key(SDLK_r);
   key(SDLK_RIGHT);
-  EXPECT_EQ(game->records_player, FIRST_PLAYER);
+  EXPECT_EQ(game->records.player(), FIRST_PLAYER);
   EXPECT_EQ(game->state, GameState::RECORDS);
 }
 
@@ -143,14 +143,14 @@ TEST_F(RecordsPlayers, YOnAnotherPlayersRecordsMakesTheirPageBesideTheirFileAndN
   key(SDLK_1);  // 김영희 plays
   key(SDLK_r);
   key(SDLK_RIGHT);  // 박철수's records
-  ASSERT_EQ(game->records_player, 2);
+  ASSERT_EQ(game->records.player(), 2);
   key(SDLK_y);
   const std::string name = summary_file_name(GAME, local_day(game->local_clock()));
   const fs::path theirs = dir.path() / "players" / "2" / name;
-  ASSERT_TRUE(fs::exists(theirs)) << game->print_summary.line();
+  ASSERT_TRUE(fs::exists(theirs)) << game->records.print_summary().line();
   EXPECT_FALSE(fs::exists(dir.path() / name)) << "김영희's folder keeps only her own page";
   EXPECT_NE(read_file(theirs).find("박철수 님의 기록"), std::string::npos);
-  EXPECT_NE(game->print_summary.line(), "");
+  EXPECT_NE(game->records.print_summary().line(), "");
 
   key(SDLK_LEFT);  // 김영희's own
   key(SDLK_y);
@@ -158,7 +158,7 @@ TEST_F(RecordsPlayers, YOnAnotherPlayersRecordsMakesTheirPageBesideTheirFileAndN
   EXPECT_EQ(read_file(theirs).find("김영희"), std::string::npos) << "박철수's page stays his";
 
   key(SDLK_LEFT);  // everyone's lines: no folder line or page of their own
-  ASSERT_EQ(game->records_player, 0);
+  ASSERT_EQ(game->records.player(), 0);
   fs::remove(dir.path() / name);
   key(SDLK_y);
   EXPECT_FALSE(fs::exists(dir.path() / name));
@@ -174,10 +174,10 @@ TEST_F(RecordsPlayers, ReadAloudSaysWhoseRecordsAndEveryonesLines) {
   EXPECT_EQ(lines[0], "기록 · 김영희 님");
   key(SDLK_RIGHT);
   key(SDLK_RIGHT);
-  ASSERT_EQ(game->records_player, 0);
+  ASSERT_EQ(game->records.player(), 0);
   EXPECT_EQ(screen_words(*game).lines,
-            (std::vector<std::string>{"기록 · 모든 분", game->records_overview[0],
-                                      game->records_overview[1]}));
+            (std::vector<std::string>{"기록 · 모든 분", game->records.overview()[0],
+                                      game->records.overview()[1]}));
 }
 
 // The title's row holds the title, the folder's line and its two buttons as it does for one
@@ -194,7 +194,7 @@ TEST_P(RecordsPlayersRows, ThePlayersRowLiesBelowTheSessionsClearOfTheTitlesRow)
   Game game(test_options(dir.path(), width, height));
   push_key(SDLK_2);  // the longest name
   run_frame(game, true);
-  ASSERT_EQ(game.player_turns.current(), 2);
+  ASSERT_EQ(game.player_screens.turns().current(), 2);
   game._open_records();
   run_frame(game);
   const Font& small = game.ui_renderer->font_small;
@@ -225,7 +225,7 @@ TEST_P(RecordsPlayersRows, ThePlayersRowLiesBelowTheSessionsClearOfTheTitlesRow)
   // the panel.
   push_key(SDLK_LEFT);
   run_frame(game, true);
-  ASSERT_EQ(game.records_player, 0);
+  ASSERT_EQ(game.records.player(), 0);
   run_frame(game);
   const int outside = game.metrics.SCREEN_WIDTH - RECORDS_LAYOUT.side + RECORDS_LAYOUT.border;
   EXPECT_FALSE(has_ink(game.screen,

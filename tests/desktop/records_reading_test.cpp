@@ -45,7 +45,7 @@ struct HeldRecords {
     EngineOptions options = test_options(dir.path());
     options.records_wait = std::chrono::milliseconds(0);
     game = std::make_unique<Game>(std::move(options));
-    game->records_loader.gate = [opened = opened] { opened.wait(); };
+    game->records.loader().gate = [opened = opened] { opened.wait(); };
   }
   // A read still held would keep the game's end waiting for it.
   ~HeldRecords() {
@@ -60,7 +60,7 @@ struct HeldRecords {
   }
   // Frames, as the loop runs them, until the read has ended.
   void frames_until_read() {
-    for (int frame = 0; frame < 6000 && game->records_loader.reading(); ++frame) {
+    for (int frame = 0; frame < 6000 && game->records.loader().reading(); ++frame) {
       run_frame(*game);
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
@@ -81,11 +81,12 @@ TEST(RecordsReading, TheReadingLineShowsUntilTheFiguresThenTheRecords) {
   EXPECT_TRUE(held.says(READING)) << "still held";
   held.open.set_value();
   held.frames_until_read();
-  ASSERT_FALSE(held.game->records_loader.reading());
+  ASSERT_FALSE(held.game->records.loader().reading());
   EXPECT_EQ(held.game->state, GameState::RECORDS);
-  EXPECT_EQ(held.game->records.totals.sessions, 2);
+  EXPECT_EQ(held.game->records.sessions().totals.sessions, 2);
   EXPECT_FALSE(held.says(READING));
-  const RecordsView view = make_records_view(held.game->records, held.game->language_manager);
+  const RecordsView view =
+      make_records_view(held.game->records.sessions(), held.game->language_manager);
   EXPECT_TRUE(held.says(view.totals)) << "the figures are read aloud once they are there";
 }
 
@@ -104,7 +105,8 @@ TEST(RecordsReading, EscapeWhileReadingGoesBackAndTheNextOpeningReadsAgain) {
   held.press(SDLK_r);
   held.frames_until_read();
   EXPECT_EQ(held.game->state, GameState::RECORDS);
-  EXPECT_EQ(held.game->records.totals.sessions, 3) << "the file as it is now, not as it was";
+  EXPECT_EQ(held.game->records.sessions().totals.sessions, 3)
+      << "the file as it is now, not as it was";
 }
 
 TEST(RecordsReading, ReopenedWhileAReadRunsShowsOnlyTheNewRead) {
@@ -112,25 +114,26 @@ TEST(RecordsReading, ReopenedWhileAReadRunsShowsOnlyTheNewRead) {
   held.press(SDLK_r);  // held
   held.press(SDLK_ESCAPE);
   write_file(held.dir.path() / SESSIONS, rows(4));
-  held.game->records_loader.gate = nullptr;
+  held.game->records.loader().gate = nullptr;
   held.press(SDLK_r);
   held.frames_until_read();
-  EXPECT_EQ(held.game->records.totals.sessions, 4);
+  EXPECT_EQ(held.game->records.sessions().totals.sessions, 4);
   held.open.set_value();  // the first read ends after the second
   for (int frame = 0; frame < 50; ++frame) {
     run_frame(*held.game);
     std::this_thread::sleep_for(std::chrono::milliseconds(1));
   }
-  EXPECT_EQ(held.game->records.totals.sessions, 4);
+  EXPECT_EQ(held.game->records.sessions().totals.sessions, 4);
   EXPECT_EQ(held.game->state, GameState::RECORDS);
 }
 
 TEST(RecordsReading, AReadThatFailsShowsTheUnreadableLine) {
   HeldRecords held(2);
-  held.game->records_loader.gate = [] { throw std::runtime_error("no disk"); };
+  held.game->records.loader().gate = [] { throw std::runtime_error("no disk"); };
   held.press(SDLK_r);
   held.frames_until_read();
-  const RecordsView view = make_records_view(held.game->records, held.game->language_manager);
+  const RecordsView view =
+      make_records_view(held.game->records.sessions(), held.game->language_manager);
   EXPECT_EQ(view.notice, held.game->language_manager.get_text("records_unreadable"));
   EXPECT_TRUE(held.says(view.notice));
 }

@@ -206,11 +206,11 @@ TEST(RecordsOnTheDesktop, TwoSessionsPlayedShowAsTwoRows) {
   push_key(SDLK_r);
   run_frame(game);
   ASSERT_EQ(game.state, GameState::RECORDS);
-  EXPECT_EQ(game.records.totals.sessions, 2);
-  EXPECT_EQ(game.records.totals.answers, 2);
-  ASSERT_EQ(game.records.latest.size(), 2u);
-  ASSERT_EQ(game.records.days.size(), 1u) << "the test clock keeps both on one day";
-  EXPECT_DOUBLE_EQ(game.records.days[0].share(), 1.0);
+  EXPECT_EQ(game.records.sessions().totals.sessions, 2);
+  EXPECT_EQ(game.records.sessions().totals.answers, 2);
+  ASSERT_EQ(game.records.sessions().latest.size(), 2u);
+  ASSERT_EQ(game.records.sessions().days.size(), 1u) << "the test clock keeps both on one day";
+  EXPECT_DOUBLE_EQ(game.records.sessions().days[0].share(), 1.0);
 
   const RecordsBoxes boxes = records_boxes(game.metrics, game.ui_renderer->font_small);
   const auto [x, y] = records_point(boxes.plot, 0, 1, 1.0);
@@ -257,12 +257,12 @@ TEST(RecordsOnTheDesktop, TheLoggersFileAndItsFallbackAreRead) {
   EngineOptions options;
   options.metrics = make_screen_metrics(1440, 900);
   Game game(std::move(options));
-  ASSERT_EQ(game.records_files.size(), 2u);
-  EXPECT_EQ(game.records_files[1], fallback);
+  ASSERT_EQ(game.records.files().size(), 2u);
+  EXPECT_EQ(game.records.files()[1], fallback);
   game._open_records();
-  EXPECT_EQ(game.records.totals.sessions, 2);
-  EXPECT_EQ(game.records.totals.days, 2);
-  EXPECT_EQ(game.records.skipped_rows, 0);
+  EXPECT_EQ(game.records.sessions().totals.sessions, 2);
+  EXPECT_EQ(game.records.sessions().totals.days, 2);
+  EXPECT_EQ(game.records.sessions().skipped_rows, 0);
 }
 
 }  // namespace
@@ -313,16 +313,17 @@ TEST(RecordsOnTheDesktop, EverySessionIsReachedPageByPageNewestFirst) {
     }
     run_frame(game);
     ASSERT_EQ(game.state, GameState::RECORDS) << c.sessions;
-    EXPECT_EQ(game.records_first_row, static_cast<int>(c.first_row)) << c.sessions;
-    const RecordsView view = make_records_view(game.records, game.language_manager,
-                                               game.records_first_row, RECORDS_LAYOUT.latest_rows);
+    EXPECT_EQ(game.records.first_row(), static_cast<int>(c.first_row)) << c.sessions;
+    const RecordsView view =
+        make_records_view(game.records.sessions(), game.language_manager, game.records.first_row(),
+                          RECORDS_LAYOUT.latest_rows);
     EXPECT_EQ(view.page, c.page) << c.sessions;
     EXPECT_EQ(view.rows.size(), std::min<std::size_t>(4, static_cast<std::size_t>(c.sessions)));
     if (c.sessions > 0) {
       // Newest first: session i of the file started on day 20'000 + i.
       const std::int64_t newest_shown =
           20'000 + c.sessions - 1 - static_cast<std::int64_t>(c.first_row);
-      EXPECT_EQ(civil_time(game.records.latest[c.first_row].started_at).day,
+      EXPECT_EQ(civil_time(game.records.sessions().latest[c.first_row].started_at).day,
                 civil_day(newest_shown).day)
           << c.sessions;
     }
@@ -340,21 +341,21 @@ TEST(RecordsOnTheDesktop, ThePageButtonsTheWheelAndAPressElsewhere) {
   EXPECT_TRUE(has_ink(game.screen, boxes.next, COLORS.WHITE)) << "the buttons are drawn";
   push_click(boxes.next.centerx(), boxes.next.centery());
   run_frame(game);
-  EXPECT_EQ(game.records_first_row, 4);
+  EXPECT_EQ(game.records.first_row(), 4);
   push_finger(static_cast<float>(boxes.next.centerx()) / 1440.0f,
               static_cast<float>(boxes.next.centery()) / 900.0f);
   run_frame(game);
-  EXPECT_EQ(game.records_first_row, 5) << "a touch pages too, up to the oldest";
+  EXPECT_EQ(game.records.first_row(), 5) << "a touch pages too, up to the oldest";
   push_click(boxes.next.centerx(), boxes.next.centery());
   run_frame(game);
-  EXPECT_EQ(game.records_first_row, 5) << "the grey button at the end does nothing";
+  EXPECT_EQ(game.records.first_row(), 5) << "the grey button at the end does nothing";
   EXPECT_EQ(game.state, GameState::RECORDS);
   push_wheel(2);
   run_frame(game);
-  EXPECT_EQ(game.records_first_row, 3) << "the wheel away from the user goes to newer sessions";
+  EXPECT_EQ(game.records.first_row(), 3) << "the wheel away from the user goes to newer sessions";
   push_click(boxes.previous.centerx(), boxes.previous.centery());
   run_frame(game);
-  EXPECT_EQ(game.records_first_row, 0);
+  EXPECT_EQ(game.records.first_row(), 0);
   push_click(10, 10);
   run_frame(game);
   EXPECT_EQ(game.state, GameState::MENU) << "a press elsewhere goes back";

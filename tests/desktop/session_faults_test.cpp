@@ -205,7 +205,7 @@ TEST_F(FallbackTest, AFileThatIsNotTheGamesKeepsItsBytesAndTheMenuSaysWhereTheRo
     EXPECT_EQ(game->session_logger.foreign_file, base_file());
     EXPECT_TRUE(bottom_line_drawn()) << "the menu says why";
     game->_open_records();
-    EXPECT_EQ(game->records.totals.sessions, 1);
+    EXPECT_EQ(game->records.sessions().totals.sessions, 1);
     push_key(SDLK_ESCAPE);
     run_frame(*game, false);
     ASSERT_EQ(game->state, GameState::MENU);
@@ -450,9 +450,10 @@ TEST_F(SessionFaultTest, ChangesBetweenAndDuringSessionsLoseNoRow) {
       EXPECT_EQ(rows[0], HEADER);
     }
     game->_open_records();
-    EXPECT_EQ(game->records.totals.sessions, static_cast<std::int64_t>(rows.size()) - headed)
+    EXPECT_EQ(game->records.sessions().totals.sessions,
+              static_cast<std::int64_t>(rows.size()) - headed)
         << "the records screen shows every row";
-    EXPECT_EQ(game->records.skipped_rows, 0);
+    EXPECT_EQ(game->records.sessions().skipped_rows, 0);
     EXPECT_EQ(rows.back().size(), 12u);
     EXPECT_EQ(rows.back()[1], "stopped");
   }

@@ -1,6 +1,32 @@
 // ChoiceGame: the engine for a game of questions with several options. It owns the window,
 // the states of a game, input dispatch, the question-screen layout and the drawing of the
 // question and study screens; it reaches its content only through LevelContent.
+//
+// Where each part lives:
+//   choice_engine.cpp           construction, the frame loop and frame clock, the window's fit
+//                               and surface, the states and transitions, the question layout
+//   choice_engine_input.cpp     input dispatch: what each key, press and wheel does by state
+//   choice_engine_draw.cpp      the frame's drawing, the question and study screens, and the
+//                               browser's content blocks
+//   choice_engine_pictures.cpp  picture questions and study panels
+//   choice_engine_layout.h      the question and study screens' numbers
+//   main.cpp, entry_points.cpp  main, the banner and the desktop's clean-up (the browser's
+//                               run_web lies in web_overlay/)
+//   game.h                      the engine configured with this game's three settings
+// Features beside the engine, each a class that the engine owns and calls:
+//   SettingsPanel  settings_panel.h   the player's settings: their file, screen, keys, presses
+//   Continuing     continuing.h       the level a new game continues from, and its file
+//   MenuButtons    menu_buttons.h     the desktop menu's buttons and the lines around them
+//   PlayerScreens  player_screens.h   who plays (PlayerTurns), the chooser, players, name screens
+//   RecordsShown   records_shown.h    the records screen (RecordsLoader, RecordsFolder,
+//                                     PrintSummary) and the menu's line about today
+//   ReadAloud      read_aloud.h       what each screen says, apart from noticing it changed
+//   FeedbackPace   feedback_pace.h    how long an answer's feedback stays
+//   AnswerLog      session_log/       every answer's row beside the session file
+// The browser's page reads and drives the engine through its public members alone, from the
+// overlay it installs (FrameOverlay; web_overlay/web_dom_overlay.h).
+// After the frame loop, the entry point runs UnsavedAtQuit (unsaved_at_quit.h) on the engine:
+// the rows no place took get their screen before the window closes.
 #pragma once
 
 #include <cstdint>

@@ -307,7 +307,8 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
   } else if (state == GameState::FEEDBACK) {
     _press_feedback();
   } else if (state == GameState::SETTINGS) {
-    if (settings_panel.press(pointer, *ui_renderer)) {
+    // The browser has none of the players' screens, nor their code in its download.
+    if (settings_panel.press(pointer, *ui_renderer) && !IS_WEB_PLATFORM) {
       _take_players_step(player_screens.open_players());
     }
   } else if (state == GameState::CHOOSE_PLAYER) {

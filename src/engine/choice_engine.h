@@ -59,7 +59,6 @@
 #include "platform/speech.h"
 #include "platform/types.h"
 #include "player_data/player_settings.h"
-#include "player_data/progress_file.h"
 #include "presentation/draw.h"
 #include "presentation/frame_fit.h"
 #include "presentation/records_overview.h"

@@ -72,7 +72,7 @@ TEST(SettingsPanel, TheChoicesFollowTheFilesOfWhicheverPlayerTheLoggerHoldsNow) 
       << "the first player's left alone";
 }
 
-TEST(SettingsPanel, KeysAndKeysOnlyOnTheSettingsScreen) {
+TEST(SettingsPanel, ItsKeysActOnTheSettingsScreenAloneAndReadAloudOffSilencesTheSpeech) {
   TempDir dir;
   Panel p(dir.path(), true);
   EXPECT_FALSE(p.panel.key(SDLK_1, p.ui)) << "on the menu";

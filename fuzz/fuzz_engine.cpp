@@ -129,8 +129,9 @@ struct Harness {
     g.study_screens.clear();
     g.study_index = 0;
     g._web_content_blocks.clear();
-    g.continue_level.reset();   // its file went with the session directory
-    g.records.refresh_today();  // the session files went with the session directory
+    g.continuing.read(
+        g.level_manager->get_total_levels());  // its file went with the session directory
+    g.records.refresh_today();                 // the session files went with the session directory
     g.records.scroll(-g.records.first_row());
   }
 };

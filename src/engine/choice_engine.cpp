@@ -27,6 +27,19 @@ std::runtime_error sdl_failure(std::string_view what) {
   return std::runtime_error(message);
 }
 
+// Hidden until it fits the display: shown at once, a busy machine would show it unfitted, under
+// a task bar, for a second or more.
+WindowPtr make_window(std::string_view caption, const ScreenMetrics& metrics) {
+  WindowPtr window(
+      SDL_CreateWindow(std::string(caption).c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                       metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT,
+                       IS_WEB_PLATFORM ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN));
+  if (!window) {
+    throw sdl_failure("SDL_CreateWindow");
+  }
+  return window;
+}
+
 SessionFileEnv& session_env(const EngineOptions& options) {
   return options.session_file_env ? *options.session_file_env : system_session_file_env();
 }
@@ -79,11 +92,7 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
           IS_WEB_PLATFORM || options.copies_name == ""
               ? CopyNumber()
               : CopyNumber(options.copies_name.value_or(std::string(settings.SESSION_NAME)))),
-      // Hidden until it fits the display: shown at once, a busy machine would show it unfitted,
-      // under a task bar, for a second or more.
-      window(SDL_CreateWindow(std::string(settings.CAPTION).c_str(), SDL_WINDOWPOS_CENTERED,
-                              SDL_WINDOWPOS_CENTERED, metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT,
-                              IS_WEB_PLATFORM ? 0 : SDL_WINDOW_RESIZABLE | SDL_WINDOW_HIDDEN)),
+      window(make_window(settings.CAPTION, metrics)),
       clock(std::move(options.frame_clock)),
       level_manager(std::move(options.content)),
       local_clock(options.clock),
@@ -97,15 +106,15 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
                                  options.steady_clock),
                      metrics, language_manager),
       answer_log(session_logger, local_clock, std::move(options.steady_clock)),
+      continuing(session_logger),
+      menu_buttons(metrics, language_manager, continuing, player_screens.turns(), !IS_WEB_PLATFORM),
       records({language_manager, metrics, session_logger, player_screens.turns(), local_clock},
               {!IS_WEB_PLATFORM, std::move(options.open_url), options.records_wait}),
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
       sound(options.sound ? std::move(options.sound) : make_sdl_sound()),
+      settings_panel(language_manager, metrics, session_logger, *speech, state, !IS_WEB_PLATFORM),
       window_surface_(options.window_surface ? std::move(options.window_surface)
                                              : SDL_GetWindowSurface) {
-  if (!window) {
-    throw sdl_failure("SDL_CreateWindow");
-  }
   if (!level_manager) {
     throw std::invalid_argument("ChoiceGame needs a content module");
   }
@@ -158,12 +167,10 @@ void ChoiceGame::_take_players_step(const PlayersStep& step) {
 }
 
 void ChoiceGame::_read_player_files() {
-  player_settings = read_player_settings(session_logger);
-  settings_unsaved = false;
-  _apply_settings();
+  settings_panel.read(*ui_renderer);
   records.take_files(session_files(session_logger));
   session_logger.recover_journals();
-  continue_level = read_progress(session_logger, level_manager->get_total_levels());
+  continuing.read(level_manager->get_total_levels());
   records.refresh_today();
 }
 
@@ -321,17 +328,17 @@ ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
       state == GameState::SETTINGS || (IS_WEB_PLATFORM && state == GameState::MENU);
   int choices = 0;
   for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
-    choices |= settings_shown && player_settings.on[i] ? 1 << i : 0;
+    choices |= settings_shown && settings_panel.choices.on[i] ? 1 << i : 0;
   }
   // The records' figures arriving after the reading line is a new screen to read.
   choices |= state == GameState::RECORDS && records.reading() ? 1 << SETTING_COUNT : 0;
   ScreenIdentity screen = _screen_identity();
   std::get<GameState>(screen) = spoken_screen(*this);
-  return {screen, settings_shown ? settings_focus_index : keyboard_focus_index, choices};
+  return {screen, settings_shown ? settings_panel.focus_index : keyboard_focus_index, choices};
 }
 
 void ChoiceGame::_read_aloud() {
-  if (!player_settings.is_on(Setting::read_aloud)) {
+  if (!settings_panel.is_on(Setting::read_aloud)) {
     read_aloud.forget();
     return;
   }
@@ -389,22 +396,22 @@ void ChoiceGame::_handle_choice(int option_index) {
   if (correct) {
     ++total_score;
     session_logger.increment("correct_actions");
-    _set_feedback("correct", palette().SUCCESS);
+    _set_feedback("correct", settings_panel.palette().SUCCESS);
   } else {
     session_logger.increment("wrong_actions");
-    _set_feedback("wrong", palette().ERROR);
-    if (player_settings.is_on(Setting::show_answer)) {
+    _set_feedback("wrong", settings_panel.palette().ERROR);
+    if (settings_panel.is_on(Setting::show_answer)) {
       right_answer_shown = trial.correct_index;
     }
   }
-  if (player_settings.is_on(Setting::sound)) {
+  if (settings_panel.is_on(Setting::sound)) {
     sound->play(correct ? Tone::right : Tone::wrong);
   }
   // A level counts as cleared once its last question is answered, whatever the answer.
   if (asked.question >= asked.total_questions) {
     session_logger.increment("levels_cleared");
   }
-  feedback_pace.start(player_settings.is_on(Setting::read_aloud), right_answer_shown.has_value(),
+  feedback_pace.start(settings_panel.is_on(Setting::read_aloud), right_answer_shown.has_value(),
                       feedback_timer);
   session_logger.set_metric("score", total_score);
   // The row before the journal, so a killed session's rows never outnumber its counters.
@@ -439,16 +446,16 @@ void ChoiceGame::_advance_after_feedback() {
                        " / " + std::to_string(info.total_questions),
                    fill_text(language_manager.get_text("level_progress"),
                              {std::to_string(info.level), std::to_string(total_levels)})};
-  if (player_settings.is_on(Setting::sound)) {
+  if (settings_panel.is_on(Setting::sound)) {
     sound->play(Tone::level_end);
   }
   if (level_manager->is_last_level()) {
     state = GameState::GAME_COMPLETE;
-    _keep_progress(std::nullopt);
+    continuing.keep(std::nullopt);
     _finish_session("completed");
   } else {
     state = GameState::LEVEL_COMPLETE;
-    _keep_progress(std::min(info.level + 1, total_levels));
+    continuing.keep(std::min(info.level + 1, total_levels));
   }
 }
 
@@ -489,27 +496,17 @@ void ChoiceGame::_leave_game() {
   state = GameState::MENU;
 }
 
-bool ChoiceGame::can_continue() const {
-  return continue_level && *continue_level >= 2;
+void ChoiceGame::_open_records() {
+  state = GameState::RECORDS;
+  if (records.open()) {
+    redraw_needed = true;
+  }
 }
 
 void ChoiceGame::_continue_game() {
   total_score = 0;
   total_trials = 0;
-  start_level(*continue_level - 1);
-}
-
-void ChoiceGame::_keep_progress(std::optional<int> level) {
-  if (level && continue_level && *level <= *continue_level) {
-    return;
-  }
-  continue_level = level;
-  try {
-    write_progress(session_logger, level);
-  } catch (const std::exception&) {
-    // Only the way back to this level is lost, and only once the program ends; the game and
-    // its rows go on.
-  }
+  start_level(continuing.start_index());
 }
 
 // ---- Layout --------------------------------------------------------------------------------

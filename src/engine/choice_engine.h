@@ -1,6 +1,32 @@
 // ChoiceGame: the engine for a game of questions with several options. It owns the window,
 // the states of a game, input dispatch, the question-screen layout and the drawing of the
 // question and study screens; it reaches its content only through LevelContent.
+//
+// Where each part lives:
+//   choice_engine.cpp           construction, the frame loop and frame clock, the window's fit
+//                               and surface, the states and transitions, the question layout
+//   choice_engine_input.cpp     input dispatch: what each key, press and wheel does by state
+//   choice_engine_draw.cpp      the frame's drawing, the question and study screens, and the
+//                               browser's content blocks
+//   choice_engine_pictures.cpp  picture questions and study panels
+//   choice_engine_layout.h      the question and study screens' numbers
+//   main.cpp, entry_points.cpp  main, the banner and the desktop's clean-up (the browser's
+//                               run_web lies in web_overlay/)
+//   game.h                      the engine configured with this game's three settings
+// Features beside the engine, each a class that the engine owns and calls:
+//   SettingsPanel  settings_panel.h   the player's settings: their file, screen, keys, presses
+//   Continuing     continuing.h       the level a new game continues from, and its file
+//   MenuButtons    menu_buttons.h     the desktop menu's buttons and the lines around them
+//   PlayerScreens  player_screens.h   who plays (PlayerTurns), the chooser, players, name screens
+//   RecordsShown   records_shown.h    the records screen (RecordsLoader, RecordsFolder,
+//                                     PrintSummary) and the menu's line about today
+//   ReadAloud      read_aloud.h       what each screen says, apart from noticing it changed
+//   FeedbackPace   feedback_pace.h    how long an answer's feedback stays
+//   AnswerLog      session_log/       every answer's row beside the session file
+// The browser's page reads and drives the engine through its public members alone, from the
+// overlay it installs (FrameOverlay; web_overlay/web_dom_overlay.h).
+// After the frame loop, the entry point runs UnsavedAtQuit (unsaved_at_quit.h) on the engine:
+// the rows no place took get their screen before the window closes.
 #pragma once
 
 #include <cstdint>
@@ -20,17 +46,19 @@
 #include "content/content_contract.h"
 #include "content/language.h"
 #include "engine/choice_engine_layout.h"
+#include "engine/continuing.h"
 #include "engine/feedback_pace.h"
+#include "engine/menu_buttons.h"
 #include "engine/player_screens.h"
 #include "engine/read_aloud.h"
 #include "engine/records_shown.h"
+#include "engine/settings_panel.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
 #include "platform/sound.h"
 #include "platform/speech.h"
 #include "platform/types.h"
 #include "player_data/player_settings.h"
-#include "player_data/progress_file.h"
 #include "presentation/draw.h"
 #include "presentation/frame_fit.h"
 #include "presentation/records_overview.h"
@@ -198,18 +226,14 @@ class ChoiceGame {
   // Every answer's row, beside the session file.
   AnswerLog answer_log;
   bool session_active = false;
-  // The level (1 to the number of levels) a new game can continue from, as kept beside the
-  // session file; the menu offers it from level 2 on.
-  std::optional<int> continue_level;
+  // The level a new game can continue from, kept beside the session file (Continuing).
+  Continuing continuing;
+  // The desktop menu's buttons and the lines around them (MenuButtons).
+  MenuButtons menu_buttons;
   // The records screen and the menu's line about today.
   RecordsShown records;
   std::vector<ContentBlock> _web_content_blocks;
   std::unique_ptr<FrameOverlay> overlay;
-  // The settings screen's choices, read from the settings file at start; `settings_unsaved`
-  // while the last change could not be written there.
-  PlayerSettings player_settings;
-  bool settings_unsaved = false;
-  int settings_focus_index = 0;
   // The browser's dialog open over the menu, as the page tells: SETTINGS or RECORDS. Read-aloud
   // reads the dialog then, not the menu behind it.
   std::optional<GameState> page_dialog;
@@ -217,6 +241,8 @@ class ChoiceGame {
   std::optional<int> right_answer_shown;
   std::unique_ptr<Speech> speech;
   std::unique_ptr<Sound> sound;
+  // The player's settings, read from the settings file of the one who plays (SettingsPanel).
+  SettingsPanel settings_panel;
   // The player closed the window (its close button, Alt+F4), rather than a signal ending the
   // game: unsaved rows then get their screen (UnsavedAtQuit) before the program ends.
   bool window_closed = false;
@@ -232,6 +258,8 @@ class ChoiceGame {
   void run();
   // Handles every queued event; false once a quit event was handled.
   bool handle_events();
+  // One event of the frame other than quit; `now` is the frame's time of every press.
+  void _handle_event(const SDL_Event& event, std::uint64_t now);
   void _pointer_pressed(PointerPos pointer_pos);
   // The host page changed the screen: pointer presses of the next DOUBLE_PRESS_MS are dropped
   // while that screen shows.
@@ -240,9 +268,6 @@ class ChoiceGame {
   void toggle_full_screen();
   // One key-down, by key code alone; repeats are filtered before.
   void _handle_key(SDL_Keycode key);
-  // The menu's letter keys (I, R, C, N, S), which do nothing on any other screen; false for
-  // every other key.
-  bool _menu_key(SDL_Keycode key);
   // The table's "Space, Enter" column without a pointer position, its "press" column with one.
   void _press(std::optional<PointerPos> pointer);
   // Whether, after a frame, the frames to come would show the same screen until something comes
@@ -250,8 +275,6 @@ class ChoiceGame {
   // its surface, no redraw is asked for, no event waits and the overlay's page holds the frame.
   // The browser then stops its frames.
   bool waits_for_input() const;
-  // The press column's SETTINGS row: a toggle hit, the way back, or Space on the focused toggle.
-  void _press_settings(std::optional<PointerPos> pointer);
   // One frame's update and drawing, through the browser overlay when one is installed.
   void update();
   void draw();
@@ -274,9 +297,8 @@ class ChoiceGame {
   // Leaves a question, its feedback or a summary for the menu, closing the session as
   // "stopped" when it is still open.
   void _leave_game();
-  // Whether the menu offers to continue: a kept level of 2 or more.
-  bool can_continue() const;
-  // A new game from the kept level's study screen, both totals at 0.
+  // A new game from the kept level's study screen, both totals at 0; only while continuing
+  // offers one.
   void _continue_game();
   // Takes the files of `logger`, idle, as those of the one who plays from now on: the rows go
   // there, and the settings, the level to continue from and the records are read from there.
@@ -291,37 +313,12 @@ class ChoiceGame {
   // The keys of the chooser, the players screen and the name's screen, and those opening them
   // (P on the menu, 5 on the settings); false for a key they leave to the table.
   bool _players_screens_key(SDL_Keycode key);
-  // Keeps the level to continue from (none: the game was finished); a level below the one kept
-  // changes nothing, so a game from level 1 again loses no way back. A place that refuses it
-  // leaves the level kept for this run alone.
-  void _keep_progress(std::optional<int> level);
   // Reads the session files afresh and shows what they hold, from the newest session on.
   void _open_records();
-  // The desktop menu's continue button's text; empty when there is nothing to continue.
-  std::string _continue_label() const;
-  // Where the menu's buttons lie (menu_buttons); none in the browser build.
-  std::vector<MenuButtonPlace> _menu_buttons() const;
   // Scrolls the guide by `lines` (down when positive), kept between its first and last offsets.
   void _scroll_guide(long long lines);
   // Where the guide's scrolling ends on this play area: its last line at the area's bottom.
   int _guide_last_offset() const;
-  // The settings screen's way back.
-  Rect _settings_back_button() const;
-  void _open_settings();
-  // Turns one choice on or off, writes the settings file and takes the choice into use.
-  void _toggle_setting(Setting setting);
-  // The palette and the focus ring of the choices, for the engine's drawing and the renderer's.
-  void _apply_settings();
-  const Palette& palette() const {
-    return palette_for(player_settings.is_on(Setting::high_contrast));
-  }
-  // Whether the settings screen notes that read-aloud has no Korean voice here, or no speech
-  // service at all.
-  bool _no_korean_voice() const;
-  // That note's text; empty without one.
-  std::string _voice_note() const;
-  // The settings screen's texts as they stand.
-  SettingsView _settings_view() const;
   // What read-aloud says for the frame's screen (ReadAloud).
   void _read_aloud();
   // The moment read-aloud follows: the screen, the ring's place and the settings' states.
@@ -338,8 +335,6 @@ class ChoiceGame {
   // ---- Drawing ----
   void _draw_gameplay();
   void _draw_study_screen();
-  // With the item that opens the players screen on the desktop.
-  void _draw_settings(bool with_players);
   void _draw_fitted_text(Rect rect, const std::string& text);
   void _draw_center_text(Rect rect, const std::string& text, const Font& font, int font_size,
                          int weight = TEXT_LAYOUT.weight);

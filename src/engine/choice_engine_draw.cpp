@@ -96,19 +96,10 @@ void ChoiceGame::engine_draw() {
 
 void ChoiceGame::_draw_frame() {
   _reset_web_content_blocks();
-  fill_surface(screen, palette().BACKGROUND);
+  fill_surface(screen, settings_panel.palette().BACKGROUND);
   switch (state) {
     case GameState::MENU:
-      ui_renderer->menu_continue_label = _continue_label();
-      ui_renderer->menu_start_line =
-          can_continue() ? fill_text(language_manager.get_text("menu_continue_press"),
-                                     {std::to_string(*continue_level)})
-                         : language_manager.get_text("press_space");
-      ui_renderer->menu_today_line = records.today_line();
-      ui_renderer->menu_player_line = player_screens.turns().current_name().empty()
-                                          ? std::string()
-                                          : player_screens.turns().current_name() + " " +
-                                                language_manager.get_text("player_honorific");
+      menu_buttons.set_lines(*ui_renderer, records.today_line());
       ui_renderer->draw_menu();
       break;
     case GameState::PLAYING:
@@ -130,10 +121,10 @@ void ChoiceGame::_draw_frame() {
       ui_renderer->draw_license(license_scroll_offset);
       break;
     case GameState::RECORDS:
-      records.draw(*ui_renderer, palette());
+      records.draw(*ui_renderer, settings_panel.palette());
       break;
     case GameState::SETTINGS:
-      _draw_settings(!IS_WEB_PLATFORM);
+      settings_panel.draw(*ui_renderer);
       break;
     // The browser's players' screens are the page's: none of them goes into its download.
     case GameState::CHOOSE_PLAYER:
@@ -151,7 +142,7 @@ void ChoiceGame::_draw_frame() {
 
 void ChoiceGame::_present_frame() {
   if (screen != window_surface) {
-    present_frame(screen, window_surface, frame_placement, palette().BACKGROUND);
+    present_frame(screen, window_surface, frame_placement, settings_panel.palette().BACKGROUND);
   }
   SDL_UpdateWindowSurface(window.get());
 }
@@ -174,8 +165,9 @@ void ChoiceGame::_draw_gameplay() {
                         : "pick_answer"),
       {lang.get_text("score") + " " + std::to_string(info.score)});
 
-  draw_panel(screen, board_rect, palette().WHITE, palette().PANEL_BORDER,
-             QUESTION_LAYOUT.board_radius, QUESTION_LAYOUT.board_border);
+  draw_panel(screen, board_rect, settings_panel.palette().WHITE,
+             settings_panel.palette().PANEL_BORDER, QUESTION_LAYOUT.board_radius,
+             QUESTION_LAYOUT.board_border);
   if (!trial.images.empty()) {
     _draw_image_row(board_rect, trial.images);
   } else if (!trial.image.empty()) {
@@ -187,8 +179,8 @@ void ChoiceGame::_draw_gameplay() {
           Rect::centered_at(board_rect.centerx(), board_rect.centery(), picture->w, picture->h);
       blit_at(screen, picture, at.x, at.y);
     } else if constexpr (!IS_WEB_PLATFORM) {
-      draw_wrapped_text(screen, trial.prompt, ui_renderer->font_medium, palette().BLACK,
-                        prompt_rect);
+      draw_wrapped_text(screen, trial.prompt, ui_renderer->font_medium,
+                        settings_panel.palette().BLACK, prompt_rect);
     }
   } else {
     _draw_fitted_text(prompt_rect, trial.prompt);
@@ -209,8 +201,8 @@ void ChoiceGame::_draw_gameplay() {
     if (state == GameState::FEEDBACK && right_answer_shown) {
       _draw_right_answer();
     }
-    draw_rect_focus(screen, option_rects[focus], palette().ACCENT, FOCUS_RING_LAYOUT.padding,
-                    ui_renderer->focus_ring_width);
+    draw_rect_focus(screen, option_rects[focus], settings_panel.palette().ACCENT,
+                    FOCUS_RING_LAYOUT.padding, ui_renderer->focus_ring_width);
   }
 }
 
@@ -221,7 +213,7 @@ void ChoiceGame::_draw_right_answer() {
   }
   const Rect option = option_rects[static_cast<std::size_t>(index)];
   const RightAnswerLayout& layout = RIGHT_ANSWER_LAYOUT;
-  const Color color = palette().SUCCESS;
+  const Color color = settings_panel.palette().SUCCESS;
   draw_rounded_outline(screen, option, color, BUTTON_LAYOUT.radius, layout.width);
   const std::string word = language_manager.get_text("right_answer");
   const Font& font = ui_renderer->font_medium;
@@ -243,11 +235,12 @@ void ChoiceGame::_draw_text_options(const Trial& trial) {
   for (std::size_t i = 0; i < option_rects.size(); ++i) {
     const std::string& text = i < trial.options.size() ? trial.options[i] : std::string();
     draw_button(screen, option_rects[i], IS_WEB_PLATFORM ? std::string_view() : text,
-                ui_renderer->font_medium, palette().WHITE, palette().PANEL_BORDER, palette().BLACK);
+                ui_renderer->font_medium, settings_panel.palette().WHITE,
+                settings_panel.palette().PANEL_BORDER, settings_panel.palette().BLACK);
     if constexpr (IS_WEB_PLATFORM) {
       _add_web_content_block(
           option_rects[i], text,
-          text_style(metrics.FONT_SIZE_MEDIUM, TEXT_LAYOUT.weight, palette().BLACK,
+          text_style(metrics.FONT_SIZE_MEDIUM, TEXT_LAYOUT.weight, settings_panel.palette().BLACK,
                      TEXT_LAYOUT.option_padding_x, TEXT_LAYOUT.option_padding_y,
                      TEXT_LAYOUT.option_line_height));
     }
@@ -276,11 +269,12 @@ void ChoiceGame::_draw_fitted_text(Rect rect, const std::string& text) {
 void ChoiceGame::_draw_center_text(Rect rect, const std::string& text, const Font& font,
                                    int font_size, int weight) {
   if constexpr (IS_WEB_PLATFORM) {
-    _add_web_content_block(rect, text,
-                           text_style(font_size, weight, palette().BLACK, TEXT_LAYOUT.padding_x,
-                                      TEXT_LAYOUT.padding_y, TEXT_LAYOUT.line_height));
+    _add_web_content_block(
+        rect, text,
+        text_style(font_size, weight, settings_panel.palette().BLACK, TEXT_LAYOUT.padding_x,
+                   TEXT_LAYOUT.padding_y, TEXT_LAYOUT.line_height));
   } else {
-    draw_wrapped_text(screen, text, font, palette().BLACK, rect);
+    draw_wrapped_text(screen, text, font, settings_panel.palette().BLACK, rect);
   }
 }
 
@@ -306,8 +300,8 @@ void ChoiceGame::_draw_study_screen() {
 
   const Rect board{board_rect.x, board_rect.y, board_rect.width,
                    metrics.SCREEN_HEIGHT - board_rect.y - layout.bottom_room};
-  draw_panel(screen, board, palette().WHITE, palette().PANEL_BORDER, QUESTION_LAYOUT.board_radius,
-             QUESTION_LAYOUT.board_border);
+  draw_panel(screen, board, settings_panel.palette().WHITE, settings_panel.palette().PANEL_BORDER,
+             QUESTION_LAYOUT.board_radius, QUESTION_LAYOUT.board_border);
 
   SDL_Surface* picture =
       study.image.empty() ? nullptr : load_icon(study.image, layout.picture_size);

@@ -52,6 +52,7 @@
 // screen shown is dropped before the table is consulted: a double click on a study screen would
 // otherwise answer a question never seen. Keys are never dropped.
 #include <algorithm>
+#include <array>
 #include <vector>
 
 #include "engine/choice_engine.h"
@@ -76,6 +77,44 @@ bool is_full_screen_key(const SDL_Keysym& key) {
   return key.sym == SDLK_F11 || (key.sym == SDLK_RETURN && (key.mod & KMOD_ALT) != 0);
 }
 
+// The menu's letter keys and what each does there; on every other screen they do nothing, and
+// no later row of the table sees them.
+struct MenuKey {
+  SDL_Keycode key;
+  bool desktop_only;  // the browser's host page opens these in dialogs of its own
+  void (*act)(ChoiceGame& game);
+};
+constexpr std::array<MenuKey, 5> MENU_KEYS{{
+    {SDLK_i, false, [](ChoiceGame& game) { game.state = GameState::LICENSE; }},
+    {SDLK_r, true, [](ChoiceGame& game) { game._open_records(); }},
+    {SDLK_c, false,
+     [](ChoiceGame& game) {
+       if (game.continuing.offered()) {
+         game._continue_game();
+       }
+     }},
+    {SDLK_n, false,
+     [](ChoiceGame& game) {
+       if (game.continuing.offered()) {
+         game._start_new_game();
+       }
+     }},
+    {SDLK_s, true, [](ChoiceGame& game) { game.settings_panel.open(); }},
+}};
+
+// False for every key but the menu's letters.
+bool menu_key(ChoiceGame& game, SDL_Keycode key) {
+  const auto found = std::find_if(MENU_KEYS.begin(), MENU_KEYS.end(),
+                                  [key](const MenuKey& entry) { return entry.key == key; });
+  if (found == MENU_KEYS.end()) {
+    return false;
+  }
+  if (game.state == GameState::MENU && !(IS_WEB_PLATFORM && found->desktop_only)) {
+    found->act(game);
+  }
+  return true;
+}
+
 }  // namespace
 
 bool ChoiceGame::handle_events() {
@@ -88,70 +127,74 @@ bool ChoiceGame::handle_events() {
   // Presses are scaled by the window surface's current size, which a resize has replaced.
   _refresh_screen();
   const std::uint64_t now = clock.now();  // the time of every press of this frame
-
   for (const SDL_Event& e : events) {
-    switch (e.type) {
-      case SDL_QUIT:
-        _finish_session("stopped");
-        return false;
-      case SDL_KEYDOWN:
-        if (e.key.repeat != 0) {
-          break;
-        }
-        // The text of the key that opened the name's screen is not part of the name.
-        player_screens.note_typing(state);
-        if (!IS_WEB_PLATFORM && is_full_screen_key(e.key.keysym)) {
-          toggle_full_screen();
-        } else {
-          _handle_key(e.key.keysym.sym);
-        }
-        break;
-      case SDL_MOUSEBUTTONDOWN:
-        // SDL repeats every touch as a mouse press; the finger event alone counts, or one tap
-        // on the study screen would also answer the question it brings up.
-        if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) {
-          break;
-        }
-        [[fallthrough]];
-      case SDL_FINGERDOWN:
-        if (const std::optional<PointerPos> pos = get_touch_pos(e, window_surface)) {
-          if (_press_too_soon(now)) {
-            break;
-          }
-          const auto before = _screen_identity();
-          _pointer_pressed(to_play_area(frame_placement, *pos));
-          if (_screen_identity() != before) {
-            screen_change_ = ScreenChange{now, _screen_identity()};
-          }
-        }
-        break;
-      case SDL_TEXTINPUT:
-      case SDL_TEXTEDITING:
-        if constexpr (!IS_WEB_PLATFORM) {
-          player_screens.text(e, state);
-        }
-        break;
-      case SDL_MOUSEWHEEL:
-        if (state == GameState::LICENSE) {
-          _scroll_guide(-static_cast<long long>(e.wheel.y));
-        } else if (state == GameState::RECORDS) {
-          records.scroll(-e.wheel.y);
-        }
-        break;
-      case SDL_WINDOWEVENT:
-        // SDL follows a close with the quit event; a signal sends that alone.
-        window_closed = window_closed || e.window.event == SDL_WINDOWEVENT_CLOSE;
-        // Shown, exposed, resized: the window may no longer hold the last frame.
-        redraw_needed = true;
-        if constexpr (!IS_WEB_PLATFORM) {
-          _fit_window();
-        }
-        break;
-      default:
-        break;
+    if (e.type == SDL_QUIT) {
+      _finish_session("stopped");
+      return false;
     }
+    _handle_event(e, now);
   }
   return true;
+}
+
+void ChoiceGame::_handle_event(const SDL_Event& e, std::uint64_t now) {
+  switch (e.type) {
+    case SDL_KEYDOWN:
+      if (e.key.repeat != 0) {
+        break;
+      }
+      // The text of the key that opened the name's screen is not part of the name.
+      player_screens.note_typing(state);
+      if (!IS_WEB_PLATFORM && is_full_screen_key(e.key.keysym)) {
+        toggle_full_screen();
+      } else {
+        _handle_key(e.key.keysym.sym);
+      }
+      break;
+    case SDL_MOUSEBUTTONDOWN:
+      // SDL repeats every touch as a mouse press; the finger event alone counts, or one tap
+      // on the study screen would also answer the question it brings up.
+      if (e.button.button != SDL_BUTTON_LEFT || e.button.which == SDL_TOUCH_MOUSEID) {
+        break;
+      }
+      [[fallthrough]];
+    case SDL_FINGERDOWN:
+      if (const std::optional<PointerPos> pos = get_touch_pos(e, window_surface)) {
+        if (_press_too_soon(now)) {
+          break;
+        }
+        const auto before = _screen_identity();
+        _pointer_pressed(to_play_area(frame_placement, *pos));
+        if (_screen_identity() != before) {
+          screen_change_ = ScreenChange{now, _screen_identity()};
+        }
+      }
+      break;
+    case SDL_TEXTINPUT:
+    case SDL_TEXTEDITING:
+      if constexpr (!IS_WEB_PLATFORM) {
+        player_screens.text(e, state);
+      }
+      break;
+    case SDL_MOUSEWHEEL:
+      if (state == GameState::LICENSE) {
+        _scroll_guide(-static_cast<long long>(e.wheel.y));
+      } else if (state == GameState::RECORDS) {
+        records.scroll(-e.wheel.y);
+      }
+      break;
+    case SDL_WINDOWEVENT:
+      // SDL follows a close with the quit event; a signal sends that alone.
+      window_closed = window_closed || e.window.event == SDL_WINDOWEVENT_CLOSE;
+      // Shown, exposed, resized: the window may no longer hold the last frame.
+      redraw_needed = true;
+      if constexpr (!IS_WEB_PLATFORM) {
+        _fit_window();
+      }
+      break;
+    default:
+      break;
+  }
 }
 
 ChoiceGame::ScreenIdentity ChoiceGame::_screen_identity() const {
@@ -167,58 +210,17 @@ void ChoiceGame::note_screen_change() {
   screen_change_ = ScreenChange{clock.now(), _screen_identity()};
 }
 
-bool ChoiceGame::_menu_key(SDL_Keycode key) {
-  const bool menu = state == GameState::MENU;
-  switch (key) {
-    case SDLK_i:
-      if (menu) {
-        state = GameState::LICENSE;
-      }
-      return true;
-    case SDLK_r:
-      if (menu && !IS_WEB_PLATFORM) {
-        _open_records();
-      }
-      return true;
-    case SDLK_c:
-    case SDLK_n:
-      if (menu && can_continue()) {
-        key == SDLK_c ? _continue_game() : _start_new_game();
-      }
-      return true;
-    case SDLK_s:
-      if (menu && !IS_WEB_PLATFORM) {
-        _open_settings();
-      }
-      return true;
-    default:
-      return false;
-  }
-}
-
 void ChoiceGame::_handle_key(SDL_Keycode key) {
   const bool playing = state == GameState::PLAYING;
-  Speech* reader = player_settings.is_on(Setting::read_aloud) ? speech.get() : nullptr;
-  // The browser's chooser is the page's buttons over the desktop's chooser, which keeps its keys
-  // (A reads it again, as every screen); its other players' screens are the page's dialogs.
-  const auto chooser_key = [this, key] {
-    _take_players_step(player_screens.chooser_key(key));
-    return true;
-  };
-  const bool players_key = IS_WEB_PLATFORM
-                               ? state == GameState::CHOOSE_PLAYER && key != SDLK_a && chooser_key()
-                               : _players_screens_key(key);
-  if (players_key || _menu_key(key) || (state == GameState::RECORDS && records.key(key, reader))) {
+  Speech* reader = settings_panel.is_on(Setting::read_aloud) ? speech.get() : nullptr;
+  if (_players_screens_key(key) || menu_key(*this, key) ||
+      (state == GameState::RECORDS && records.key(key, reader)) ||
+      settings_panel.key(key, *ui_renderer)) {
     return;
   }
   if (key == SDLK_a) {
-    if (player_settings.is_on(Setting::read_aloud)) {
+    if (settings_panel.is_on(Setting::read_aloud)) {
       read_aloud.say_again([this] { return screen_words(*this); }, *speech);
-    }
-  } else if (key >= SDLK_1 && key < SDLK_1 + static_cast<int>(SETTING_COUNT)) {
-    if (state == GameState::SETTINGS) {
-      settings_focus_index = key - SDLK_1;
-      _toggle_setting(static_cast<Setting>(settings_focus_index));
     }
   } else if (key == SDLK_ESCAPE) {
     if (state == GameState::LICENSE || state == GameState::RECORDS ||
@@ -253,12 +255,6 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
   } else if (is_arrow(key)) {
     if (playing && !study_phase && !level_study_active()) {
       keyboard_focus_index = move_rect_focus(option_rects, keyboard_focus_index, key);
-    } else if (state == GameState::SETTINGS) {
-      std::vector<Rect> items = settings_toggle_rects(metrics);
-      if constexpr (!IS_WEB_PLATFORM) {
-        items.push_back(settings_players_rect(metrics));
-      }
-      settings_focus_index = move_rect_focus(items, settings_focus_index, key);
     }
   } else if (key == SDLK_SPACE || key == SDLK_RETURN) {
     _press(std::nullopt);
@@ -266,13 +262,22 @@ void ChoiceGame::_handle_key(SDL_Keycode key) {
 }
 
 bool ChoiceGame::_players_screens_key(SDL_Keycode key) {
+  if constexpr (IS_WEB_PLATFORM) {
+    // The browser's chooser is the page's buttons over this chooser, which keeps its keys (A
+    // reads it again, as every screen); the other players' screens are the page's dialogs.
+    if (state != GameState::CHOOSE_PLAYER || key == SDLK_a) {
+      return false;
+    }
+    _take_players_step(player_screens.chooser_key(key));
+    return true;
+  }
   const bool shared = player_screens.turns().shared();
   if (const std::optional<PlayersStep> step = player_screens.key(state, key)) {
     _take_players_step(*step);
   } else if (state == GameState::CHOOSE_PLAYER || state == GameState::PLAYERS) {
     return false;  // A: read again, as on every screen
   } else if (key == SDLK_5 && state == GameState::SETTINGS && !IS_WEB_PLATFORM) {
-    settings_focus_index = static_cast<int>(SETTING_COUNT);
+    settings_panel.focus_index = static_cast<int>(SETTING_COUNT);
     _take_players_step(player_screens.open_players());
   } else if (key == SDLK_p && state == GameState::MENU && !IS_WEB_PLATFORM && shared) {
     _take_players_step(player_screens.open_chooser());
@@ -292,14 +297,6 @@ int ChoiceGame::_guide_last_offset() const {
   return guide_last_offset(metrics, ui_renderer->font_small, static_cast<int>(lines.size()));
 }
 
-std::vector<MenuButtonPlace> ChoiceGame::_menu_buttons() const {
-  if constexpr (IS_WEB_PLATFORM) {
-    return {};  // the host page draws the menu and its buttons
-  }
-  return menu_buttons(metrics, ui_renderer->font_small, language_manager, _continue_label(),
-                      player_screens.turns().shared());
-}
-
 void ChoiceGame::_pointer_pressed(PointerPos pointer_pos) {
   _press(pointer_pos);
 }
@@ -307,14 +304,11 @@ void ChoiceGame::_pointer_pressed(PointerPos pointer_pos) {
 void ChoiceGame::_press(std::optional<PointerPos> pointer) {
   const bool playing = state == GameState::PLAYING;
   if (state == GameState::MENU) {
-    for (const MenuButtonPlace& button :
-         pointer ? _menu_buttons() : std::vector<MenuButtonPlace>()) {
-      if (button.rect.contains(pointer->x, pointer->y)) {
-        _handle_key(button.key);
-        return;
-      }
+    if (const auto key = pointer ? menu_buttons.key_at(*pointer, *ui_renderer) : std::nullopt) {
+      _handle_key(*key);
+      return;
     }
-    if (can_continue()) {
+    if (continuing.offered()) {
       _continue_game();
     } else {
       _start_new_game();
@@ -322,7 +316,10 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
   } else if (state == GameState::FEEDBACK) {
     _press_feedback();
   } else if (state == GameState::SETTINGS) {
-    _press_settings(pointer);
+    // The browser has none of the players' screens, nor their code in its download.
+    if (settings_panel.press(pointer, *ui_renderer) && !IS_WEB_PLATFORM) {
+      _take_players_step(player_screens.open_players());
+    }
   } else if (state == GameState::CHOOSE_PLAYER) {
     if constexpr (!IS_WEB_PLATFORM) {
       _take_players_step(player_screens.press(state, pointer, ui_renderer->font_small));
@@ -336,7 +333,7 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
       _handle_key(SDLK_RETURN);
     }
   } else if (state == GameState::LICENSE || state == GameState::RECORDS) {
-    Speech* reader = player_settings.is_on(Setting::read_aloud) ? speech.get() : nullptr;
+    Speech* reader = settings_panel.is_on(Setting::read_aloud) ? speech.get() : nullptr;
     if (pointer && !(state == GameState::RECORDS &&
                      records.press(*pointer, ui_renderer->font_small, reader))) {
       state = GameState::MENU;
@@ -361,33 +358,6 @@ void ChoiceGame::_press(std::optional<PointerPos> pointer) {
     _go_next_level();
   } else if (state == GameState::GAME_COMPLETE) {
     state = GameState::MENU;
-  }
-}
-
-void ChoiceGame::_press_settings(std::optional<PointerPos> pointer) {
-  const bool players_item =
-      !IS_WEB_PLATFORM && (pointer ? settings_players_rect(metrics).contains(pointer->x, pointer->y)
-                                   : settings_focus_index == static_cast<int>(SETTING_COUNT));
-  if (players_item) {
-    settings_focus_index = static_cast<int>(SETTING_COUNT);
-    _take_players_step(player_screens.open_players());
-    return;
-  }
-  if (!pointer) {
-    _toggle_setting(static_cast<Setting>(settings_focus_index));
-    return;
-  }
-  if (_settings_back_button().contains(pointer->x, pointer->y)) {
-    state = GameState::MENU;
-    return;
-  }
-  const std::vector<Rect> toggles = settings_toggle_rects(metrics);
-  for (std::size_t i = 0; i < toggles.size(); ++i) {
-    if (toggles[i].contains(pointer->x, pointer->y)) {
-      settings_focus_index = static_cast<int>(i);
-      _toggle_setting(static_cast<Setting>(i));
-      return;
-    }
   }
 }
 

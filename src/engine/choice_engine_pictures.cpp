@@ -69,8 +69,8 @@ SDL_Surface* load_icon(const std::string& file_name, int max_size) {
 void ChoiceGame::_draw_picture_options(const Trial& trial) {
   for (std::size_t i = 0; i < option_rects.size(); ++i) {
     const Rect rect = option_rects[i];
-    draw_panel(screen, rect, palette().WHITE, palette().PANEL_BORDER, BUTTON_LAYOUT.radius,
-               BUTTON_LAYOUT.border);
+    draw_panel(screen, rect, settings_panel.palette().WHITE, settings_panel.palette().PANEL_BORDER,
+               BUTTON_LAYOUT.radius, BUTTON_LAYOUT.border);
     if (i >= trial.option_images.size()) {
       continue;
     }
@@ -85,8 +85,8 @@ void ChoiceGame::_draw_study_panel(const Trial& trial) {
   const StudyPanelLayout& layout = STUDY_PANEL_LAYOUT;
   const Rect panel{board_rect.x, board_rect.bottom() + QUESTION_LAYOUT.board_gap, board_rect.width,
                    static_cast<int>(metrics.FONT_SIZE_MEDIUM * layout.height)};
-  draw_panel(screen, panel, palette().SOFT_BLUE, palette().PANEL_BORDER, layout.radius,
-             layout.border);
+  draw_panel(screen, panel, settings_panel.palette().SOFT_BLUE,
+             settings_panel.palette().PANEL_BORDER, layout.radius, layout.border);
   _draw_center_text(panel, trial.study_text, ui_renderer->font_medium, metrics.FONT_SIZE_MEDIUM,
                     TEXT_LAYOUT.weight);
   const Rect hint{board_rect.x, panel.bottom() + layout.hint_gap, board_rect.width,

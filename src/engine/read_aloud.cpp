@@ -29,7 +29,8 @@ std::string spoken_score(const ChoiceGame& game, std::string_view label_key, int
 }
 
 Lines menu_words(const ChoiceGame& game) {
-  const std::string level = game.can_continue() ? std::to_string(*game.continue_level) : "";
+  const std::string level =
+      game.continuing.offered() ? std::to_string(*game.continuing.level()) : "";
   if constexpr (IS_WEB_PLATFORM) {
     return {game.language_manager.get_title(),
             level.empty() ? text(game, "web_menu_start")
@@ -136,7 +137,7 @@ Lines records_words(const ChoiceGame& game) {
 // "1 고대비 화면, 꺼짐" as the desktop's screen numbers it; the browser's switches by their names.
 // The desktop's item after the toggles opens who shares the copy.
 std::string toggle_words(const ChoiceGame& game, int index) {
-  const SettingsView view = game._settings_view();
+  const SettingsView view = game.settings_panel.view();
   if (index >= static_cast<int>(view.toggles.size())) {
     return IS_WEB_PLATFORM ? std::string() : view.players;
   }
@@ -146,7 +147,7 @@ std::string toggle_words(const ChoiceGame& game, int index) {
 }
 
 Lines settings_words(const ChoiceGame& game) {
-  Lines lines{game._settings_view().title};
+  Lines lines{game.settings_panel.view().title};
   for (int i = 0; i < static_cast<int>(SETTING_COUNT); ++i) {
     lines.push_back(toggle_words(game, i));
   }
@@ -223,7 +224,7 @@ ScreenWords screen_words(const ChoiceGame& game) {
   const bool answering =
       game.state == GameState::PLAYING && !game.study_phase && !game.level_study_active();
   if (game.state == GameState::SETTINGS || (IS_WEB_PLATFORM && game.state == GameState::MENU)) {
-    words.focused = toggle_words(game, game.settings_focus_index);
+    words.focused = toggle_words(game, game.settings_panel.focus_index);
   } else if (answering) {
     words.focused = spoken_option(game, game.keyboard_focus_index);
   }

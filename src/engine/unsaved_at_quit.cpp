@@ -58,7 +58,7 @@ std::optional<UnsavedAtQuit::Outcome> UnsavedAtQuit::handle(const SDL_Event& eve
 }
 
 void UnsavedAtQuit::read_aloud() {
-  if (!game_.player_settings.is_on(Setting::read_aloud)) {
+  if (!game_.settings_panel.is_on(Setting::read_aloud)) {
     return;
   }
   // The folder's path is for a carer's eyes; read out, it would only hold the player up.

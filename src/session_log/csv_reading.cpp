@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <optional>
 #include <system_error>
 
 #include "session_log/whole_number.h"
@@ -20,6 +21,40 @@ bool parse_digits(std::string_view text, std::size_t at, std::size_t length, int
   return true;
 }
 
+// The field at `pos`, quoted or not, and `pos` past it; none, with `pos` where it was, for a
+// damaged field: a quote inside an unquoted one, or an opening quote that never closes, which
+// would swallow every row after it.
+std::optional<std::string_view> read_field(std::string_view text, std::size_t& pos) {
+  const std::size_t size = text.size();
+  if (pos < size && text[pos] == '"') {
+    std::size_t close = pos + 1;
+    while (true) {
+      close = text.find('"', close);
+      if (close == std::string_view::npos) {
+        return std::nullopt;
+      }
+      if (close + 1 < size && text[close + 1] == '"') {
+        close += 2;
+        continue;
+      }
+      break;
+    }
+    const std::string_view field = text.substr(pos + 1, close - pos - 1);
+    pos = close + 1;
+    return field;
+  }
+  std::size_t end = pos;
+  while (end < size && text[end] != ',' && text[end] != '\r' && text[end] != '\n') {
+    if (text[end] == '"') {
+      return std::nullopt;
+    }
+    ++end;
+  }
+  const std::string_view field = text.substr(pos, end - pos);
+  pos = end;
+  return field;
+}
+
 }  // namespace
 
 Record next_record(std::string_view text, std::size_t& pos, std::span<std::string_view> fields,
@@ -33,36 +68,12 @@ Record next_record(std::string_view text, std::size_t& pos, std::span<std::strin
   };
   count = 0;
   while (true) {
-    std::string_view field;
-    if (pos < size && text[pos] == '"') {
-      std::size_t close = pos + 1;
-      while (true) {
-        close = text.find('"', close);
-        if (close == std::string_view::npos) {
-          // An opening quote that never closes would swallow every row after it.
-          return skip_line();
-        }
-        if (close + 1 < size && text[close + 1] == '"') {
-          close += 2;
-          continue;
-        }
-        break;
-      }
-      field = text.substr(pos + 1, close - pos - 1);
-      pos = close + 1;
-    } else {
-      std::size_t end = pos;
-      while (end < size && text[end] != ',' && text[end] != '\r' && text[end] != '\n') {
-        if (text[end] == '"') {
-          return skip_line();
-        }
-        ++end;
-      }
-      field = text.substr(pos, end - pos);
-      pos = end;
+    const std::optional<std::string_view> field = read_field(text, pos);
+    if (!field) {
+      return skip_line();
     }
     if (count < fields.size()) {
-      fields[count] = field;
+      fields[count] = *field;
     }
     ++count;
     if (pos >= size) {

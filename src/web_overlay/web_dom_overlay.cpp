@@ -148,22 +148,44 @@ JsonObject content_block_json(const ContentBlock& block) {
   return object;
 }
 
+namespace {
+
+// The engine draws its dialog in every frame of these states; the fallback covers a frame
+// without a capture.
+std::optional<ModalRecord> payload_dialog(GameState state, const OverlayCapture& capture) {
+  if (capture.modal) {
+    return capture.modal;
+  }
+  if (state == GameState::LICENSE) {
+    return _capture_license();
+  }
+  if (state == GameState::GAME_COMPLETE) {
+    return _capture_game_complete();
+  }
+  if (state == GameState::LEVEL_COMPLETE) {
+    return _capture_level_complete();
+  }
+  return std::nullopt;
+}
+
+// The menu's continue button and today's line, only while they have something to say.
+void add_menu_lines(JsonObject& payload, const ChoiceGame& game) {
+  if (game.continuing.offered()) {
+    payload.push_back({"continueLabel", fill_text(game.language_manager.get_text("continue_button"),
+                                                  {std::to_string(*game.continuing.level())})});
+    payload.push_back({"newGameLabel", game.language_manager.get_text("new_game_button")});
+  }
+  if (const std::string today = game.records.today_line(); !today.empty()) {
+    payload.push_back({"todayLine", today});
+  }
+}
+
+}  // namespace
+
 JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture) {
   const GameState state = game.state;
   const bool active = is_active(state);
-
-  // The engine draws its dialog in every frame of these states; the fallback covers a frame
-  // without a capture.
-  std::optional<ModalRecord> dialog = capture.modal;
-  if (!dialog) {
-    if (state == GameState::LICENSE) {
-      dialog = _capture_license();
-    } else if (state == GameState::GAME_COMPLETE) {
-      dialog = _capture_game_complete();
-    } else if (state == GameState::LEVEL_COMPLETE) {
-      dialog = _capture_level_complete();
-    }
-  }
+  const std::optional<ModalRecord> dialog = payload_dialog(state, capture);
   const bool has_dialog = dialog.has_value();
   const ModalRecord modal = dialog.value_or(ModalRecord{});
   const HudRecord hud = capture.hud.value_or(HudRecord{});
@@ -198,17 +220,8 @@ JsonObject _build_payload(const ChoiceGame& game, const OverlayCapture& capture)
       {"secondaryAction", modal.secondaryAction},
       {"secondaryLabel", modal.secondaryLabel},
   };
-  // The menu's continue button and today's line, only while they have something to say.
   if (state == GameState::MENU) {
-    if (game.can_continue()) {
-      payload.push_back(
-          {"continueLabel", fill_text(game.language_manager.get_text("continue_button"),
-                                      {std::to_string(*game.continue_level)})});
-      payload.push_back({"newGameLabel", game.language_manager.get_text("new_game_button")});
-    }
-    if (const std::string today = game.records.today_line(); !today.empty()) {
-      payload.push_back({"todayLine", today});
-    }
+    add_menu_lines(payload, game);
   }
   add_players_payload(game, payload);
   return payload;
@@ -261,8 +274,7 @@ JsonArray guide_lines_json(const ChoiceGame& game) {
 
 JsonObject settings_json(const ChoiceGame& game) {
   const LanguageManager& lang = game.language_manager;
-  const SettingsView view =
-      make_settings_view(game.player_settings, lang, game._voice_note(), game.settings_unsaved);
+  const SettingsView view = game.settings_panel.view();
   JsonArray toggles;
   for (std::size_t i = 0; i < view.toggles.size(); ++i) {
     const SettingsToggleView& toggle = view.toggles[i];
@@ -273,9 +285,9 @@ JsonObject settings_json(const ChoiceGame& game) {
                                     {"note", toggle.note}});
   }
   return {{"title", view.title},
-          {"highContrast", game.player_settings.is_on(Setting::high_contrast)},
+          {"highContrast", game.settings_panel.is_on(Setting::high_contrast)},
           {"toggles", std::move(toggles)},
-          {"notice", game.settings_unsaved ? view.hint : std::string()},
+          {"notice", game.settings_panel.unsaved() ? view.hint : std::string()},
           {"close", lang.get_text("to_menu")}};
 }
 
@@ -403,7 +415,8 @@ void WebDomOverlay::wrapped_draw() {
   if (!host) {
     return;
   }
-  const auto settings = std::tuple{game.player_settings, game.settings_unsaved, game._voice_note()};
+  const SettingsPanel& panel = game.settings_panel;
+  const auto settings = std::tuple{panel.choices, panel.unsaved(), panel.voice_note()};
   if (_published_settings != settings) {
     _published_settings = settings;
     try {
@@ -503,7 +516,7 @@ bool page_dialog_action(ChoiceGame& game, std::string_view action) {
   for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
     if (action == "setting_" + std::to_string(i + 1)) {
       if (game.state == GameState::MENU) {
-        game._toggle_setting(static_cast<Setting>(i));
+        game.settings_panel.toggle(static_cast<Setting>(i), *game.ui_renderer);
       }
       return true;
     }
@@ -544,7 +557,7 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
       std::find_if(ACTION_RULES.begin(), ACTION_RULES.end(),
                    [&](const ActionRule& r) { return accepts(r, *action, game.state); });
   if (rule == ACTION_RULES.end() ||
-      (rule->effect == ActionEffect::CONTINUE && !game.can_continue())) {
+      (rule->effect == ActionEffect::CONTINUE && !game.continuing.offered())) {
     return;
   }
   switch (rule->effect) {

@@ -172,7 +172,7 @@ INSTANTIATE_TEST_SUITE_P(
                                   "completed", 20, 1, 80},
                       AnswersCase{"continued_from_level_7",
                                   [](Play& p) {
-                                    p.game->_keep_progress(7);
+                                    p.game->continuing.keep(7);
                                     p.game.reset();
                                     p.open();
                                     p.key(SDLK_c);

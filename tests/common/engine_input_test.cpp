@@ -80,7 +80,7 @@ class DispatchTest : public ::testing::Test {
         game->_open_records();
         return;
       case Where::settings:
-        game->_open_settings();
+        game->settings_panel.open();
         return;
       case Where::level_study:
         game->_start_new_game();
@@ -288,7 +288,7 @@ TEST_F(DispatchTest, ChoosingByKeyboardAndPointerPicksTheRightOption) {
 // Without a level to continue from, the menu has the guide's, the records' and the settings'
 // buttons.
 TEST_F(DispatchTest, TheMenuButtonsDoWhatTheirKeysDoByMouseAndTouch) {
-  const std::vector<MenuButtonPlace> buttons = game->_menu_buttons();
+  const std::vector<MenuButtonPlace> buttons = game->menu_buttons.places(*game->ui_renderer);
   if constexpr (IS_WEB_PLATFORM) {
     EXPECT_TRUE(buttons.empty()) << "the host page draws the menu's buttons";
     return;

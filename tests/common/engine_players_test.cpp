@@ -55,14 +55,14 @@ TEST_F(EnginePlayers, EachPlayersRowsSettingsAndLevelComeFromAndGoToTheirOwnFold
   if (game.state == GameState::CHOOSE_PLAYER) {
     key(game, SDLK_ESCAPE);  // the desktop's chooser, which keeps the one who played last
   }
-  EXPECT_FALSE(game.player_settings.is_on(Setting::high_contrast)) << "the first player's";
-  EXPECT_FALSE(game.can_continue());
+  EXPECT_FALSE(game.settings_panel.choices.is_on(Setting::high_contrast)) << "the first player's";
+  EXPECT_FALSE(game.continuing.offered());
 
   game._take_player_files(roster.logger_for(2, game.local_clock));
-  EXPECT_TRUE(game.player_settings.is_on(Setting::high_contrast));
-  EXPECT_TRUE(game.player_settings.is_on(Setting::show_answer));
-  EXPECT_EQ(&game.palette(), &palette_for(true)) << "applied at once";
-  EXPECT_EQ(game.continue_level, 5);
+  EXPECT_TRUE(game.settings_panel.choices.is_on(Setting::high_contrast));
+  EXPECT_TRUE(game.settings_panel.choices.is_on(Setting::show_answer));
+  EXPECT_EQ(&game.settings_panel.palette(), &palette_for(true)) << "applied at once";
+  EXPECT_EQ(game.continuing.level(), 5);
   key(game, SDLK_c);
   ASSERT_NO_FATAL_FAILURE(play_level(game));
   key(game, SDLK_ESCAPE);
@@ -73,15 +73,15 @@ TEST_F(EnginePlayers, EachPlayersRowsSettingsAndLevelComeFromAndGoToTheirOwnFold
             "quarlo_65_temporal_order progress 1\ncontinue_level=6\n");
 
   game._take_player_files(roster.logger_for(FIRST_PLAYER, game.local_clock));
-  EXPECT_FALSE(game.player_settings.is_on(Setting::high_contrast));
-  EXPECT_EQ(&game.palette(), &palette_for(false));
-  EXPECT_FALSE(game.can_continue());
+  EXPECT_FALSE(game.settings_panel.choices.is_on(Setting::high_contrast));
+  EXPECT_EQ(&game.settings_panel.palette(), &palette_for(false));
+  EXPECT_FALSE(game.continuing.offered());
   key(game, SDLK_SPACE);
   ASSERT_NO_FATAL_FAILURE(play_level(game));
   key(game, SDLK_ESCAPE);
   EXPECT_EQ(session_lines(dir.path() / SESSIONS).size(), 2U);
   EXPECT_EQ(session_lines(second / SESSIONS).size(), 2U) << "the second's rows unchanged";
-  game._toggle_setting(Setting::sound);
+  game.settings_panel.toggle(Setting::sound, *game.ui_renderer);
   EXPECT_EQ(read_file(second / "quarlo_65_temporal_order_settings.txt"),
             "high_contrast=on\nsound=off\nread_aloud=off\nshow_answer=on\n")
       << "a choice goes to the one who plays";

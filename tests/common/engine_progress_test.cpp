@@ -46,7 +46,7 @@ class ProgressTest : public ::testing::Test {
 TEST_F(ProgressTest, ALevelFinishedIsContinuedByTheNextProgramFromTheNextLevel) {
   {
     const auto first = program();
-    EXPECT_FALSE(first->can_continue()) << "nothing kept yet";
+    EXPECT_FALSE(first->continuing.offered()) << "nothing kept yet";
     key(*first, SDLK_c);
     EXPECT_EQ(first->state, GameState::MENU) << "C does nothing without a kept level";
     key(*first, SDLK_SPACE);
@@ -60,8 +60,8 @@ TEST_F(ProgressTest, ALevelFinishedIsContinuedByTheNextProgramFromTheNextLevel) 
   }
   {
     const auto second = program();
-    ASSERT_EQ(second->continue_level, 2);
-    EXPECT_EQ(second->_continue_label(), "C: 이어서 하기 (2단계부터)");
+    ASSERT_EQ(second->continuing.level(), 2);
+    EXPECT_EQ(second->continuing.label(second->language_manager), "C: 이어서 하기 (2단계부터)");
     key(*second, SDLK_c);
     ASSERT_EQ(second->state, GameState::PLAYING);
     EXPECT_TRUE(second->level_study_active()) << "at the level's study screen";
@@ -97,12 +97,12 @@ TEST_F(ProgressTest, EscapeOnTheGameSummaryGoesToTheMenuAndTheFinishedGameKeepsN
   key(*game, SDLK_SPACE);
   ASSERT_NO_FATAL_FAILURE(play_level(*game));
   ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
-  EXPECT_EQ(game->continue_level, 2);
+  EXPECT_EQ(game->continuing.level(), 2);
   key(*game, SDLK_SPACE);
   ASSERT_NO_FATAL_FAILURE(play_level(*game));
   ASSERT_EQ(game->state, GameState::GAME_COMPLETE);
   EXPECT_EQ(progress(), "quarlo_65_temporal_order progress 1\n") << "nothing left to continue";
-  EXPECT_FALSE(game->can_continue());
+  EXPECT_FALSE(game->continuing.offered());
   key(*game, SDLK_ESCAPE);
   EXPECT_EQ(game->state, GameState::MENU);
   const std::vector<std::string> lines = session_lines(*game);
@@ -115,8 +115,8 @@ TEST_F(ProgressTest, ADamagedOrUnwritableProgressFileNeverStopsTheGame) {
                            "quarlo_65_temporal_order progress 1\ncontinue_level=44\n"}) {
     write_file(dir.path() / PROGRESS, text);
     const auto game = program();
-    EXPECT_FALSE(game->can_continue()) << text;
-    EXPECT_EQ(game->_continue_label(), "") << text;
+    EXPECT_FALSE(game->continuing.offered()) << text;
+    EXPECT_EQ(game->continuing.label(game->language_manager), "") << text;
     key(*game, SDLK_c);
     EXPECT_EQ(game->state, GameState::MENU) << text;
   }
@@ -127,7 +127,7 @@ TEST_F(ProgressTest, ADamagedOrUnwritableProgressFileNeverStopsTheGame) {
   key(*game, SDLK_SPACE);
   ASSERT_NO_FATAL_FAILURE(play_level(*game));
   EXPECT_EQ(game->state, GameState::LEVEL_COMPLETE);
-  EXPECT_EQ(game->continue_level, 2);
+  EXPECT_EQ(game->continuing.level(), 2);
   key(*game, SDLK_SPACE);
   EXPECT_EQ(level_shown(*game), 2) << "the game goes on";
 }
@@ -163,7 +163,7 @@ TEST_F(ProgressTest, APressOnTheMenuContinuesAndTheNewGameButtonStartsLevelOne) 
   for (const auto& c : cases) {
     const auto game = program();
     run_frame(*game);
-    const std::vector<MenuButtonPlace> buttons = game->_menu_buttons();
+    const std::vector<MenuButtonPlace> buttons = game->menu_buttons.places(*game->ui_renderer);
     ASSERT_EQ(buttons.size(), 5u);
     ASSERT_EQ(buttons[0].key, SDLK_c) << "the continue button heads the column";
     EXPECT_EQ(buttons[0].text, "C: 이어서 하기 (12단계부터)");
@@ -229,7 +229,7 @@ TEST_F(ProgressTest, PlayingFromLevelOneAgainNeverLowersTheLevelToContinueFrom) 
   }
   ASSERT_EQ(game->state, GameState::LEVEL_COMPLETE);
   EXPECT_EQ(level_shown(*game), 1);
-  EXPECT_EQ(game->continue_level, 7);
+  EXPECT_EQ(game->continuing.level(), 7);
   EXPECT_EQ(progress(), "quarlo_65_temporal_order progress 1\ncontinue_level=7\n");
 }
 

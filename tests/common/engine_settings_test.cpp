@@ -39,10 +39,10 @@ class SettingsTest : public ::testing::Test {
   RecordingSpeech& speech() { return dynamic_cast<RecordingSpeech&>(*game->speech); }
   RecordingSound& sound() { return dynamic_cast<RecordingSound&>(*game->sound); }
   void turn_on(Setting setting) {
-    game->_open_settings();
+    game->settings_panel.open();
     push_key(SDLK_1 + static_cast<int>(setting));
     run_frame(*game, false);
-    ASSERT_TRUE(game->player_settings.is_on(setting));
+    ASSERT_TRUE(game->settings_panel.choices.is_on(setting));
     push_key(SDLK_ESCAPE);
     run_frame(*game, false);
     ASSERT_EQ(game->state, GameState::MENU);
@@ -72,25 +72,25 @@ class SettingsTest : public ::testing::Test {
 };
 
 TEST_F(SettingsTest, EachKeyTurnsItsChoiceWhichTheNextStartReadsBack) {
-  EXPECT_EQ(game->player_settings, PlayerSettings{}) << "a new player starts with all off";
+  EXPECT_EQ(game->settings_panel.choices, PlayerSettings{}) << "a new player starts with all off";
   EXPECT_FALSE(std::filesystem::exists(dir.path() / SETTINGS_FILE)) << "nothing written unasked";
   for (std::size_t i = 0; i < SETTING_COUNT; ++i) {
     const auto setting = static_cast<Setting>(i);
-    game->_open_settings();
+    game->settings_panel.open();
     push_key(SDLK_1 + static_cast<int>(i));
     run_frame(*game, false);
-    EXPECT_TRUE(game->player_settings.is_on(setting)) << i;
-    EXPECT_EQ(game->settings_focus_index, static_cast<int>(i)) << "the ring follows the key";
+    EXPECT_TRUE(game->settings_panel.choices.is_on(setting)) << i;
+    EXPECT_EQ(game->settings_panel.focus_index, static_cast<int>(i)) << "the ring follows the key";
     make();
-    EXPECT_TRUE(game->player_settings.is_on(setting)) << "kept across a start: " << i;
+    EXPECT_TRUE(game->settings_panel.choices.is_on(setting)) << "kept across a start: " << i;
   }
   EXPECT_EQ(read_file(dir.path() / SETTINGS_FILE),
             "high_contrast=on\nsound=on\nread_aloud=on\nshow_answer=on\n");
-  game->_open_settings();
+  game->settings_panel.open();
   push_key(SDLK_2);
   run_frame(*game, false);
   make();
-  EXPECT_FALSE(game->player_settings.is_on(Setting::sound)) << "a second press turns it off";
+  EXPECT_FALSE(game->settings_panel.choices.is_on(Setting::sound)) << "a second press turns it off";
 }
 
 TEST_F(SettingsTest, ArrowsSpaceAndPressesWorkAsOnTheQuestionScreen) {
@@ -98,36 +98,36 @@ TEST_F(SettingsTest, ArrowsSpaceAndPressesWorkAsOnTheQuestionScreen) {
   run_frame(*game, false);
   if constexpr (IS_WEB_PLATFORM) {
     EXPECT_EQ(game->state, GameState::MENU) << "the host page has its own settings dialog";
-    game->_open_settings();
+    game->settings_panel.open();
   }
   ASSERT_EQ(game->state, GameState::SETTINGS);
   push_key(SDLK_DOWN);
   push_key(SDLK_DOWN);
   push_key(SDLK_SPACE);
   run_frame(*game, false);
-  EXPECT_EQ(game->settings_focus_index, 2);
-  EXPECT_TRUE(game->player_settings.is_on(Setting::read_aloud));
+  EXPECT_EQ(game->settings_panel.focus_index, 2);
+  EXPECT_TRUE(game->settings_panel.choices.is_on(Setting::read_aloud));
   push_key(SDLK_UP);
   push_key(SDLK_RETURN);
   run_frame(*game, false);
-  EXPECT_TRUE(game->player_settings.is_on(Setting::sound));
+  EXPECT_TRUE(game->settings_panel.choices.is_on(Setting::sound));
 
   const std::vector<Rect> toggles = settings_toggle_rects(game->metrics);
   push_click(toggles[3].centerx(), toggles[3].centery());
   run_frame(*game, false);
-  EXPECT_EQ(game->settings_focus_index, 3) << "a press moves the ring to the toggle it hit";
-  EXPECT_TRUE(game->player_settings.is_on(Setting::show_answer));
+  EXPECT_EQ(game->settings_panel.focus_index, 3) << "a press moves the ring to the toggle it hit";
+  EXPECT_TRUE(game->settings_panel.choices.is_on(Setting::show_answer));
   push_click(toggles[0].x + 2, toggles[3].bottom() + 4);  // below the toggles
   run_frame(*game, false);
   EXPECT_EQ(game->state, GameState::SETTINGS) << "a press beside the toggles does nothing";
-  EXPECT_FALSE(game->player_settings.is_on(Setting::high_contrast));
+  EXPECT_FALSE(game->settings_panel.choices.is_on(Setting::high_contrast));
 
-  const Rect back = game->_settings_back_button();
+  const Rect back = game->settings_panel.back_button(*game->ui_renderer);
   push_click(back.centerx(), back.centery());
   run_frame(*game, false);
   EXPECT_EQ(game->state, GameState::MENU) << "the way back's button";
   if constexpr (!IS_WEB_PLATFORM) {
-    const std::vector<MenuButtonPlace> buttons = game->_menu_buttons();
+    const std::vector<MenuButtonPlace> buttons = game->menu_buttons.places(*game->ui_renderer);
     const auto button = std::find_if(buttons.begin(), buttons.end(),
                                      [](const MenuButtonPlace& b) { return b.key == SDLK_s; });
     ASSERT_NE(button, buttons.end());
@@ -146,9 +146,9 @@ TEST_F(SettingsTest, AChoiceBehindADirectoryAtTheFilesPlaceIsKeptAcrossARestart)
   const std::filesystem::path kept = user.path() / SETTINGS_FILE;
   for (const Setting setting : {Setting::sound, Setting::show_answer}) {
     turn_on(setting);
-    EXPECT_FALSE(game->settings_unsaved);
+    EXPECT_FALSE(game->settings_panel.unsaved());
     make(nullptr, user.path());
-    EXPECT_TRUE(game->player_settings.is_on(setting)) << "kept across a start";
+    EXPECT_TRUE(game->settings_panel.choices.is_on(setting)) << "kept across a start";
   }
   EXPECT_EQ(read_file(kept), "high_contrast=off\nsound=on\nread_aloud=off\nshow_answer=on\n");
   EXPECT_TRUE(std::filesystem::is_directory(dir.path() / SETTINGS_FILE)) << "left as it was";
@@ -157,17 +157,17 @@ TEST_F(SettingsTest, AChoiceBehindADirectoryAtTheFilesPlaceIsKeptAcrossARestart)
   std::filesystem::remove(kept);
   std::filesystem::create_directories(kept / "inside");
   make(nullptr, user.path());
-  game->_open_settings();
+  game->settings_panel.open();
   push_key(SDLK_1);
   run_frame(*game, false);
-  EXPECT_TRUE(game->player_settings.is_on(Setting::high_contrast));
-  EXPECT_TRUE(game->settings_unsaved);
+  EXPECT_TRUE(game->settings_panel.choices.is_on(Setting::high_contrast));
+  EXPECT_TRUE(game->settings_panel.unsaved());
 }
 
 TEST_F(SettingsTest, ADamagedFileMeansEveryChoiceOff) {
   write_file(dir.path() / SETTINGS_FILE, "high_contrast=on\nsound=on\n");
   make();
-  EXPECT_EQ(game->player_settings, PlayerSettings{});
+  EXPECT_EQ(game->settings_panel.choices, PlayerSettings{});
   EXPECT_EQ(game->ui_renderer->palette, &COLORS);
 }
 
@@ -176,19 +176,19 @@ TEST_F(SettingsTest, AChoiceThatCannotBeKeptHoldsForTheRunAndTheScreenSaysSo) {
   env.fault = FaultySessionEnv::Fault::full_disk;
   env.faulty_dir = dir.path();
   make(&env);
-  game->_open_settings();
+  game->settings_panel.open();
   push_key(SDLK_1);
   run_frame(*game, false);
-  EXPECT_TRUE(game->player_settings.is_on(Setting::high_contrast));
-  EXPECT_TRUE(game->settings_unsaved);
-  EXPECT_EQ(
-      make_settings_view(game->player_settings, game->language_manager, "", game->settings_unsaved)
-          .hint,
-      "설정을 저장하지 못해, 이번에만 이대로 씁니다.");
+  EXPECT_TRUE(game->settings_panel.choices.is_on(Setting::high_contrast));
+  EXPECT_TRUE(game->settings_panel.unsaved());
+  EXPECT_EQ(make_settings_view(game->settings_panel.choices, game->language_manager, "",
+                               game->settings_panel.unsaved())
+                .hint,
+            "설정을 저장하지 못해, 이번에만 이대로 씁니다.");
   env.fault = FaultySessionEnv::Fault::none;
   push_key(SDLK_2);
   run_frame(*game, false);
-  EXPECT_FALSE(game->settings_unsaved) << "the next change that is kept clears the line";
+  EXPECT_FALSE(game->settings_panel.unsaved()) << "the next change that is kept clears the line";
 }
 
 TEST_F(SettingsTest, HighContrastTakesItsPaletteAndAThickerRingOnEveryScreen) {
@@ -289,10 +289,10 @@ TEST_F(SettingsTest, ReadAloudSaysEachScreenInOrderAndANewScreenInterrupts) {
   EXPECT_EQ(speech().said, again) << "A says the screen again, from its first line";
 
   speech().said.clear();
-  game->_open_settings();
+  game->settings_panel.open();
   push_key(SDLK_3);
   run_frame(*game, false);
-  EXPECT_FALSE(game->player_settings.is_on(Setting::read_aloud));
+  EXPECT_FALSE(game->settings_panel.choices.is_on(Setting::read_aloud));
   ASSERT_FALSE(speech().said.empty());
   EXPECT_EQ(speech().said.back(), stop) << "turning it off silences what was being said";
 }
@@ -302,12 +302,12 @@ TEST_F(SettingsTest, ReadAloudSaysEachScreenInOrderAndANewScreenInterrupts) {
 TEST_F(SettingsTest, ReadAloudSaysAChoiceTurnedWithItsState) {
   turn_on(Setting::read_aloud);
   if constexpr (!IS_WEB_PLATFORM) {
-    game->_open_settings();
+    game->settings_panel.open();
   }
   run_frame(*game, false);
   speech().said.clear();
   if constexpr (IS_WEB_PLATFORM) {
-    game->_toggle_setting(Setting::sound);
+    game->settings_panel.toggle(Setting::sound, *game->ui_renderer);
   } else {
     push_key(SDLK_2);
   }
@@ -333,8 +333,8 @@ TEST_F(SettingsTest, TheSettingsScreenNotesAMissingKoreanVoiceOrServiceAtReadAlo
   };
   for (const auto& c : cases) {
     speech().voice = c.voice;
-    EXPECT_EQ(game->_no_korean_voice(), !c.note.empty()) << c.note;
-    const SettingsView view = game->_settings_view();
+    EXPECT_EQ(game->settings_panel.no_korean_voice(), !c.note.empty()) << c.note;
+    const SettingsView view = game->settings_panel.view();
     EXPECT_EQ(view.toggles[2].note, c.note);
     EXPECT_EQ(view.toggles[0].note, "");
     EXPECT_EQ(view.toggles[2].state, "켜짐");

@@ -20,7 +20,6 @@ std::unique_ptr<FakeContent> one_level() {
 }
 
 TEST(ScreenWords, EachScreenIsReadInReadingOrderInTheBuildsOwnWords) {
-  TempDir dir;
   const struct {
     const char* screen;
     std::function<void(Game&)> show;
@@ -31,7 +30,7 @@ TEST(ScreenWords, EachScreenIsReadInReadingOrderInTheBuildsOwnWords) {
        {"라몬디", "화면을 눌러 시작하세요"},
        {"라몬디", "시작하기 버튼을 누르면 1단계부터 시작합니다."}},
       {"menu with a level to continue from",
-       [](Game& g) { g.continue_level = 4; },
+       [](Game& g) { g.continuing.keep(4); },
        {"라몬디", "화면을 누르면 4단계부터 이어서 합니다"},
        {"라몬디", "이어서 하기 버튼을 누르면 4단계부터 이어서 합니다."}},
       {"game summary",
@@ -56,7 +55,7 @@ TEST(ScreenWords, EachScreenIsReadInReadingOrderInTheBuildsOwnWords) {
        {"기록", "아직 기록이 없습니다. 게임을 한 번 하시면 여기에 나옵니다."},
        {}},
       {"settings",
-       [](Game& g) { g._open_settings(); },
+       [](Game& g) { g.settings_panel.open(); },
        {"설정", "1 고대비 화면, 꺼짐", "2 소리, 꺼짐", "3 읽어 주기, 꺼짐",
         "4 정답 보여 주기, 꺼짐"},
        // the browser's switches have no number keys to name
@@ -68,6 +67,7 @@ TEST(ScreenWords, EachScreenIsReadInReadingOrderInTheBuildsOwnWords) {
        {"설정", "고대비 화면, 꺼짐", "소리, 꺼짐", "읽어 주기, 꺼짐", "정답 보여 주기, 꺼짐"}},
   };
   for (const auto& c : cases) {
+    const TempDir dir;  // a level kept by one case is no other's
     Game game(test_options(dir.path(), 1440, 900, one_level()));
     c.show(game);
     const Lines& expected = IS_WEB_PLATFORM && !c.web.empty() ? c.web : c.desktop;

@@ -62,7 +62,7 @@ TEST_F(PlayerChooser, ACopyNobodySharesOpensOnTheMenuWithNothingNew) {
   EXPECT_EQ(game->state, GameState::MENU);
   key(*game, SDLK_p);
   EXPECT_EQ(game->state, GameState::MENU);
-  for (const MenuButtonPlace& button : game->_menu_buttons()) {
+  for (const MenuButtonPlace& button : game->menu_buttons.places(*game->ui_renderer)) {
     EXPECT_NE(button.key, SDLK_p);
   }
   run_frame(*game);
@@ -75,7 +75,8 @@ TEST_F(PlayerChooser, TheChooserOpensInTheLastPlayersSettingsAndTheChosenPlaysIn
   ASSERT_NO_FATAL_FAILURE(make_three());
   const auto game = program();
   ASSERT_EQ(game->state, GameState::CHOOSE_PLAYER);
-  EXPECT_TRUE(game->player_settings.is_on(Setting::high_contrast)) << "the one who played last";
+  EXPECT_TRUE(game->settings_panel.choices.is_on(Setting::high_contrast))
+      << "the one who played last";
   EXPECT_EQ(game->player_screens.chooser_view().title, "어느 분이 하시겠어요?");
   EXPECT_EQ(game->player_screens.chooser_view().names,
             (std::vector<std::string>{"1  이순자", "2  김영희", "3  박철수"}));
@@ -83,7 +84,7 @@ TEST_F(PlayerChooser, TheChooserOpensInTheLastPlayersSettingsAndTheChosenPlaysIn
 
   key(*game, SDLK_3);
   ASSERT_EQ(game->state, GameState::MENU);
-  EXPECT_FALSE(game->player_settings.is_on(Setting::high_contrast)) << "박철수's own";
+  EXPECT_FALSE(game->settings_panel.choices.is_on(Setting::high_contrast)) << "박철수's own";
   run_frame(*game);
   EXPECT_EQ(game->ui_renderer->menu_player_line, "박철수 님");
   play_one_answer_and_leave(*game);
@@ -91,7 +92,7 @@ TEST_F(PlayerChooser, TheChooserOpensInTheLastPlayersSettingsAndTheChosenPlaysIn
   EXPECT_FALSE(fs::exists(dir.path() / SESSIONS));
 
   // The menu's button, then a press on the first player's button.
-  const auto buttons = game->_menu_buttons();
+  const auto buttons = game->menu_buttons.places(*game->ui_renderer);
   const auto to_chooser = std::find_if(buttons.begin(), buttons.end(),
                                        [](const MenuButtonPlace& b) { return b.key == SDLK_p; });
   ASSERT_NE(to_chooser, buttons.end());
@@ -217,8 +218,8 @@ TEST_F(PlayerChooser, ThePlayerChosenContinuesFromTheirLevelAndTheMenusButtonsLi
     ASSERT_NE(his, names.end());
     key(*game, SDLK_1 + static_cast<int>(his - names.begin()));
     ASSERT_EQ(game->state, GameState::MENU);
-    ASSERT_EQ(game->continue_level, 3);
-    const auto buttons = game->_menu_buttons();
+    ASSERT_EQ(game->continuing.level(), 3);
+    const auto buttons = game->menu_buttons.places(*game->ui_renderer);
     std::vector<SDL_Keycode> keys;
     for (std::size_t i = 0; i < buttons.size(); ++i) {
       keys.push_back(buttons[i].key);

@@ -195,7 +195,7 @@ TEST_F(PlayersScreen, TheSettingsScreenOpensItFromItsFifthItemByKeyArrowOrPress)
                           settings_players_rect(game->metrics).centery()});
   EXPECT_EQ(game->state, GameState::PLAYERS);
   key(SDLK_ESCAPE);
-  game->settings_focus_index = 3;
+  game->settings_panel.focus_index = 3;
   key(SDLK_DOWN);
   key(SDLK_SPACE);
   EXPECT_EQ(game->state, GameState::PLAYERS);

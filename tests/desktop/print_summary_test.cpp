@@ -141,7 +141,7 @@ TEST(PrintSummary, AFullDiskGetsACalmLineAndTheGameGoesOn) {
 // With 읽어 주기 on, what became of the page is said; the folder and the name are for the eye.
 TEST(PrintSummary, ReadAloudSaysWhatBecameOfThePage) {
   SummaryGame s;
-  s.game->player_settings.on[static_cast<std::size_t>(Setting::read_aloud)] = true;
+  s.game->settings_panel.choices.on[static_cast<std::size_t>(Setting::read_aloud)] = true;
   auto& speech = static_cast<RecordingSpeech&>(*s.game->speech);
   run_frame(*s.game);
   speech.said.clear();

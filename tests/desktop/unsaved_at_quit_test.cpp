@@ -73,7 +73,7 @@ TEST_F(UnsavedAtQuitTest, WithReadAloudOnTheScreenIsSaidAndSoIsAFailedTry) {
   silent.read_aloud();
   EXPECT_TRUE(speech.said.empty()) << "read-aloud is off";
 
-  game->player_settings.flip(Setting::read_aloud);
+  game->settings_panel.choices.flip(Setting::read_aloud);
   UnsavedAtQuit screen(*game, "failure");
   screen.read_aloud();
   EXPECT_EQ(speech.said,

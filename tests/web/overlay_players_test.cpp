@@ -166,7 +166,7 @@ TEST_F(OverlayPlayersTest, TheChooserHandsThePlayerTheirOwnFilesAndSettingsAtOnc
   press("chooser_1");
   ASSERT_EQ(game->state, GameState::MENU);
   EXPECT_EQ(game->player_screens.turns().current(), 2);
-  EXPECT_TRUE(game->player_settings.is_on(Setting::high_contrast)) << "his settings, at once";
+  EXPECT_TRUE(game->settings_panel.is_on(Setting::high_contrast)) << "his settings, at once";
   EXPECT_EQ(std::get<std::string>(at(payload(), "playerName").value), "박철수 님");
   EXPECT_EQ(shown("folder"), "players/2/");
   EXPECT_EQ(shown("suffix"), "_박철수");

@@ -52,7 +52,7 @@ TEST_F(OverlaySettingsTest, ThePageIsHandedTheSettingsOnceAndAgainWhenTheyChange
   press("setting_1");
   EXPECT_EQ(game->state, GameState::MENU) << "the menu stays behind the dialog";
   EXPECT_EQ(host.count("focusCanvas"), focus_before) << "the focus stays on the switch";
-  EXPECT_TRUE(game->player_settings.is_on(Setting::high_contrast));
+  EXPECT_TRUE(game->settings_panel.choices.is_on(Setting::high_contrast));
   settings = last_settings(host);
   EXPECT_TRUE(member(settings, "highContrast").boolean);
   EXPECT_EQ(member(member(settings, "toggles").items[0], "state").text, "켜짐");
@@ -63,13 +63,13 @@ TEST_F(OverlaySettingsTest, SwitchesTurnOnlyOnTheMenuAndReadAloudNotesAMissingVo
   make();
   press("start");
   press("setting_2");
-  EXPECT_FALSE(game->player_settings.is_on(Setting::sound)) << "not during a game";
+  EXPECT_FALSE(game->settings_panel.choices.is_on(Setting::sound)) << "not during a game";
   push_key(SDLK_ESCAPE);
   frame();
   ASSERT_EQ(game->state, GameState::MENU);
   dynamic_cast<RecordingSpeech&>(*game->speech).voice = KoreanVoice::missing;
   press("setting_3");
-  EXPECT_TRUE(game->player_settings.is_on(Setting::read_aloud));
+  EXPECT_TRUE(game->settings_panel.choices.is_on(Setting::read_aloud));
   const JsonNode settings = last_settings(host);
   EXPECT_EQ(member(member(settings, "toggles").items[2], "note").text,
             "한국어 목소리가 없어 읽어 드릴 수 없습니다");

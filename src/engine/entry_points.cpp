@@ -1,5 +1,5 @@
+#include <cstdio>
 #include <cstdlib>
-#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,6 +19,12 @@ namespace {
 
 // The game while the desktop program runs it, for the exit handler.
 Game* running_game = nullptr;
+
+// One line on standard error, named for the program.
+void report(const std::string& line) {
+  const std::string text = "라몬디: " + line + '\n';
+  std::fwrite(text.data(), 1, text.size(), stderr);
+}
 
 // How many rows are lost and why, naming the file that refused them.
 std::string unsaved_text(const Game& game, std::string_view failure) {
@@ -45,7 +51,7 @@ void finish_on_exit() {
   try {
     write_every_row(*game);
   } catch (const std::exception& failure) {
-    std::cerr << "라몬디: " << unsaved_text(*game, failure.what()) << '\n';
+    report(unsaved_text(*game, failure.what()));
   }
 }
 
@@ -71,14 +77,16 @@ std::optional<std::string> save_at_quit(Game& game, bool window_usable) {
 
 }  // namespace
 
-void print_banner(std::ostream& out) {
+std::string banner_text() {
   const std::string rule(60, '=');
-  out << rule << '\n'
-      << GAME_TITLE << '\n'
-      << GAME_SUBTITLE << '\n'
-      << rule << '\n'
-      << LanguageManager().get_text("platform_banner") << get_platform() << '\n'
-      << std::flush;
+  return rule + '\n' + std::string(GAME_TITLE) + '\n' + std::string(GAME_SUBTITLE) + '\n' + rule +
+         '\n' + LanguageManager().get_text("platform_banner") + get_platform() + '\n';
+}
+
+void print_banner() {
+  const std::string text = banner_text();
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  std::fflush(stdout);  // seen at once through a pipe, before the window opens
 }
 
 void shutdown_sdl() {
@@ -90,7 +98,7 @@ int run_desktop() {
   // Before SDL first meets the display, so that Windows gives it real pixels, not scaled ones.
   setup_display_environment();
   screen_metrics();  // the play area is fixed before anything else runs
-  print_banner(std::cout);
+  print_banner();
   // Once, however often the entry runs in one process.
   [[maybe_unused]] static const bool exit_handler_set = std::atexit(finish_on_exit) == 0;
   std::unique_ptr<Game> game;
@@ -106,12 +114,12 @@ int run_desktop() {
   if (game) {
     if (std::optional<std::string> unsaved = save_at_quit(*game, failure.empty())) {
       // One line, the failure of the game first when there was one; SDL is left as it is.
-      std::cerr << "라몬디: " << (failure.empty() ? "" : failure + "; ") << *unsaved << '\n';
+      report((failure.empty() ? "" : failure + "; ") + *unsaved);
       return 1;
     }
   }
   if (!failure.empty()) {
-    std::cerr << "라몬디: " << failure << '\n';
+    report(failure);
   }
   game.reset();  // fonts and surfaces go before the libraries that made them
   shutdown_sdl();

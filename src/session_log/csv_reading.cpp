@@ -1,7 +1,8 @@
 #include "session_log/csv_reading.h"
 
 #include <chrono>
-#include <fstream>
+#include <cstdio>
+#include <memory>
 #include <optional>
 #include <system_error>
 
@@ -53,6 +54,40 @@ std::optional<std::string_view> read_field(std::string_view text, std::size_t& p
   const std::string_view field = text.substr(pos, end - pos);
   pos = end;
   return field;
+}
+
+struct CloseFile {
+  void operator()(std::FILE* file) const { std::fclose(file); }
+};
+
+// The file opened for reading its bytes as they are; null when it cannot be.
+std::FILE* open_for_reading(const std::filesystem::path& path) {
+#if defined(_WIN32)
+  return ::_wfopen(path.c_str(), L"rb");  // the wide name reaches every folder's Hangul
+#else
+  return std::fopen(path.c_str(), "rb");
+#endif
+}
+
+// Moves to `offset` bytes from the start, past 2 GB as well; false when the file cannot.
+bool seek_to(std::FILE* file, std::int64_t offset) {
+#if defined(_WIN32)
+  return ::_fseeki64(file, offset, SEEK_SET) == 0;
+#else
+  return ::fseeko(file, static_cast<off_t>(offset), SEEK_SET) == 0;
+#endif
+}
+
+// The file's size from the open file itself, left at its start; negative when it cannot be told.
+std::int64_t end_offset(std::FILE* file) {
+#if defined(_WIN32)
+  const bool at_end = ::_fseeki64(file, 0, SEEK_END) == 0;
+  const std::int64_t size = at_end ? ::_ftelli64(file) : -1;
+#else
+  const bool at_end = ::fseeko(file, 0, SEEK_END) == 0;
+  const std::int64_t size = at_end ? static_cast<std::int64_t>(::ftello(file)) : -1;
+#endif
+  return size >= 0 && seek_to(file, 0) ? size : -1;
 }
 
 }  // namespace
@@ -141,35 +176,35 @@ ReadResult read_file(const std::filesystem::path& path, std::size_t max_bytes, s
   if (error || !std::filesystem::is_regular_file(status)) {
     return ReadResult::failed;
   }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const std::unique_ptr<std::FILE, CloseFile> file(open_for_reading(path));
+  if (!file) {
     return ReadResult::failed;
   }
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
+  const std::int64_t size = end_offset(file.get());
   if (size < 0) {
     return ReadResult::failed;
   }
-  in.seekg(0);
   const auto read = [&](std::string& into, std::size_t count) {
     into.resize(count);
-    in.read(into.data(), static_cast<std::streamsize>(count));
-    into.resize(static_cast<std::size_t>(in.gcount()));
+    into.resize(std::fread(into.data(), 1, count, file.get()));
   };
   const auto whole = static_cast<std::size_t>(size);
   if (whole <= max_bytes) {
     read(text, whole);
-    return in.bad() ? ReadResult::failed : ReadResult::ok;
+    return std::ferror(file.get()) ? ReadResult::failed : ReadResult::ok;
   }
   head.emplace();
   read(*head, std::min(HEAD_BYTES, whole));
   head->resize(std::min(head->size(), head->find('\n')));
-  in.clear();
-  in.seekg(static_cast<std::streamoff>(whole - max_bytes));
-  read(text, max_bytes);
+  std::clearerr(file.get());
+  if (seek_to(file.get(), static_cast<std::int64_t>(whole - max_bytes))) {
+    read(text, max_bytes);
+  } else {
+    text.clear();  // a tail that cannot be reached reads as none
+  }
   const std::size_t line_end = text.find('\n');
   text.erase(0, line_end == std::string::npos ? text.size() : line_end + 1);
-  return in.bad() ? ReadResult::failed : ReadResult::ok;
+  return std::ferror(file.get()) ? ReadResult::failed : ReadResult::ok;
 }
 
 }  // namespace ramondi

@@ -11,11 +11,11 @@
 #include <cerrno>
 #include <chrono>
 #include <csignal>
-#include <fstream>
-#include <iterator>
+#include <cstdio>
+#include <memory>
 #include <random>
-#include <sstream>
 #include <string>
+#include <string_view>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -134,16 +134,27 @@ class PosixSessionFile final : public SessionFile {
 #if !defined(__EMSCRIPTEN__)
 // The fields of /proc/<pid>/stat from the third (the state) on; empty where there is none.
 std::vector<std::string> process_stat(pid_t pid) {
-  std::ifstream in("/proc/" + std::to_string(pid) + "/stat");
-  const std::string stat((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  struct CloseFile {
+    void operator()(std::FILE* file) const { std::fclose(file); }
+  };
+  const std::string path = "/proc/" + std::to_string(pid) + "/stat";
+  const std::unique_ptr<std::FILE, CloseFile> file(std::fopen(path.c_str(), "r"));
+  std::string stat;
+  char buffer[512];
+  for (std::size_t got; file && (got = std::fread(buffer, 1, sizeof buffer, file.get())) > 0;) {
+    stat.append(buffer, got);  // /proc gives no size to read to
+  }
   // The second field, the program's name in parentheses, may hold blanks and parentheses.
   const std::size_t name_end = stat.rfind(')');
   std::vector<std::string> fields;
-  if (name_end != std::string::npos) {
-    std::istringstream rest(stat.substr(name_end + 1));
-    for (std::string field; rest >> field;) {
-      fields.push_back(field);
-    }
+  if (name_end == std::string::npos) {
+    return fields;
+  }
+  constexpr std::string_view BLANKS = " \t\n\v\f\r";
+  for (std::size_t at = stat.find_first_not_of(BLANKS, name_end + 1); at != std::string::npos;) {
+    const std::size_t end = stat.find_first_of(BLANKS, at);
+    fields.push_back(stat.substr(at, end - at));
+    at = stat.find_first_not_of(BLANKS, end);
   }
   return fields;
 }

@@ -5,7 +5,6 @@
 #include <algorithm>
 #include <array>
 #include <chrono>
-#include <fstream>
 #include <map>
 #include <optional>
 #include <string>
@@ -220,7 +219,7 @@ SessionRecords read_session_records(const std::vector<std::filesystem::path>& fi
         continue;
       }
     } catch (const std::exception&) {
-      unreadable = true;  // out of memory or a stream failure: the other files still count
+      unreadable = true;  // out of memory or a read failure: the other files still count
       continue;
     }
     partial = partial || head.has_value();

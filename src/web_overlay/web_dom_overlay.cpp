@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <array>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <type_traits>
 #include <utility>
@@ -616,7 +615,7 @@ void _advance_level(ChoiceGame& game) {
 // ---- Browser entry ---------------------------------------------------------------------------
 
 void run_web() {
-  print_banner(std::cout);
+  print_banner();
   const auto run = std::make_shared<WebRun>();
   const auto clean_up = [run](std::exception_ptr failure) {
     if (run->game) {

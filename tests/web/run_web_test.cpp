@@ -3,8 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <iostream>
-#include <sstream>
 #include <system_error>
 
 #include "engine/main.h"
@@ -18,18 +16,26 @@ namespace {
 
 static_assert(IS_WEB_PLATFORM);
 
-// Standard output goes to a buffer for the lifetime of the object.
+// Standard output, the program's own file descriptor, goes to a buffer for the lifetime of the
+// object.
 class CapturedStdout {
  public:
-  CapturedStdout() : previous_(std::cout.rdbuf(buffer_.rdbuf())) {}
-  ~CapturedStdout() { std::cout.rdbuf(previous_); }
+  CapturedStdout() { ::testing::internal::CaptureStdout(); }
+  ~CapturedStdout() {
+    if (!taken_) {
+      ::testing::internal::GetCapturedStdout();
+    }
+  }
   CapturedStdout(const CapturedStdout&) = delete;
   CapturedStdout& operator=(const CapturedStdout&) = delete;
-  std::string text() const { return buffer_.str(); }
+  // What was written so far; the capture ends with it.
+  std::string text() {
+    taken_ = true;
+    return ::testing::internal::GetCapturedStdout();
+  }
 
  private:
-  std::ostringstream buffer_;
-  std::streambuf* previous_;
+  bool taken_ = false;
 };
 
 // What a host page throws that is no failure the program knows of.

@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/sdl_failure.h"
 #include "platform/sdl_libraries.h"
 #include "platform/utf8.h"
 #include "platform/window_icon.h"
@@ -15,17 +16,6 @@
 namespace ramondi {
 
 namespace {
-
-// SDL leaves its error empty on some failures (a video driver without a window surface), so the
-// message then names the driver instead of ending blank.
-std::runtime_error sdl_failure(std::string_view what) {
-  std::string message = std::string(what) + ": " + SDL_GetError();
-  if (message.back() == ' ') {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    message += std::string("SDL gave no reason (video driver: ") + (driver ? driver : "none") + ")";
-  }
-  return std::runtime_error(message);
-}
 
 // Hidden until it fits the display: shown at once, a busy machine would show it unfitted, under
 // a task bar, for a second or more.
@@ -115,8 +105,8 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       settings_panel(language_manager, metrics, session_logger, *speech, state, !IS_WEB_PLATFORM),
       window_fit(IS_WEB_PLATFORM ? WindowRoom() : std::move(options.window_room)),
       press_guard([this] { return _screen_identity(); }),
-      window_surface_(options.window_surface ? std::move(options.window_surface)
-                                             : SDL_GetWindowSurface) {
+      frame_surfaces(options.window_surface ? std::move(options.window_surface)
+                                            : SDL_GetWindowSurface) {
   if (!level_manager) {
     throw std::invalid_argument("ChoiceGame needs a content module");
   }
@@ -180,34 +170,17 @@ ChoiceGame::~ChoiceGame() = default;
 void ChoiceGame::_refresh_screen() {
   // SDL replaces the window surface when the window changes size; the old one is freed on this
   // call, so every user of the surface must take it from here.
-  SDL_Surface* current = window_surface_(window.get());
-  SDL_Surface* drawing = current;
-  FramePlacement placement = frame_placement;
-  if (current) {
-    const bool full_screen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-    placement = place_frame(metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT, current->w, current->h,
-                            full_screen);
-    if (placement.scaled()) {
-      if (!frame_surface_ || frame_surface_->format->format != current->format->format) {
-        frame_surface_.reset(
-            SDL_CreateRGBSurfaceWithFormat(0, metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT,
-                                           current->format->BitsPerPixel, current->format->format));
-        if (!frame_surface_) {
-          throw sdl_failure("SDL_CreateRGBSurfaceWithFormat");
-        }
-      }
-      drawing = frame_surface_.get();
-    }
-  }
-  if (current != window_surface || drawing != screen ||
-      placement.target != frame_placement.target) {
+  const FrameTarget target = frame_surfaces.take(window.get(), metrics.SCREEN_WIDTH,
+                                                 metrics.SCREEN_HEIGHT, frame_placement);
+  if (target.window_surface != window_surface || target.screen != screen ||
+      target.placement.target != frame_placement.target) {
     redraw_needed = true;
   }
-  window_surface = current;
-  frame_placement = placement;
-  screen = drawing;
+  window_surface = target.window_surface;
+  frame_placement = target.placement;
+  screen = target.screen;
   if (ui_renderer) {
-    ui_renderer->screen = drawing;
+    ui_renderer->screen = target.screen;
   }
 }
 

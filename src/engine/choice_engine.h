@@ -3,8 +3,8 @@
 // question and study screens; it reaches its content only through LevelContent.
 //
 // Where each part lives:
-//   choice_engine.cpp           construction, the frame loop and frame clock, the window's
-//                               surface, the states and transitions, the question layout
+//   choice_engine.cpp           construction, the frame loop and frame clock, the states and
+//                               transitions, the question layout
 //   choice_engine_input.cpp     input dispatch: what each key, press and wheel does by state
 //   choice_engine_draw.cpp      the frame's drawing, the question and study screens, and the
 //                               browser's content blocks
@@ -24,6 +24,8 @@
 //   FeedbackPace   feedback_pace.h    how long an answer's feedback stays
 //   WindowFit      window_fit.h       the desktop window's size and place, and full screen
 //   PressGuard     press_guard.h      the double press dropped (the screen identity the engine's)
+//   FrameSurfaces  frame_surfaces.h   what the frame is drawn on, the window without a surface,
+//                                     and whether the window already shows the frame
 //   AnswerLog      session_log/       every answer's row beside the session file
 // The browser's page reads and drives the engine through its public members alone, from the
 // overlay it installs (FrameOverlay; web_overlay/web_dom_overlay.h).
@@ -51,6 +53,7 @@
 #include "engine/choice_engine_layout.h"
 #include "engine/continuing.h"
 #include "engine/feedback_pace.h"
+#include "engine/frame_surfaces.h"
 #include "engine/menu_buttons.h"
 #include "engine/player_screens.h"
 #include "engine/press_guard.h"
@@ -144,10 +147,6 @@ struct ContentBlock {
 };
 
 class ChoiceGame;
-
-// How long the window may go without a surface before the game gives up: several seconds of
-// frames, so a driver reset or a window being remade passes unnoticed.
-inline constexpr int SURFACE_WAIT_FRAMES = 5 * FPS;
 
 // The browser build's adapter; while installed, the game's update and draw run through it.
 class FrameOverlay {
@@ -357,13 +356,10 @@ class ChoiceGame {
   friend class UnsavedAtQuit;
 
  private:
-  // The digest of the frame the window shows (FrameDigest): what the drawing would do, taken by
-  // running it without touching the screen.
-  std::optional<std::uint64_t> shown_frame_;
   // The trial a screen shows, for the double-press rule: a new trial is a new screen.
   std::uint64_t trial_generation_ = 0;
-  std::function<SDL_Surface*(SDL_Window*)> window_surface_;
-  int frames_without_surface_ = 0;  // in a row, while the window was shown
+  // What the frame is drawn on, and whether the window already shows it (FrameSurfaces).
+  FrameSurfaces frame_surfaces;
 
   // What a press can move on from (PressGuard) and what read-aloud follows: a press or host
   // action that changes it opens the double-press window.
@@ -371,7 +367,6 @@ class ChoiceGame {
   static_assert(std::is_same_v<ScreenIdentity, PressGuard::Screen>);
   ScreenIdentity _screen_identity() const;
 
-  SurfacePtr frame_surface_;  // the play-area frame while the window shows it scaled
   // The frame, scaled into the window when it is not drawn there, then shown.
   void _present_frame();
   // Takes the window's current surface; null while it has none.

@@ -23,7 +23,8 @@
 //   ReadAloud      read_aloud.h       what each screen says, apart from noticing it changed
 //   FeedbackPace   feedback_pace.h    how long an answer's feedback stays
 //   WindowFit      window_fit.h       the desktop window's size and place, and full screen
-//   PressGuard     press_guard.h      the double press dropped (the screen identity the engine's)
+//   PressGuard     press_guard.h      a press soon after the one that changed the screen dropped;
+//                                     the engine says which screen shows
 //   FrameSurfaces  frame_surfaces.h   what the frame is drawn on, the window without a surface,
 //                                     and whether the window already shows the frame
 //   AnswerLog      session_log/       every answer's row beside the session file

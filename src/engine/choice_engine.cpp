@@ -5,6 +5,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "engine/sdl_failure.h"
 #include "platform/sdl_libraries.h"
 #include "platform/utf8.h"
 #include "platform/window_icon.h"
@@ -15,17 +16,6 @@
 namespace ramondi {
 
 namespace {
-
-// SDL leaves its error empty on some failures (a video driver without a window surface), so the
-// message then names the driver instead of ending blank.
-std::runtime_error sdl_failure(std::string_view what) {
-  std::string message = std::string(what) + ": " + SDL_GetError();
-  if (message.back() == ' ') {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    message += std::string("SDL gave no reason (video driver: ") + (driver ? driver : "none") + ")";
-  }
-  return std::runtime_error(message);
-}
 
 // Hidden until it fits the display: shown at once, a busy machine would show it unfitted, under
 // a task bar, for a second or more.
@@ -113,15 +103,16 @@ ChoiceGame::ChoiceGame(ClassSettings class_settings, EngineOptions options)
       speech(options.speech ? std::move(options.speech) : make_system_speech()),
       sound(options.sound ? std::move(options.sound) : make_sdl_sound()),
       settings_panel(language_manager, metrics, session_logger, *speech, state, !IS_WEB_PLATFORM),
-      window_surface_(options.window_surface ? std::move(options.window_surface)
-                                             : SDL_GetWindowSurface) {
+      window_fit(IS_WEB_PLATFORM ? WindowRoom() : std::move(options.window_room)),
+      press_guard([this] { return _screen_identity(); }),
+      frame_surfaces(options.window_surface ? std::move(options.window_surface)
+                                            : SDL_GetWindowSurface) {
   if (!level_manager) {
     throw std::invalid_argument("ChoiceGame needs a content module");
   }
   if constexpr (!IS_WEB_PLATFORM) {
     set_window_icon(window.get());
-    window_room_ = std::move(options.window_room);
-    _fit_window();
+    window_fit.fit(window.get(), metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT, copy_number.number());
     SDL_ShowWindow(window.get());
   }
   _refresh_screen();
@@ -176,95 +167,21 @@ void ChoiceGame::_read_player_files() {
 
 ChoiceGame::~ChoiceGame() = default;
 
-void ChoiceGame::_fit_window() {
-  if (!window_room_) {
-    return;
-  }
-  const std::optional<Rect> room = window_room_(window.get());
-  std::pair<int, int> size;
-  SDL_GetWindowSize(window.get(), &size.first, &size.second);
-  const bool resized_by_player = fitted_room_ && size != fitted_size_;
-  if (!room || room == fitted_room_ || resized_by_player) {
-    return;
-  }
-  fitted_room_ = room;
-  // A further copy of the game lies its offset right and down of where the first would, in a
-  // window that much smaller where the room holds no more.
-  const int offset =
-      std::min({copy_number.number() * COPY_WINDOW_OFFSET, room->width / 2, room->height / 2});
-  // A play area larger than the room is scaled down into a window that fits (_refresh_screen).
-  const int width = std::min(metrics.SCREEN_WIDTH, room->width - offset);
-  const int height = std::min(metrics.SCREEN_HEIGHT, room->height - offset);
-  fitted_size_ = {width, height};
-  if (size != fitted_size_) {
-    SDL_SetWindowSize(window.get(), width, height);
-  }
-  SDL_SetWindowPosition(
-      window.get(), std::min(room->x + (room->width - width) / 2 + offset, room->right() - width),
-      std::min(room->y + (room->height - height) / 2 + offset, room->bottom() - height));
-}
-
 void ChoiceGame::_refresh_screen() {
   // SDL replaces the window surface when the window changes size; the old one is freed on this
   // call, so every user of the surface must take it from here.
-  SDL_Surface* current = window_surface_(window.get());
-  SDL_Surface* drawing = current;
-  FramePlacement placement = frame_placement;
-  if (current) {
-    const bool full_screen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-    placement = place_frame(metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT, current->w, current->h,
-                            full_screen);
-    if (placement.scaled()) {
-      if (!frame_surface_ || frame_surface_->format->format != current->format->format) {
-        frame_surface_.reset(
-            SDL_CreateRGBSurfaceWithFormat(0, metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT,
-                                           current->format->BitsPerPixel, current->format->format));
-        if (!frame_surface_) {
-          throw sdl_failure("SDL_CreateRGBSurfaceWithFormat");
-        }
-      }
-      drawing = frame_surface_.get();
-    }
-  }
-  if (current != window_surface || drawing != screen ||
-      placement.target != frame_placement.target) {
+  const FrameTarget target = frame_surfaces.take(window.get(), metrics.SCREEN_WIDTH,
+                                                 metrics.SCREEN_HEIGHT, frame_placement);
+  if (target.window_surface != window_surface || target.screen != screen ||
+      target.placement.target != frame_placement.target) {
     redraw_needed = true;
   }
-  window_surface = current;
-  frame_placement = placement;
-  screen = drawing;
+  window_surface = target.window_surface;
+  frame_placement = target.placement;
+  screen = target.screen;
   if (ui_renderer) {
-    ui_renderer->screen = drawing;
+    ui_renderer->screen = target.screen;
   }
-}
-
-void ChoiceGame::toggle_full_screen() {
-  const bool full_screen = (SDL_GetWindowFlags(window.get()) & SDL_WINDOW_FULLSCREEN) != 0;
-  // A refusal leaves the window as it was; there is nothing else to do about it.
-  if (full_screen) {
-    SDL_SetWindowFullscreen(window.get(), 0);
-    if (windowed_place_) {
-      SDL_SetWindowSize(window.get(), windowed_place_->width, windowed_place_->height);
-      SDL_SetWindowPosition(window.get(), windowed_place_->x, windowed_place_->y);
-      windowed_place_.reset();
-    }
-  } else {
-    // Without a window manager (a kiosk's X server alone) full screen is only a flag: SDL draws
-    // for the display's size while the window keeps its own, and the frame's bottom and right
-    // are cut off. Made the display's size first, the window is what SDL draws for.
-    SDL_Rect display;
-    const int index = SDL_GetWindowDisplayIndex(window.get());
-    if (index >= 0 && SDL_GetDisplayBounds(index, &display) == 0) {
-      Rect place;
-      SDL_GetWindowPosition(window.get(), &place.x, &place.y);
-      SDL_GetWindowSize(window.get(), &place.width, &place.height);
-      windowed_place_ = place;
-      SDL_SetWindowPosition(window.get(), display.x, display.y);
-      SDL_SetWindowSize(window.get(), display.w, display.h);
-    }
-    SDL_SetWindowFullscreen(window.get(), SDL_WINDOW_FULLSCREEN_DESKTOP);
-  }
-  redraw_needed = true;
 }
 
 // ---- Frame loop ----------------------------------------------------------------------------

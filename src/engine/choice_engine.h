@@ -3,8 +3,8 @@
 // question and study screens; it reaches its content only through LevelContent.
 //
 // Where each part lives:
-//   choice_engine.cpp           construction, the frame loop and frame clock, the window's fit
-//                               and surface, the states and transitions, the question layout
+//   choice_engine.cpp           construction, the frame loop and frame clock, the states and
+//                               transitions, the question layout
 //   choice_engine_input.cpp     input dispatch: what each key, press and wheel does by state
 //   choice_engine_draw.cpp      the frame's drawing, the question and study screens, and the
 //                               browser's content blocks
@@ -22,6 +22,11 @@
 //                                     PrintSummary) and the menu's line about today
 //   ReadAloud      read_aloud.h       what each screen says, apart from noticing it changed
 //   FeedbackPace   feedback_pace.h    how long an answer's feedback stays
+//   WindowFit      window_fit.h       the desktop window's size and place, and full screen
+//   PressGuard     press_guard.h      a press soon after the one that changed the screen dropped;
+//                                     the engine says which screen shows
+//   FrameSurfaces  frame_surfaces.h   what the frame is drawn on, the window without a surface,
+//                                     and whether the window already shows the frame
 //   AnswerLog      session_log/       every answer's row beside the session file
 // The browser's page reads and drives the engine through its public members alone, from the
 // overlay it installs (FrameOverlay; web_overlay/web_dom_overlay.h).
@@ -38,6 +43,7 @@
 #include <string>
 #include <string_view>
 #include <tuple>
+#include <type_traits>
 #include <utility>
 #include <variant>
 #include <vector>
@@ -48,11 +54,14 @@
 #include "engine/choice_engine_layout.h"
 #include "engine/continuing.h"
 #include "engine/feedback_pace.h"
+#include "engine/frame_surfaces.h"
 #include "engine/menu_buttons.h"
 #include "engine/player_screens.h"
+#include "engine/press_guard.h"
 #include "engine/read_aloud.h"
 #include "engine/records_shown.h"
 #include "engine/settings_panel.h"
+#include "engine/window_fit.h"
 #include "platform/font.h"
 #include "platform/platform_utils.h"
 #include "platform/sound.h"
@@ -99,13 +108,6 @@ class FrameClock {
   std::uint64_t frames_ = 0;            // ticks since start_
 };
 
-// Where the desktop window's drawing area may lie (sdl_window_room); nothing: anywhere.
-using WindowRoom = std::function<std::optional<Rect>(SDL_Window*)>;
-
-// How far right and down of the first copy's window each further copy of the game running at
-// once places its own, so that a player sees two windows rather than one.
-inline constexpr int COPY_WINDOW_OFFSET = 48;
-
 // Seams for tests; a default-constructed value gives the real game.
 struct EngineOptions {
   std::optional<ScreenMetrics> metrics;          // default: the run's screen metrics
@@ -146,10 +148,6 @@ struct ContentBlock {
 };
 
 class ChoiceGame;
-
-// How long the window may go without a surface before the game gives up: several seconds of
-// frames, so a driver reset or a window being remade passes unnoticed.
-inline constexpr int SURFACE_WAIT_FRAMES = 5 * FPS;
 
 // The browser build's adapter; while installed, the game's update and draw run through it.
 class FrameOverlay {
@@ -249,6 +247,11 @@ class ChoiceGame {
   ReadAloud read_aloud;
   // How long the feedback stays beyond its fixed frames, as the settings ask.
   FeedbackPace feedback_pace;
+  // The desktop window's size and place, and full screen (WindowFit).
+  WindowFit window_fit;
+  // Drops a press soon after the one that brought up the screen shown (PressGuard); the host
+  // page tells it when it changed the screen.
+  PressGuard press_guard;
   // The window keeps showing the last frame; it is drawn again only when what it shows changed,
   // or when this is set (a window event, a replaced surface).
   bool redraw_needed = true;
@@ -261,11 +264,6 @@ class ChoiceGame {
   // One event of the frame other than quit; `now` is the frame's time of every press.
   void _handle_event(const SDL_Event& event, std::uint64_t now);
   void _pointer_pressed(PointerPos pointer_pos);
-  // The host page changed the screen: pointer presses of the next DOUBLE_PRESS_MS are dropped
-  // while that screen shows.
-  void note_screen_change();
-  // Between a window and full screen, where the frame is scaled to fill the display.
-  void toggle_full_screen();
   // One key-down, by key code alone; repeats are filtered before.
   void _handle_key(SDL_Keycode key);
   // The table's "Space, Enter" column without a pointer position, its "press" column with one.
@@ -359,38 +357,19 @@ class ChoiceGame {
   friend class UnsavedAtQuit;
 
  private:
-  // The digest of the frame the window shows (FrameDigest): what the drawing would do, taken by
-  // running it without touching the screen.
-  std::optional<std::uint64_t> shown_frame_;
   // The trial a screen shows, for the double-press rule: a new trial is a new screen.
   std::uint64_t trial_generation_ = 0;
-  std::function<SDL_Surface*(SDL_Window*)> window_surface_;
-  int frames_without_surface_ = 0;  // in a row, while the window was shown
+  // What the frame is drawn on, and whether the window already shows it (FrameSurfaces).
+  FrameSurfaces frame_surfaces;
 
-  // What a press can move on from. A press or host action that changes it opens the
-  // double-press window, which lasts while that screen shows: a key or the feedback's end that
-  // brings up another screen closes it.
+  // What a press can move on from (PressGuard) and what read-aloud follows: a press or host
+  // action that changes it opens the double-press window.
   using ScreenIdentity = decltype(ReadAloud::Moment::screen);
+  static_assert(std::is_same_v<ScreenIdentity, PressGuard::Screen>);
   ScreenIdentity _screen_identity() const;
-  bool _press_too_soon(std::uint64_t now) const;
-  struct ScreenChange {
-    std::uint64_t at;
-    ScreenIdentity screen;  // the screen it brought up
-  };
-  std::optional<ScreenChange> screen_change_;
 
-  SurfacePtr frame_surface_;  // the play-area frame while the window shows it scaled
   // The frame, scaled into the window when it is not drawn there, then shown.
   void _present_frame();
-  // Makes the window fit the room; again whenever the room changes (the window manager reports
-  // the borders only after the window is shown) while the window keeps the size set here.
-  void _fit_window();
-  WindowRoom window_room_;
-  std::optional<Rect> fitted_room_;
-  std::pair<int, int> fitted_size_{0, 0};
-  // The window's place before full screen, given back when it ends: the window is made as large
-  // as the display before, for a display without a window manager, where nothing else would.
-  std::optional<Rect> windowed_place_;
   // Takes the window's current surface; null while it has none.
   void _refresh_screen();
   // The key of the line about the records that belongs on this frame's screen, if any: a

@@ -64,15 +64,10 @@ std::optional<std::string_view> ChoiceGame::_record_notice() const {
 void ChoiceGame::engine_draw() {
   _refresh_screen();
   if (!screen) {
-    // A minimised window may have no surface for as long as it stays so.
-    const Uint32 away = SDL_WINDOW_MINIMIZED | SDL_WINDOW_HIDDEN;
-    if ((SDL_GetWindowFlags(window.get()) & away) == 0 &&
-        ++frames_without_surface_ >= SURFACE_WAIT_FRAMES) {
-      throw std::runtime_error(std::string("SDL_GetWindowSurface: ") + SDL_GetError());
-    }
+    frame_surfaces.frame_without_surface(window.get());
     return;
   }
-  frames_without_surface_ = 0;
+  frame_surfaces.frame_with_surface();
   // A still screen costs no drawing and no presenting: at 60 frames a second a full redraw
   // would keep a good part of a core busy for a picture that did not change (in the browser,
   // the upload of the whole canvas). The digest is taken from the drawing itself, run once
@@ -85,10 +80,9 @@ void ChoiceGame::engine_draw() {
     _draw_frame();
     digest = recording.value();
   }
-  if (!redraw_needed && shown_frame_ == digest) {
+  if (frame_surfaces.shows(digest, redraw_needed)) {
     return;
   }
-  shown_frame_ = digest;
   redraw_needed = false;
   _draw_frame();
   _present_frame();

@@ -146,7 +146,8 @@ void ChoiceGame::_handle_event(const SDL_Event& e, std::uint64_t now) {
       // The text of the key that opened the name's screen is not part of the name.
       player_screens.note_typing(state);
       if (!IS_WEB_PLATFORM && is_full_screen_key(e.key.keysym)) {
-        toggle_full_screen();
+        window_fit.toggle_full_screen(window.get());
+        redraw_needed = true;
       } else {
         _handle_key(e.key.keysym.sym);
       }
@@ -160,14 +161,12 @@ void ChoiceGame::_handle_event(const SDL_Event& e, std::uint64_t now) {
       [[fallthrough]];
     case SDL_FINGERDOWN:
       if (const std::optional<PointerPos> pos = get_touch_pos(e, window_surface)) {
-        if (_press_too_soon(now)) {
+        if (press_guard.too_soon(now)) {
           break;
         }
-        const auto before = _screen_identity();
+        const ScreenIdentity before = _screen_identity();
         _pointer_pressed(to_play_area(frame_placement, *pos));
-        if (_screen_identity() != before) {
-          screen_change_ = ScreenChange{now, _screen_identity()};
-        }
+        press_guard.took_press(now, before);
       }
       break;
     case SDL_TEXTINPUT:
@@ -189,7 +188,8 @@ void ChoiceGame::_handle_event(const SDL_Event& e, std::uint64_t now) {
       // Shown, exposed, resized: the window may no longer hold the last frame.
       redraw_needed = true;
       if constexpr (!IS_WEB_PLATFORM) {
-        _fit_window();
+        window_fit.fit(window.get(), metrics.SCREEN_WIDTH, metrics.SCREEN_HEIGHT,
+                       copy_number.number());
       }
       break;
     default:
@@ -199,15 +199,6 @@ void ChoiceGame::_handle_event(const SDL_Event& e, std::uint64_t now) {
 
 ChoiceGame::ScreenIdentity ChoiceGame::_screen_identity() const {
   return {state, study_index, study_phase, trial_generation_};
-}
-
-bool ChoiceGame::_press_too_soon(std::uint64_t now) const {
-  return screen_change_ && screen_change_->screen == _screen_identity() &&
-         now - screen_change_->at < DOUBLE_PRESS_MS;
-}
-
-void ChoiceGame::note_screen_change() {
-  screen_change_ = ScreenChange{clock.now(), _screen_identity()};
 }
 
 void ChoiceGame::_handle_key(SDL_Keycode key) {

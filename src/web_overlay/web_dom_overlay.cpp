@@ -394,7 +394,7 @@ void WebDomOverlay::wrapped_update() {
   took_action_ = action.has_value();
   if (action && players_action(game, players_dialog, *action)) {
     if (players_screen_action(*action)) {
-      game.note_screen_change();
+      game.press_guard.note_screen_change(game.clock.now());
       bridge.focus();
     }
   } else {
@@ -579,7 +579,7 @@ void _handle_action(ChoiceGame& game, const std::optional<std::string>& action,
       game.state = GameState::LICENSE;
       break;
   }
-  game.note_screen_change();
+  game.press_guard.note_screen_change(game.clock.now());
   bridge.focus();
 }
 

@@ -191,6 +191,10 @@ test("the canvas takes the viewport's shape as a phone turns, and the text stays
       { width: 1920, height: 1080 },
     ]) {
       await page.setViewportSize(viewport);
+      // The page follows a new viewport in its next rendering step (the resize event): before
+      // it the canvas already has its new box and the texts their old scale.
+      await page.evaluate(() => new Promise((done) =>
+        requestAnimationFrame(() => requestAnimationFrame(done))));
       const name = `${viewport.width} x ${viewport.height}`;
       const portrait = viewport.height > viewport.width;
       const [width, height] = portrait ? [900, 1440] : [1440, 900];

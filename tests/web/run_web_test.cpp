@@ -2,6 +2,9 @@
 // clean-up after a normal end, a failing frame and a failing session close.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <cstdio>
 #include <filesystem>
 #include <system_error>
 
@@ -16,26 +19,45 @@ namespace {
 
 static_assert(IS_WEB_PLATFORM);
 
-// Standard output, the program's own file descriptor, goes to a buffer for the lifetime of the
-// object.
+// Standard output, the program's own file descriptor, goes to a file for the lifetime of the
+// object. Only stdout is flushed: flushing every stream (as gtest's own capture does) waits for
+// the lock of a stream another thread is blocked reading, such as speech-dispatcher's socket.
 class CapturedStdout {
  public:
-  CapturedStdout() { ::testing::internal::CaptureStdout(); }
+  CapturedStdout() {
+    std::fflush(stdout);
+    saved_ = ::dup(::fileno(stdout));
+    ::dup2(::fileno(file_), ::fileno(stdout));
+  }
   ~CapturedStdout() {
-    if (!taken_) {
-      ::testing::internal::GetCapturedStdout();
-    }
+    restore();
+    std::fclose(file_);
   }
   CapturedStdout(const CapturedStdout&) = delete;
   CapturedStdout& operator=(const CapturedStdout&) = delete;
   // What was written so far; the capture ends with it.
   std::string text() {
-    taken_ = true;
-    return ::testing::internal::GetCapturedStdout();
+    restore();
+    std::string text;
+    std::rewind(file_);
+    char buffer[4096];
+    for (std::size_t n; (n = std::fread(buffer, 1, sizeof buffer, file_)) > 0;) {
+      text.append(buffer, n);
+    }
+    return text;
   }
 
  private:
-  bool taken_ = false;
+  void restore() {
+    if (saved_ >= 0) {
+      std::fflush(stdout);
+      ::dup2(saved_, ::fileno(stdout));
+      ::close(saved_);
+      saved_ = -1;
+    }
+  }
+  std::FILE* file_ = std::tmpfile();
+  int saved_ = -1;
 };
 
 // What a host page throws that is no failure the program knows of.

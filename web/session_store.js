@@ -651,7 +651,7 @@ Module['ramondiSessionDir'] = '/session_logs';
 
   const hand = Module['ramondiAction'];
   let turns = Promise.resolve();
-  Module['ramondiAction'] = (word) => {
+  Module['ramondiAction'] = hand && ((word) => {
     if (!String(word).startsWith('players_')) {
       hand(word);
       return;
@@ -659,7 +659,7 @@ Module['ramondiSessionDir'] = '/session_logs';
     const turn = () => playersTurn(word);
     turns = turns.then(() => (navigator.locks ? navigator.locks.request('ramondi-players', turn)
                                               : turn())).catch(() => {});
-  };
+  });
 
   // The session file `file` as it stands: the header and every stored row of every page, then
   // this page's rows still waiting; the copy in memory when IndexedDB cannot be read; null when

@@ -87,6 +87,10 @@
     consumeAction: function () {
       return actions.length > 0 ? actions.shift() : undefined;
     },
+    // How many words the program has still to take.
+    waiting: function () {
+      return actions.length;
+    },
     setState: function (json) {
       var state = JSON.parse(json);
       if (window.__firstStateAt === undefined) {

@@ -67,6 +67,8 @@ Module['ramondiSessionDir'] = '/session_logs';
   let failed = false;
   let atRisk = null;
   let serial = 0;
+  const written = [];    // called once the writes under way have ended
+  const afterFrame = []; // called after the program's next frame, its files taken up
 
   const decode = (bytes) => new TextDecoder().decode(bytes);
 
@@ -173,6 +175,12 @@ Module['ramondiSessionDir'] = '/session_logs';
     }
   }
 
+  function doneWriting() {
+    writing = false;
+    tellPage();
+    written.splice(0).forEach((resolve) => resolve());
+  }
+
   // Stores what is waiting, in one transaction each time, so a journal goes only with the row it
   // became, until nothing is left. A failed write is tried once more on a new connection: the
   // database may have been deleted or closed under this page.
@@ -191,17 +199,15 @@ Module['ramondiSessionDir'] = '/session_logs';
         failed = false;
         retried = false;
         if (waitingNothing()) {
-          writing = false;
-          tellPage();
+          doneWriting();
           return;
         }
       } else if (!retried && usable) {
         dropDatabase();
         retried = true;
       } else {
-        writing = false;
         failed = true;
-        tellPage();
+        doneWriting();
         return;
       }
     }
@@ -597,7 +603,63 @@ Module['ramondiSessionDir'] = '/session_logs';
     if (look()) {
       flush();
     }
+    afterFrame.splice(0).forEach((resolve) => resolve());
   };
+
+  // ---- Players of pages side by side ---------------------------------------------------------
+
+  // Each page started from the files as they were stored when it loaded, so a page open since
+  // the morning does not know the player another page added since: both would claim players/2/
+  // (the exclusive create that settles it on a disk sees only this page's files). So every
+  // players' word goes to the program in a turn of its own that no other page's players' word
+  // shares (a Web Lock): the list and every name file are first read afresh from the store into
+  // the files (the program reads its list again before it changes it, so the folder it claims is
+  // free in the store as it stands), and the turn ends once what the word changed is stored.
+  // Refusing a name file that exists in the store instead would need the program told after the
+  // fact and its claim undone. A turn that does not end in time ends all the same.
+  const isPlayersFile = (name) => /_players?\.txt$/.test(name);
+  const late = () => new Promise((resolve) => setTimeout(resolve, OPEN_TIMEOUT_MS));
+  const frame = () => new Promise((resolve) => afterFrame.push(resolve));
+  const ui = () => window['__veltoGameUi'];
+
+  async function freshPlayers() {
+    const database = await withDatabase();
+    const store = database && database.transaction(SIDE_STORE).objectStore(SIDE_STORE);
+    (store ? await requested(store.getAll()) : []).forEach((entry) => {
+      const name = entry.file;
+      // A change of this page's own still waiting is newer than the store's.
+      if (entry.key === name && isPlayersFile(name) && !(name in sideWaiting)) {
+        writeFile(name, entry.bytes);
+        sides[name] = entry.bytes;
+      }
+    });
+  }
+
+  // The word handed over, once the page's own queue of words has been taken to its end.
+  async function handed(word) {
+    hand(word);
+    do {
+      await frame();
+    } while (ui() && ui().waiting());
+    await new Promise((resolve) => (writing ? written.push(resolve) : resolve()));
+  }
+
+  async function playersTurn(word) {
+    await Promise.race([freshPlayers().catch(() => {}), late()]);
+    await Promise.race([handed(word), late()]);
+  }
+
+  const hand = Module['ramondiAction'];
+  let turns = Promise.resolve();
+  Module['ramondiAction'] = hand && ((word) => {
+    if (!String(word).startsWith('players_')) {
+      hand(word);
+      return;
+    }
+    const turn = () => playersTurn(word);
+    turns = turns.then(() => (navigator.locks ? navigator.locks.request('ramondi-players', turn)
+                                              : turn())).catch(() => {});
+  });
 
   // The session file `file` as it stands: the header and every stored row of every page, then
   // this page's rows still waiting; the copy in memory when IndexedDB cannot be read; null when

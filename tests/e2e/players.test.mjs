@@ -1,12 +1,14 @@
 // Several people sharing one browser copy: a second player added through the players dialog's
 // text field, a level played as them, the chooser after a reload, each player's rows in store
-// records of their own, their records and downloads; the names' messages; a damaged list.
+// records of their own, their records and downloads; the names' messages; a damaged list; two
+// pages open side by side, each adding a player.
 import assert from "node:assert/strict";
 
 import {
   downloadSessions,
   nextPayload,
   openGame,
+  openPage,
   payloadCount,
   playLevelByKeyboard,
   settle,
@@ -260,4 +262,57 @@ test("a damaged list of players is made whole again from the players' own files"
   const names = (await chooser(page, 0)).map((label) => label.replace(/^\d+ {2}/, ""));
   assert.deepEqual(names.sort(), ["김영희", "박철수"], "both players are back on the chooser");
   assert.deepEqual(errors, []);
+});
+
+test("two pages open side by side each add a player into a folder of their own", async (t) => {
+  const { context, page: first, errors } = await openGame(browser());
+  t.after(() => context.close());
+  // Both pages have loaded the files before either adds anyone.
+  const { page: second, errors: secondErrors } = await openPage(context);
+
+  const dialog = await openPlayers(first);
+  await dialog.getByRole("button", { name: "새로 추가하기" }).click();
+  await typeName(first, "이순자", "지금까지 하신 분의 이름을 먼저 적어 주세요");
+  await typeName(first, "김영희", "새로 오신 분의 이름을 적어 주세요");
+  await waitForText(first, "#players .players-note", "새로 추가했습니다.");
+  await backToMenu(first);
+  await storedWhen(first, (found) => found.sides[SECOND + "quarlo_65_temporal_order_player.txt"]);
+
+  // The second page, not reloaded, knows the first player's name and 김영희 by now.
+  const other = await openPlayers(second);
+  await second.waitForFunction((names) => names === Array.from(
+    document.querySelectorAll("#players .players-name"), (node) => node.textContent).join(","),
+  "이순자,김영희", { timeout: 5000 }).catch(() => {});
+  assert.deepEqual(await listed(second), ["이순자", "김영희"]);
+  await other.getByRole("button", { name: "새로 추가하기" }).click();
+  await typeName(second, "박철수", "새로 오신 분의 이름을 적어 주세요");
+  await waitForText(second, "#players .players-note", "새로 추가했습니다.");
+  await backToMenu(second);
+  const third = "players/3/";
+  let stored = await storedWhen(second,
+    (found) => found.sides[third + "quarlo_65_temporal_order_player.txt"]);
+  assert.match(stored.sides[SECOND + "quarlo_65_temporal_order_player.txt"], /name=김영희/);
+  assert.match(stored.sides[third + "quarlo_65_temporal_order_player.txt"], /name=박철수/);
+
+  // After a reload both pages list all three; each plays a level as one of the two added.
+  await first.reload();
+  await second.reload();
+  for (const page of [first, second]) {
+    const names = (await chooser(page, 0)).map((label) => label.replace(/^\d+ {2}/, ""));
+    assert.deepEqual(names.sort(), ["김영희", "박철수", "이순자"]);
+  }
+  for (const [page, name] of [[first, "김영희"], [second, "박철수"]]) {
+    // The keys go to the page in front.
+    await page.bringToFront();
+    await settle(page);
+    await page.locator("#chooser-players button", { hasText: name }).click();
+    await waitForText(page, "#player-name", name + " 님");
+    await playOneLevel(page);
+  }
+  stored = await storedWhen(first, (found) => found.rows[SECOND + SESSIONS] &&
+    found.rows[third + SESSIONS]);
+  assert.equal(rowCount(stored.rows[SECOND + SESSIONS]), 1, "김영희's row in her own folder");
+  assert.equal(rowCount(stored.rows[third + SESSIONS]), 1, "박철수's row in his own folder");
+  assert.equal(stored.rows[SESSIONS], undefined, "nothing in the first player's");
+  assert.deepEqual(errors.concat(secondErrors), []);
 });

@@ -185,7 +185,11 @@
   window.ramondiDialog.keys(function () {
     return dialog;
   }, null, openPlayers, function (event) {
-    if (event.key === "Escape") {
+    // A reads the dialog again, unless it is a letter of the name being typed.
+    if (window.ramondiDialog.isSayAgain(event) && !(players && players.asked)) {
+      event.preventDefault();
+      act("say_again");
+    } else if (event.key === "Escape") {
       event.preventDefault();
       if (players && players.asked) {
         act("players_cancel");

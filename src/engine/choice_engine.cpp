@@ -2,6 +2,7 @@
 #include "engine/choice_engine.h"
 
 #include <algorithm>
+#include <functional>
 #include <stdexcept>
 #include <string>
 
@@ -251,6 +252,14 @@ ReadAloud::Moment ChoiceGame::_read_aloud_moment() const {
   choices |= state == GameState::RECORDS && records.reading() ? 1 << SETTING_COUNT : 0;
   ScreenIdentity screen = _screen_identity();
   std::get<GameState>(screen) = spoken_screen(*this);
+  if (std::get<GameState>(screen) == GameState::PLAYERS && IS_WEB_PLATFORM) {
+    // The page's players dialog: a name asked, a problem or a change on the list is read anew.
+    std::string joined;
+    for (const std::string& line : page_dialog_lines) {
+      joined += line + '\n';
+    }
+    std::get<std::uint64_t>(screen) ^= std::hash<std::string>{}(joined);
+  }
   return {screen, settings_shown ? settings_panel.focus_index : keyboard_focus_index, choices};
 }
 

@@ -232,9 +232,12 @@ class ChoiceGame {
   RecordsShown records;
   std::vector<ContentBlock> _web_content_blocks;
   std::unique_ptr<FrameOverlay> overlay;
-  // The browser's dialog open over the menu, as the page tells: SETTINGS or RECORDS. Read-aloud
-  // reads the dialog then, not the menu behind it.
+  // The browser's dialog open over the menu, as the page tells: SETTINGS, RECORDS or PLAYERS.
+  // Read-aloud reads the dialog then, not the menu behind it.
   std::optional<GameState> page_dialog;
+  // The players dialog's lines as the page shows them, which the program does not draw itself:
+  // read aloud while page_dialog is PLAYERS, and read afresh whenever they change.
+  std::vector<std::string> page_dialog_lines;
   // The right option, marked during the feedback of a wrong answer while 정답 보여 주기 is on.
   std::optional<int> right_answer_shown;
   std::unique_ptr<Speech> speech;

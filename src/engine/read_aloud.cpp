@@ -165,7 +165,7 @@ Lines chooser_words(const ChoiceGame& game) {
 
 Lines players_words(const ChoiceGame& game) {
   if constexpr (IS_WEB_PLATFORM) {
-    return {};
+    return game.page_dialog_lines;
   }
   return {game.player_screens.players_view().title};
 }

@@ -64,6 +64,7 @@ void dialog_action(ChoiceGame& game, PlayersDialog& dialog, std::string_view act
   if (action == "players_open") {
     roster.load();
     dialog = PlayersDialog{};
+    game.page_dialog = GameState::PLAYERS;
   } else if (action == "players_add") {
     const NamingFor whom = naming_to_add(roster);
     start_naming(dialog, whom, whom == NamingFor::first ? FIRST_PLAYER : 0);
@@ -125,6 +126,27 @@ JsonObject players_json(const ChoiceGame& game, const PlayersDialog& dialog) {
     json.push_back({std::string(key), lang.get_text(text)});
   }
   return json;
+}
+
+std::vector<std::string> players_heard(const ChoiceGame& game, const PlayersDialog& dialog) {
+  const LanguageManager& lang = game.language_manager;
+  std::vector<std::string> lines;
+  if (const std::optional<NameEntry>& naming = dialog.naming) {
+    lines.push_back(lang.get_text(NAMING_TITLES[static_cast<std::size_t>(naming->purpose)]));
+    if (naming->problem) {
+      lines.push_back(lang.get_text(problem_key(*naming->problem)));
+    }
+    return lines;
+  }
+  lines.push_back(lang.get_text("players_title"));
+  for (const Player& player : game.player_screens.turns().roster().players()) {
+    const std::string name = player.name.empty() ? lang.get_text("players_unnamed") : player.name;
+    lines.push_back(player.removed ? name + " · " + lang.get_text("players_removed_mark") : name);
+  }
+  if (!dialog.note.empty()) {
+    lines.push_back(lang.get_text(dialog.note));
+  }
+  return lines;
 }
 
 void add_players_payload(const ChoiceGame& game, JsonObject& payload) {

@@ -19,6 +19,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "engine/choice_engine.h"
 #include "engine/name_entry.h"
@@ -41,6 +42,11 @@ struct PlayersDialog {
 // copy), then the dialog's fixed texts ("open", "title", "add", "rename", "remove", "putBack",
 // "keptNote", "removedMark", "close", "label", "hint", "done", "cancel", "previous", "next").
 JsonObject players_json(const ChoiceGame& game, const PlayersDialog& dialog);
+
+// What the dialog says aloud, in its own visible words: while a name is asked, the field's
+// question and what is wrong with the name; else its title, each listed name (a removed one's
+// with its mark) and the line about the last change.
+std::vector<std::string> players_heard(const ChoiceGame& game, const PlayersDialog& dialog);
 
 // The payload's keys of the players, only while others share the copy: on the menu "playerName"
 // ("김영희 님") and "switchLabel"; on the chooser, the desktop's chooser screen for the page:

@@ -400,6 +400,9 @@ void WebDomOverlay::wrapped_update() {
   } else {
     _handle_action(game, action, bridge);
   }
+  if (game.page_dialog == GameState::PLAYERS) {
+    game.page_dialog_lines = players_heard(game, players_dialog);
+  }
   game.engine_update();
 }
 
@@ -527,7 +530,11 @@ bool page_dialog_action(ChoiceGame& game, std::string_view action) {
     game.records.open();
     game.page_dialog = menu ? std::optional(GameState::RECORDS) : std::nullopt;
   } else if (action == "settings_close" || action == "records_close") {
-    game.page_dialog.reset();
+    // The settings' close arrives after the players dialog opened from them has taken over.
+    const GameState closed = action == "settings_close" ? GameState::SETTINGS : GameState::RECORDS;
+    if (game.page_dialog == closed) {
+      game.page_dialog.reset();
+    }
   } else if (action == "say_again") {
     game._handle_key(SDLK_a);
   } else {

@@ -316,3 +316,78 @@ test("two pages open side by side each add a player into a folder of their own",
   assert.equal(stored.rows[SESSIONS], undefined, "nothing in the first player's");
   assert.deepEqual(errors.concat(secondErrors), []);
 });
+
+// speechSynthesis that says nothing: each utterance's text, and "<cancel>" for each cancel, in
+// window.__spoken.
+function stubSpeech() {
+  window.__spoken = [];
+  const synth = {
+    speak: (utterance) => window.__spoken.push(utterance.text),
+    cancel: () => window.__spoken.push("<cancel>"),
+    getVoices: () => [{ lang: "ko-KR", name: "stub ko-KR" }],
+  };
+  Object.defineProperty(window, "speechSynthesis", { value: synth, configurable: true });
+}
+
+// What was said after `act`, since its last cancel, once `last` has been said.
+async function saidAfter(page, act, last) {
+  await page.evaluate(() => {
+    window.__spoken = [];
+  });
+  await act();
+  await page.waitForFunction((last) => window.__spoken.includes(last), last);
+  return page.evaluate(() => window.__spoken.slice(window.__spoken.lastIndexOf("<cancel>") + 1));
+}
+
+test("read-aloud says the players dialog's title and names as it opens, on A and back in the " +
+  "settings, and the name field's question and problem as they appear", async (t) => {
+  const { context, page } = await openGame(browser(), { init: stubSpeech });
+  t.after(() => context.close());
+  await page.click("#settings-open");
+  const settings = page.getByRole("dialog", { name: "설정" });
+  await settings.waitFor();
+  await page.keyboard.press("3");
+  await page.waitForSelector("[role=switch][aria-checked=true]");
+
+  // Two on the list, the second taken off: the mark as the dialog shows it is read with the name.
+  const dialog = page.getByRole("dialog", { name: "함께 하시는 분" });
+  await page.click("#settings-players");
+  await dialog.waitFor();
+  await page.click("#players [data-focus=add]");
+  await typeName(page, "김영희", await page.locator("#players-ask").textContent());
+  await page.waitForFunction(() => document.querySelectorAll("#players .players-name").length === 2);
+  await page.click("#players [data-focus=remove_2]");
+  await page.waitForSelector("#players .players-removed");
+  await page.click("#players .players-close");
+  await settings.waitFor();
+
+  const shown = async () => [await page.locator("#players-title").textContent(), ...await listed(page)];
+  const opened = await saidAfter(page, () => page.click("#settings-players"), "김영희 · 목록에서 뺌");
+  await dialog.waitFor();
+  const expected = await shown();
+  assert.deepEqual(expected, ["함께 하시는 분", "지금까지 하신 분", "김영희 · 목록에서 뺌"]);
+  assert.deepEqual(opened.slice(0, 3), expected, "opening reads the title and each name shown");
+
+  assert.deepEqual((await saidAfter(page, () => page.keyboard.press("a"), expected[2])).slice(0, 3),
+    expected, "A reads the dialog again");
+  assert.equal(await dialog.isVisible(), true, "A leaves the dialog open");
+
+  // The name field: its question as it opens, then what is wrong with a name as it appears.
+  await page.click("#players [data-focus=add]");
+  await page.locator("#players input").waitFor();
+  const question = await page.locator("#players-ask").textContent();
+  await page.waitForFunction((q) => window.__spoken.includes(q), question);
+  await page.locator("#players input").fill("");
+  await page.keyboard.press("Enter");
+  await page.waitForFunction(() => document.querySelector("#players-message")?.textContent);
+  const problem = await page.locator("#players-message").textContent();
+  await page.waitForFunction((p) => window.__spoken.includes(p), problem);
+  const field = await page.evaluate(() => window.__spoken.slice(window.__spoken.lastIndexOf("<cancel>") + 1));
+  assert.deepEqual(field, [question, problem], "the question, then the problem");
+  await page.keyboard.press("Escape");
+  await page.waitForFunction(() => !document.querySelector("#players input"));
+
+  // Back in the settings, those are read again.
+  const back = await saidAfter(page, () => page.click("#players .players-close"), "정답 보여 주기, 꺼짐");
+  assert.equal(back[0], "설정", "back in the settings, the settings are read");
+});

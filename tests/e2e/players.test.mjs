@@ -354,18 +354,19 @@ test("read-aloud says the players dialog's title and names as it opens, on A and
   await page.click("#settings-players");
   await dialog.waitFor();
   await page.click("#players [data-focus=add]");
-  await typeName(page, "김영희", await page.locator("#players-ask").textContent());
-  await page.waitForFunction(() => document.querySelectorAll("#players .players-name").length === 2);
+  await typeName(page, "김영희", "지금까지 하신 분의 이름을 먼저 적어 주세요");
+  await typeName(page, "이순자", "새로 오신 분의 이름을 적어 주세요");
+  await waitForText(page, "#players .players-note", "새로 추가했습니다.");
   await page.click("#players [data-focus=remove_2]");
   await page.waitForSelector("#players .players-removed");
   await page.click("#players .players-close");
   await settings.waitFor();
 
   const shown = async () => [await page.locator("#players-title").textContent(), ...await listed(page)];
-  const opened = await saidAfter(page, () => page.click("#settings-players"), "김영희 · 목록에서 뺌");
+  const opened = await saidAfter(page, () => page.click("#settings-players"), "이순자 · 목록에서 뺌");
   await dialog.waitFor();
   const expected = await shown();
-  assert.deepEqual(expected, ["함께 하시는 분", "지금까지 하신 분", "김영희 · 목록에서 뺌"]);
+  assert.deepEqual(expected, ["함께 하시는 분", "김영희", "이순자 · 목록에서 뺌"]);
   assert.deepEqual(opened.slice(0, 3), expected, "opening reads the title and each name shown");
 
   assert.deepEqual((await saidAfter(page, () => page.keyboard.press("a"), expected[2])).slice(0, 3),
@@ -377,7 +378,7 @@ test("read-aloud says the players dialog's title and names as it opens, on A and
   await page.locator("#players input").waitFor();
   const question = await page.locator("#players-ask").textContent();
   await page.waitForFunction((q) => window.__spoken.includes(q), question);
-  await page.locator("#players input").fill("");
+  await page.locator("#players input").fill("   ");
   await page.keyboard.press("Enter");
   await page.waitForFunction(() => document.querySelector("#players-message")?.textContent);
   const problem = await page.locator("#players-message").textContent();

@@ -3,6 +3,7 @@
 // files and settings, a copy nobody shares shows nothing of it, and the records name their player.
 #include <gtest/gtest.h>
 
+#include "engine/read_aloud.h"
 #include "player_data/player_roster.h"
 #include "support/files.h"
 #include "support/json_reader.h"
@@ -106,6 +107,29 @@ TEST_F(OverlayPlayersTest, TheDialogAddsAndNamesByTheDesktopsRulesIntoItsFiles) 
   press("players_cancel");
   EXPECT_EQ(asked(), "");
   EXPECT_EQ(names(), (std::vector<std::string>{"김영희", "Park 2"}));
+}
+
+TEST_F(OverlayPlayersTest, ReadAloudSaysTheDialogsOwnWordsAndTheSettingsAgainOnceBack) {
+  two_players();
+  make();
+  frame();
+  press("settings_open");
+  press("players_open");
+  // The settings' close arrives only after the players dialog has opened from them.
+  press("settings_close");
+  press("players_remove_2");
+  using Lines = std::vector<std::string>;
+  EXPECT_EQ(screen_words(*game).lines,
+            (Lines{"함께 하시는 분", "김영희", "박철수 · 목록에서 뺌",
+                   "목록에서 뺐습니다. 기록은 지우지 않고 그대로 둡니다."}));
+  press("players_add");
+  press("players_name:김영희");
+  EXPECT_EQ(screen_words(*game).lines,
+            (Lines{"새로 오신 분의 이름을 적어 주세요",
+                   "같은 이름이 이미 있습니다. 다른 이름을 적어 주세요."}));
+  press("players_cancel");
+  press("settings_open");
+  EXPECT_EQ(screen_words(*game).lines.front(), "설정");
 }
 
 TEST_F(OverlayPlayersTest, TwoWordsHandedOverAtOnceAreBothTakenBeforeTheFramesWait) {

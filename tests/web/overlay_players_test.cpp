@@ -113,6 +113,7 @@ TEST_F(OverlayPlayersTest, ReadAloudSaysTheDialogsOwnWordsAndTheSettingsAgainOnc
   two_players();
   make();
   frame();
+  press("chooser_keep");
   press("settings_open");
   press("players_open");
   // The settings' close arrives only after the players dialog has opened from them.

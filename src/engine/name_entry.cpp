@@ -72,4 +72,15 @@ std::string_view remove_or_put_back(PlayerRoster& roster, const Player& player) 
   return !kept ? "players_not_kept" : player.removed ? "players_put_back_done" : "players_removed";
 }
 
+std::string_view name_problem_key(NameProblem problem) {
+  switch (problem) {
+    case NameProblem::blank:
+      return "name_blank";
+    case NameProblem::taken:
+      return "name_taken";
+    default:
+      return "name_unfit";
+  }
+}
+
 }  // namespace ramondi

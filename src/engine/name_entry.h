@@ -58,4 +58,7 @@ NameTaken take_name(NameEntry& entry, PlayerRoster& roster, std::string& note);
 // last one listed stays on it.
 std::string_view remove_or_put_back(PlayerRoster& roster, const Player& player);
 
+// The language key of the line that says why a name was not taken.
+std::string_view name_problem_key(NameProblem problem);
+
 }  // namespace ramondi

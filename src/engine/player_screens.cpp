@@ -143,17 +143,6 @@ std::string listed_name(const Player& player, const LanguageManager& lang) {
   return player.name.empty() ? lang.get_text("players_unnamed") : player.name;
 }
 
-std::string_view problem_key(NameProblem problem) {
-  switch (problem) {
-    case NameProblem::blank:
-      return "name_blank";
-    case NameProblem::taken:
-      return "name_taken";
-    default:
-      return "name_unfit";
-  }
-}
-
 }  // namespace
 
 PlayersStep PlayerScreens::open_players() {
@@ -378,7 +367,7 @@ NameEntryView PlayerScreens::name_view() const {
     }
   }
   if (name_entry_.problem) {
-    view.message = lang_.get_text(problem_key(*name_entry_.problem));
+    view.message = lang_.get_text(name_problem_key(*name_entry_.problem));
   }
   view.actions = {lang_.get_text(name_entry_.words ? "name_typing" : "name_words")};
   if (!name_entry_.words) {

@@ -19,17 +19,6 @@ std::optional<int> number_after(std::string_view action, std::string_view prefix
   return error == std::errc() && at == end ? std::optional<int>(number) : std::nullopt;
 }
 
-std::string_view problem_key(NameProblem problem) {
-  switch (problem) {
-    case NameProblem::blank:
-      return "name_blank";
-    case NameProblem::taken:
-      return "name_taken";
-    default:
-      return "name_unfit";
-  }
-}
-
 // The dialog's fixed texts: the page's key, then the text's key in the language table.
 constexpr std::array<std::pair<std::string_view, std::string_view>, 15> PLAYERS_PAGE_WORDS{{
     {"open", "players_title"},
@@ -115,8 +104,8 @@ JsonObject players_json(const ChoiceGame& game, const PlayersDialog& dialog) {
       {"asked", naming ? lang.get_text(NAMING_TITLES[static_cast<std::size_t>(naming->purpose)])
                        : std::string()},
       {"text", naming ? naming->text : std::string()},
-      {"message",
-       naming && naming->problem ? lang.get_text(problem_key(*naming->problem)) : std::string()},
+      {"message", naming && naming->problem ? lang.get_text(name_problem_key(*naming->problem))
+                                            : std::string()},
       {"maxLength", static_cast<int>(PLAYER_NAME_MAX_CHARS)},
       {"folder", current == FIRST_PLAYER
                      ? std::string()
@@ -134,7 +123,7 @@ std::vector<std::string> players_heard(const ChoiceGame& game, const PlayersDial
   if (const std::optional<NameEntry>& naming = dialog.naming) {
     lines.push_back(lang.get_text(NAMING_TITLES[static_cast<std::size_t>(naming->purpose)]));
     if (naming->problem) {
-      lines.push_back(lang.get_text(problem_key(*naming->problem)));
+      lines.push_back(lang.get_text(name_problem_key(*naming->problem)));
     }
     return lines;
   }
